@@ -1,0 +1,18 @@
+// The program-side copies of the board's write-only latches and the
+// installed programming routine. All copies are 0 when the program starts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace rw {
+
+struct BoardState {
+  uint8_t control = 0;  // control latch D8h
+  uint8_t power = 0;    // power latch DAh
+  uint8_t dac_line = 0; // port C (D4h in PPI mode): DAC data bit 2, clock bit 3
+  std::array<uint8_t, 4> addr{0, 0, 0, 0};  // A0-A7, A8-A15, A16-A23, byte 3 (never output)
+  uint8_t timer_code = 0;  // the remembered timer code
+};
+
+}  // namespace rw

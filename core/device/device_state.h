@@ -1,0 +1,28 @@
+// What the program holds of the catalogue: the current device, the working
+// setup made from it, the scratch and backup records and the voltage table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/device/rom_category.h"
+#include "core/device/rom_def.h"
+#include "core/device/voltage_table.h"
+
+namespace rw {
+
+struct DeviceState {
+  RomDef current;                 // the current device
+  bool selected = false;          // a device has been made current
+  DeviceSetup setup;              // its category row with the codes filled in
+  int16_t read_vcc_code = 0;      // DAC code of the Vcc for reading ("5V     ")
+  std::array<RomDef, 2> scratch;  // catalogue lines are decoded into these
+  RomDef backup;                  // used by the device editor
+  VoltageTable voltages;
+  std::vector<int> disp_list;     // record numbers offered by the chooser (at most 100)
+  int record_count = 0;
+  int category_count = kCategoryCount;  // categories offered by the device editor
+};
+
+}  // namespace rw
