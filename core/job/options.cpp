@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/job/alignment.h"
 #include "core/job/console.h"
 #include "core/job/context.h"
 #include "core/job/input_error.h"
@@ -34,8 +35,8 @@ int option_rom(Context& cx, const std::string& value) {
 }
 
 int option_alignment(Context& cx, const std::string& value) {
-  // HOOK(catalogue): if (set_alignment(cx, value) < 0) return input_error(cx, "Alignmnt input error");
-  (void)value;
+  // An empty value only lists the modes (result 1); the flag is set all the same.
+  if (set_alignment(cx, value) < 0) return input_error(cx, "Alignmnt input error");
   cx.job.given.align = 1;
   return 0;
 }

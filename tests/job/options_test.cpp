@@ -280,3 +280,30 @@ TEST(ShowHelpPages, FullScreenPages) {
 
 }  // namespace
 }  // namespace rw
+
+namespace rw {
+namespace {
+
+TEST(ParseOption, AlignmentOption) {
+  System s(Program::romwriter_tty);
+  EXPECT_EQ(parse_option(s.cx, 'L', "e1"), 0);
+  EXPECT_EQ(s.cx.job.given.align, 1);
+  EXPECT_EQ(s.cx.job.elmnt_rd, 4);
+  EXPECT_EQ(s.cx.job.rd_pos, 2);
+
+  System bad(Program::romwriter_tty);
+  EXPECT_EQ(parse_option(bad.cx, 'L', "D2"), -1);
+  EXPECT_EQ(bad.cx.job.job_error, -1);
+  EXPECT_EQ(bad.fe.messages(),
+            (std::vector<std::string>{"msg:almnt error \n", "alert:Alignmnt input error \n"}));
+
+  // An empty value lists the modes, sets the flag and changes no alignment.
+  System empty(Program::romwriter_tty);
+  EXPECT_EQ(parse_option(empty.cx, 'L', ""), 0);
+  EXPECT_EQ(empty.cx.job.given.align, 1);
+  EXPECT_EQ(empty.cx.job.elmnt_rd, 0);
+  EXPECT_EQ(empty.fe.messages().size(), 8u);
+}
+
+}  // namespace
+}  // namespace rw
