@@ -36,13 +36,13 @@ struct Strobe {
     if (!present()) return;
     uint8_t& byte = cx.board.addr[index()];
     byte = static_cast<uint8_t>(byte & cx.device.setup.pgm_mask);
-    cx.port->out(strobe_port(index()), byte);
+    cx.port->out(strobe_port(cx.device.setup.pgm_byte), byte);
   }
   void high() {
     if (!present()) return;
     uint8_t& byte = cx.board.addr[index()];
     byte = static_cast<uint8_t>(byte | cx.device.setup.pgm_bit);
-    cx.port->out(strobe_port(index()), byte);
+    cx.port->out(strobe_port(cx.device.setup.pgm_byte), byte);
   }
 
  private:
