@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/job/alignment.h"
 #include "core/job/console.h"
 #include "core/job/strf.h"
 #include "core/transfer/media_messages.h"
@@ -11,39 +12,25 @@
 
 namespace rw {
 
-namespace {
-
-// Source address (counted from top_adrs) of sink address w, and the element
-// map entry that feeds it.
-int32_t source_of(const JobParams& job, int32_t w, int& entry) {
-  int32_t r = w - job.ofst_wt;
-  int32_t k = r % job.elmnt_wt;
-  int32_t e = r / job.elmnt_wt;
-  if (k < 0) k = -k;  // keeps the index inside the map for sink addresses below ofst_wt
-  entry = job.almnt[static_cast<std::size_t>(k & 3)];
-  return e * job.elmnt_rd + entry;
-}
-
-}  // namespace
 
 int verify_err(Context& cx, std::string_view name, int expected, int actual) {
   JobParams& job = cx.job;
   TransferState& ts = run_state(cx);
   int32_t w = ts.wt_adrs;
-  int entry = 0;
-  int32_t src = source_of(job, w, entry);
+  const bool hole = sink_byte_is_hole(job, w);
+  const int32_t src = sink_to_source(job, w);
   std::string n(name);
   if (cx.tty()) {
     ++job.err_count;
     if (job.err_count > 3) return -1;
-    if (entry < 0) post_alert(cx, "", strf("error in %s_fmt_ck(almnt) \n", n.c_str()));
+    if (hole) post_alert(cx, "", strf("error in %s_fmt_ck(almnt) \n", n.c_str()));
     post_alert(cx, "",
                strf("Verify error(%s)   Read_f_ad = %s data = %x   %s_adrs = %s data = %x \n",
                     n.c_str(), lx(src).c_str(), static_cast<unsigned>(expected), n.c_str(),
                     lx(w).c_str(), static_cast<unsigned>(actual)));
     return 0;
   }
-  if (entry < 0) post_alert(cx, strf("error in %s_fmt_ck(almnt) ", n.c_str()), "");
+  if (hole) post_alert(cx, strf("error in %s_fmt_ck(almnt) ", n.c_str()), "");
   post_alert(cx, strf("Verify error(%s) ", n.c_str()), "");
   post_alert(cx, strf("  Read_f_ad = %s data = %x ", lx(src).c_str(), static_cast<unsigned>(expected)),
              "");
