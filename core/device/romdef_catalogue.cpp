@@ -56,6 +56,10 @@ int romdef_find(Context& cx, std::string_view name) {
 
 int romdef_save_current(Context& cx) {
   DeviceState& dev = cx.device;
+  // The count is read afresh: a catalogue whose count line is broken is
+  // left alone, and so is line 11 while no device is selected.
+  const int count = romdef_count_get(cx);
+  if (count < 0 || !dev.selected) return -1;
   dev.scratch[0] = dev.current;
   std::string line;
   if (romdef_format(cx, line, 0) < 0) {
@@ -63,7 +67,7 @@ int romdef_save_current(Context& cx) {
     return -1;
   }
   if (romdef_line_write(cx, kCurrentRecord, line) < 0) return -1;
-  return romdef_count_put(cx, dev.record_count);
+  return romdef_count_put(cx, count);
 }
 
 int romdef_load_current(Context& cx) {

@@ -15,7 +15,8 @@ inline constexpr int kDispListMax = 100;
 // (or the record names no category: the device before stays current).
 int romdef_find(Context& cx, std::string_view name);
 
-// Writes the current device to line 11 and the record count. 0 or -1.
+// Writes the current device to line 11 and the record count. 0, or -1 with
+// nothing written when the count line is broken or no device is selected.
 int romdef_save_current(Context& cx);
 
 // ROM.CFG open: counts the records, builds the displayed list, reads line
