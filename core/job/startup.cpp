@@ -1,5 +1,8 @@
 #include "core/job/startup.h"
 
+#include "core/device/romdef_catalogue.h"
+#include "core/device/romdef_file.h"
+#include "core/device/vc_load.h"
 #include "core/job/command_loop.h"
 #include "core/job/context.h"
 #include "core/job/options.h"
@@ -9,12 +12,15 @@ namespace rw {
 namespace {
 
 void load_configuration(Context& cx) {
-  // HOOK(catalogue): vc_load(cx);
+  vc_load(cx);
   if (cx.tty()) {
     // The line-mode program only makes sure that the catalogue opens.
-    // HOOK(catalogue): romdef_open(cx); romdef_close(cx);
+    romdef_open(cx);
+    romdef_close(cx);
   } else {
-    // HOOK(catalogue): romdef_open(cx); romdef_load_current(cx); romdef_close(cx);
+    romdef_open(cx);
+    romdef_load_current(cx);
+    romdef_close(cx);
     // HOOK(catalogue): job_load(cx);
   }
 }

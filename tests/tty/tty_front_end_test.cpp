@@ -8,6 +8,7 @@
 
 #include "core/job/program_exit.h"
 #include "core/job/sjis.h"
+#include "device/config_fixture.h"
 #include "support/fixtures.h"
 
 namespace rw {
@@ -84,7 +85,12 @@ TEST(TtyEndOfInput, EveryPromptEndsTheProgramWithItsStatus) {
       {"address", [](Tty& t) { t.fe.ask_address(); }},
       {"data", [](Tty& t) { t.fe.ask_data(); }},
       {"confirmation", [](Tty& t) { t.fe.fe_confirm("Write start ok? Yes:{ENTER}/No:{N}"); }},
-      {"device list", [](Tty& t) { t.fe.list_devices(); }},
+      {"device list", [](Tty& t) {
+         // The list reads the catalogue: an empty one in a scratch directory.
+         test::TempWorkDir dir;
+         test::write_file("ROM.CFG", test::rom_cfg({}));
+         t.fe.list_devices();
+       }},
   };
   for (const auto& [name, run] : prompts) {
     Tty t;
