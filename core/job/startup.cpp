@@ -1,5 +1,6 @@
 #include "core/job/startup.h"
 
+#include "core/device/job_config.h"
 #include "core/device/romdef_catalogue.h"
 #include "core/device/romdef_file.h"
 #include "core/device/vc_load.h"
@@ -21,7 +22,7 @@ void load_configuration(Context& cx) {
     romdef_open(cx);
     romdef_load_current(cx);
     romdef_close(cx);
-    // HOOK(catalogue): job_load(cx);
+    job_load(cx);
   }
 }
 
