@@ -123,11 +123,15 @@ int derive_alignment(JobParams& job) {
     return -1;
   }
 
-  job.almnt = {-1, -1, -1, -1};
+  std::array<int16_t, 4> map{-1, -1, -1, -1};
   for (int k = 0; k < job.rom_width; ++k) {
-    job.almnt[static_cast<std::size_t>((job.wt_pos + k) & 3)] =
-        static_cast<int16_t>(((job.rd_pos + k) & 3) ^ job.invert);
+    const int from = ((job.rd_pos + k) & 3) ^ job.invert;
+    // Swapping the bytes of a one-byte read element would name a byte of the
+    // next element (or a stale ring entry): refused.
+    if (from >= job.elmnt_rd) return -1;
+    map[static_cast<std::size_t>((job.wt_pos + k) & 3)] = static_cast<int16_t>(from);
   }
+  job.almnt = map;
   return 0;
 }
 
