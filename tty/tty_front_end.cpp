@@ -15,6 +15,7 @@
 #include "core/job/strf.h"
 #include "core/job/upper_case.h"
 #include "core/transfer/hex_text.h"
+#include "core/transfer/media_binding.h"
 
 namespace rw {
 namespace {
@@ -146,7 +147,7 @@ int TtyFrontEnd::ask_read_medium() {
     print(" 6:Intel hex 32 \n 7:Rom \n Input = ");
     job.read_fmt = menu_number(read_answer(kReadMenuAnswerMax));
   }
-  // HOOK(transfer): if (bind_read_medium(cx_, job.read_fmt) < 0) return -1;
+  if (bind_read_medium(cx_, job.read_fmt) < 0) return -1;
   if (job.given.read_name != 0 || job.read_fmt == kMemoryMedium) return 0;
   print("Input read file name = ");
   return read_file_name(job.read_name);
@@ -162,7 +163,7 @@ int TtyFrontEnd::ask_write_medium() {
     print(" 6:Intel hex 32 \n Input = ");
     job.write_fmt = menu_number(read_answer(kMenuAnswerMax));
   }
-  // HOOK(transfer): if (bind_write_medium(cx_, job.write_fmt) < 0) return -1;
+  if (bind_write_medium(cx_, job.write_fmt) < 0) return -1;
   if (job.given.write_name != 0 || job.write_fmt == kMemoryMedium) return 0;
   print("Input write file name = ");
   return read_file_name(job.write_name);
@@ -175,7 +176,7 @@ int TtyFrontEnd::ask_verify_medium() {
     print(sjis("\nベリファイ媒体 \n"));
     print(" 1:Rom verify \n 2:Memory verify \n Input = ");
     job.verify_fmt = menu_number(read_answer(kMenuAnswerMax));
-    // HOOK(transfer): bind_verify_medium(cx_, job.verify_fmt);
+    bind_verify_medium(cx_, job.verify_fmt);
   }
   // Also a medium given on the command line must be one of the two.
   if (job.verify_fmt != 1 && job.verify_fmt != 2) {

@@ -7,6 +7,7 @@
 #include "core/job/command_loop.h"
 #include "core/job/context.h"
 #include "core/job/options.h"
+#include "core/transfer/buffer_memory.h"
 
 namespace rw {
 namespace {
@@ -29,8 +30,7 @@ void load_configuration(Context& cx) {
 struct BufferRelease {
   Context& cx;
   ~BufferRelease() {
-    // HOOK(transfer): buffer_free(cx);
-    (void)cx;
+    buffer_free(cx);
   }
 };
 
@@ -48,7 +48,7 @@ int run_program(Context& cx, std::span<const char* const> args) {
   load_configuration(cx);
   apply_arguments(cx, args);
 
-  // HOOK(transfer): buffer_alloc(cx);  (a failure posts "Memory allocation error"; start-up goes on)
+  buffer_alloc(cx);  // a failure has posted "Memory allocation error"; start-up goes on
   BufferRelease release{cx};
   command_loop(cx);
   return cx.tty() ? cx.job.exit_code : 0;
