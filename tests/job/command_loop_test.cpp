@@ -7,6 +7,7 @@
 
 #include "core/job/operation_table.h"
 #include "core/job/options.h"
+#include "device/config_fixture.h"
 #include "support/fake_front_end.h"
 #include "support/fixtures.h"
 
@@ -19,7 +20,10 @@ struct System {
   System(Program p, std::deque<std::string> commands) : cx(p), fe(cx, std::move(commands)) {
     cx.console = &console;
     cx.fe = &fe;
+    // romwriter saves the job values into the catalogue when it leaves.
+    test::write_file("ROM.CFG", test::rom_cfg({}));
   }
+  test::TempWorkDir dir;
   Context cx;
   test::ScriptConsole console;
   test::FakeFrontEnd fe;
