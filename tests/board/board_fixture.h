@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "core/board/pulse_algorithms.h"
 #include "core/job/context.h"
@@ -15,8 +17,7 @@
 
 namespace rw::test {
 
-// A category row as the catalogue holds it (by number, for the rows the
-// tests use), with the codes device_select would fill in.
+// Row ctg of the category table with codes as device_select would fill in.
 RomCategory board_test_row(int ctg);
 
 // Voltage codes of the tests: Vcc 6.0 V for programming, 5 V for reading,
@@ -24,6 +25,29 @@ RomCategory board_test_row(int ctg);
 inline constexpr int16_t kTestVcc = 60;
 inline constexpr int16_t kTestReadVcc = 50;
 inline constexpr int16_t kTestVpp = 125;
+
+// Runs a test in a fresh temporary directory.
+class InTempDir {
+ public:
+  InTempDir() : old_(std::filesystem::current_path()) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::temp_directory_path() /
+           (std::string("romw_board_") + info->test_suite_name() + "_" + info->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+  }
+  ~InTempDir() {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+  InTempDir(const InTempDir&) = delete;
+  InTempDir& operator=(const InTempDir&) = delete;
+
+ private:
+  std::filesystem::path old_;
+  std::filesystem::path dir_;
+};
 
 class BoardTest : public ::testing::Test {
  protected:

@@ -20,27 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the test in a fresh temporary directory.
-class InTempDir {
- public:
-  InTempDir() : old_(fs::current_path()) {
-    dir_ = fs::temp_directory_path() /
-           ("romw_board_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
-  ~InTempDir() {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-
- private:
-  fs::path old_;
-  fs::path dir_;
-};
-
 std::vector<uint8_t> file_bytes(const char* path) {
   std::ifstream f(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
@@ -56,7 +35,7 @@ class SimImage : public test::BoardTest {
     ASSERT_EQ(rom_write1(cx), 0);
     board_off(cx);
   }
-  InTempDir temp;
+  test::InTempDir temp;
 };
 
 TEST_F(SimImage, AWriteInOneRunIsReadInTheNext) {
