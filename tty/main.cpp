@@ -1,13 +1,26 @@
 // romwriter_tty: the line-mode program.
 #include <cstdio>
+#include <span>
 
+#include "core/job/context.h"
 #include "core/job/program_exit.h"
+#include "core/job/startup.h"
 #include "platform/stdio_console.h"
+#include "platform/system_clock.h"
+#include "tty/tty_front_end.h"
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+  rw::Context cx(rw::Program::romwriter_tty);
   rw::StdioConsole console(stdin, stdout, rw::StdioConsole::locale_is_sjis());
+  rw::SystemClock clock;
+  rw::TtyFrontEnd fe(cx);
+  cx.console = &console;
+  cx.clock = &clock;
+  cx.fe = &fe;
+  // HOOK(board): cx.port = <the simulated board of platform/>;
   try {
-    return 3;
+    const std::span<const char* const> args(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
+    return rw::run_program(cx, args);
   } catch (const rw::ProgramExit& e) {
     return e.status;
   }

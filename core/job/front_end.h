@@ -33,6 +33,22 @@ class FrontEnd {
   virtual int ask_offset() = 0;
   virtual int ask_address() = 0;
   virtual int ask_data() = 0;
+
+  // Screen control around the command loop. Only the full-screen program has a
+  // screen to clear, a cursor and a message window; the line-mode front end
+  // keeps these defaults, which do nothing.
+  virtual void fe_clear_screen() {}
+  virtual void fe_cursor_show() {}
+  virtual void fe_cursor_hide() {}
+  virtual void fe_msg_hide() {}  // blanks the message window after the pause
+
+  // Commands that belong to one front end. The command loop offers each only
+  // in the program that has it ("FS", "RD", "PC" in romwriter, "RP" in
+  // romwriter_tty); elsewhere the command is illegal and these are not called.
+  virtual void fe_hex_editor() {}    // "FS": full-screen hex editor
+  virtual void fe_rom_define() {}    // "RD": device definition editor
+  virtual void fe_param_change() {}  // "PC": parameter change with its locks
+  virtual void fe_list_devices() {}  // "RP": list of the defined devices
 };
 
 }  // namespace rw

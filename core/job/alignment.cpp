@@ -1,0 +1,180 @@
+#include "core/job/alignment.h"
+
+#include <cctype>
+#include <string_view>
+
+#include "core/job/context.h"
+#include "core/job/front_end.h"
+
+namespace rw {
+
+namespace {
+
+// The help lines of the named modes, in the order a to h.
+constexpr std::array<std::string_view, 8> kModeHelp{
+    "a: 8bit mpu   8bit  ",
+    "b: 16bit mpu  16bit rom ",
+    "c: 16bit mpu  16bit rom (invert) ",
+    "d0-1: 16bit mpu  8bit rom",
+    "e0-1: 32bit mpu  16bit rom",
+    "f0-1: 32bit mpu  16bit rom (invert)",
+    "g0-3: 32bit mpu  8bit rom",
+    "h0-2: 16bit mpu  8bit rom (to mem)",
+};
+
+void post(Context& cx, std::string_view text, std::string_view tty_end) {
+  if (cx.fe == nullptr) return;
+  if (cx.tty()) {
+    std::string line(text);
+    line.append(tty_end);
+    cx.fe->fe_msg(line, Tone::normal);
+  } else {
+    cx.fe->fe_msg(text, Tone::normal);
+  }
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The six-digit code of a mode letter and its digit n, or an empty string
+// when the second character is not one the letter takes.
+std::string mode_code(char letter, char second) {
+  const int n = is_digit(second) ? second - '0' : -1;
+  switch (letter) {
+    case 'A': return "111000";
+    case 'B': return "222000";
+    case 'C': return "222001";
+    case 'D':
+      if (n < 0 || n > 1) return {};
+      return std::string("121") + static_cast<char>('0' + n) + "00";
+    case 'E':
+      if (n < 0 || n > 1) return {};
+      return std::string("242") + static_cast<char>('0' + 2 * n) + "00";
+    case 'F':
+      if (n < 0 || n > 1) return {};
+      return std::string("242") + static_cast<char>('0' + 2 * n) + "01";
+    case 'G':
+      if (n < 0 || n > 3) return {};
+      return std::string("141") + static_cast<char>('0' + n) + "00";
+    case 'H':
+      if (n < 0 || n > 1) return {};
+      return std::string("1120") + static_cast<char>('0' + n) + "0";
+    default: return {};
+  }
+}
+
+}  // namespace
+
+int set_alignment(Context& cx, std::string text) {
+  if (text.empty()) {
+    for (std::string_view line : kModeHelp) post(cx, line, "\n");
+    return 1;
+  }
+
+  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  if (letter >= 'A' && letter <= 'H') {
+    const char second = text.size() > 1 ? text[1] : '\0';
+    const std::string code = mode_code(letter, second);
+    if (code.empty()) {
+      post(cx, "almnt error", " \n");
+      return -1;
+    }
+    if (text.size() < code.size()) text.resize(code.size());
+    text.replace(0, code.size(), code);
+  }
+
+  // A raw code: six digit characters, anything after them ignored.
+  if (text.size() < 6) return -1;
+  for (int i = 0; i < 6; ++i) {
+    if (!is_digit(text[static_cast<std::size_t>(i)])) return -1;
+  }
+
+  JobParams& job = cx.job;
+  auto digit = [&text](int i) { return static_cast<int16_t>(text[static_cast<std::size_t>(i)] - '0'); };
+  job.rom_width = digit(0);
+  job.elmnt_rd = digit(1);
+  job.elmnt_wt = digit(2);
+  job.rd_pos = digit(3);
+  job.wt_pos = digit(4);
+  job.invert = digit(5);
+
+  auto in_range = [](int16_t v) { return v >= 1 && v <= 4; };
+  if (!in_range(job.rom_width) || !in_range(job.elmnt_rd) || !in_range(job.elmnt_wt)) {
+    job.elmnt_rd_msk = static_cast<int16_t>(job.elmnt_rd - 1);
+    return -1;
+  }
+  return derive_alignment(job);
+}
+
+int derive_alignment(JobParams& job) {
+  job.elmnt_rd_msk = static_cast<int16_t>(job.elmnt_rd - 1);
+
+  if (job.elmnt_wt < job.rom_width || job.elmnt_rd < job.rom_width ||
+      job.elmnt_rd - job.rom_width < job.rd_pos || job.elmnt_wt - job.rom_width < job.wt_pos ||
+      job.invert > 1) {
+    return -1;
+  }
+  // The engine finds the position inside an element with elmnt_rd_msk as a
+  // bit mask, which only holds for element sizes 1, 2 and 4. Values that can
+  // only come from a hand-edited configuration (zero or negative fields) are
+  // refused as well: they would divide by zero or index outside almnt.
+  auto element_size_ok = [](int16_t v) { return v == 1 || v == 2 || v == 4; };
+  if (!element_size_ok(job.elmnt_rd) || !element_size_ok(job.elmnt_wt) || job.rom_width < 1 ||
+      job.rd_pos < 0 || job.wt_pos < 0 || job.invert < 0) {
+    return -1;
+  }
+
+  std::array<int16_t, 4> map{-1, -1, -1, -1};
+  for (int k = 0; k < job.rom_width; ++k) {
+    const int from = ((job.rd_pos + k) & 3) ^ job.invert;
+    // Swapping the bytes of a one-byte read element would name a byte of the
+    // next element (or a stale ring entry): refused.
+    if (from >= job.elmnt_rd) return -1;
+    map[static_cast<std::size_t>((job.wt_pos + k) & 3)] = static_cast<int16_t>(from);
+  }
+  job.almnt = map;
+  return 0;
+}
+
+int32_t element_sink_start(const JobParams& job, int32_t e) {
+  return e * job.elmnt_wt + job.ofst_wt;
+}
+
+void map_element(const JobParams& job, const std::array<int16_t, 4>& rd,
+                 std::array<int16_t, 4>& wt) {
+  for (int k = 0; k < job.elmnt_wt && k < 4; ++k) {
+    const int16_t from = job.almnt[static_cast<std::size_t>(k)];
+    wt[static_cast<std::size_t>(k)] =
+        (from >= 0 && from < 4) ? rd[static_cast<std::size_t>(from)] : int16_t{-1};
+  }
+}
+
+namespace {
+
+// k = r mod elmnt_wt and e = r div elmnt_wt, both truncating; the almnt
+// entry is -1 for a k outside the map (a sink address below ofst_wt).
+int16_t almnt_of_sink(const JobParams& job, int32_t w, int32_t& e) {
+  if (job.elmnt_wt < 1) {
+    e = 0;
+    return -1;
+  }
+  const int32_t r = w - job.ofst_wt;
+  const int32_t k = r % job.elmnt_wt;
+  e = r / job.elmnt_wt;
+  if (k < 0 || k > 3) return -1;
+  return job.almnt[static_cast<std::size_t>(k)];
+}
+
+}  // namespace
+
+int32_t sink_to_source(const JobParams& job, int32_t w) {
+  int32_t e = 0;
+  const int16_t a = almnt_of_sink(job, w, e);
+  return e * job.elmnt_rd + a;
+}
+
+bool sink_byte_is_hole(const JobParams& job, int32_t w) {
+  int32_t e = 0;
+  return almnt_of_sink(job, w, e) < 0;
+}
+
+}  // namespace rw

@@ -1,0 +1,94 @@
+#include "core/job/command_loop.h"
+
+#include <string>
+
+#include "core/job/front_end.h"
+#include "core/job/operation_table.h"
+#include "core/job/options.h"
+#include "core/transfer/hex_text.h"
+
+namespace rw {
+
+Command classify_command(Program program, std::string_view mode) {
+  const bool full = program == Program::romwriter;
+  if (find_operation(mode) != nullptr) return Command::operation;
+  if (full && mode == "FS") return Command::hex_editor;
+  if (full && mode == "RD") return Command::rom_define;
+  if (full && mode == "PC") return Command::param_change;
+  if (!full && mode == "RP") return Command::list_devices;
+  if (mode == "HP") return Command::help_pages;
+  if (mode.empty() || mode[0] == 'H') return Command::mode_list;
+  if (mode == "Q") return Command::quit;
+  return Command::illegal;
+}
+
+namespace {
+
+// romwriter leaves with the job values saved, the screen cleared and the
+// cursor shown; romwriter_tty just leaves.
+void leave(Context& cx) {
+  if (cx.tty()) return;
+  // HOOK(catalogue): job_save(cx);
+  cx.fe->fe_clear_screen();
+  cx.fe->fe_cursor_show();
+}
+
+// Runs the command of exec_mode; false when it is "Q".
+bool run_command(Context& cx) {
+  FrontEnd& fe = *cx.fe;
+  switch (classify_command(cx.program, cx.job.exec_mode)) {
+    case Command::operation:
+      find_operation(cx.job.exec_mode)->run(cx);
+      if (!cx.tty()) {
+        fe.fe_show();
+        fe.fe_pause();
+        fe.fe_msg_hide();
+      }
+      return true;
+    case Command::hex_editor:
+      fe.fe_hex_editor();
+      return true;
+    case Command::rom_define:
+      fe.fe_rom_define();
+      return true;
+    case Command::param_change:
+      fe.fe_param_change();
+      return true;
+    case Command::list_devices:
+      fe.fe_list_devices();
+      return true;
+    case Command::help_pages:
+      show_help_pages(cx);
+      return true;
+    case Command::mode_list:
+      show_mode_list(cx);
+      return true;
+    case Command::quit:
+      return false;
+    case Command::illegal:
+      fe.fe_msg(cx.tty() ? "Illegal mode setting \n" : "Illegal mode setting", Tone::alert);
+      return true;
+  }
+  return true;
+}
+
+}  // namespace
+
+void command_loop(Context& cx) {
+  FrontEnd& fe = *cx.fe;
+  if (!cx.tty()) {
+    const std::string size_line = "Memory size = " + ltohs(8, cx.job.mem_size);
+    fe.fe_clear_screen();
+    fe.fe_msg(size_line, Tone::normal);
+    fe.fe_cursor_hide();
+  }
+  for (;;) {
+    if (cx.job.given.mode == 0) fe.ask_command();
+    if (!run_command(cx)) break;
+    reset_command_state(cx);
+    if (cx.job.quit_after_one != 0) break;
+  }
+  leave(cx);
+}
+
+}  // namespace rw

@@ -1,0 +1,50 @@
+#include "core/job/startup.h"
+
+#include "core/job/command_loop.h"
+#include "core/job/context.h"
+#include "core/job/options.h"
+
+namespace rw {
+namespace {
+
+void load_configuration(Context& cx) {
+  // HOOK(catalogue): vc_load(cx);
+  if (cx.tty()) {
+    // The line-mode program only makes sure that the catalogue opens.
+    // HOOK(catalogue): romdef_open(cx); romdef_close(cx);
+  } else {
+    // HOOK(catalogue): romdef_open(cx); romdef_load_current(cx); romdef_close(cx);
+    // HOOK(catalogue): job_load(cx);
+  }
+}
+
+// Releases the buffer however the program leaves.
+struct BufferRelease {
+  Context& cx;
+  ~BufferRelease() {
+    // HOOK(transfer): buffer_free(cx);
+    (void)cx;
+  }
+};
+
+}  // namespace
+
+int run_program(Context& cx, std::span<const char* const> args) {
+  cx.device.category_count = kCategoryCount;
+  cx.job.mem_size = 0x100000;
+  reset_command_state(cx);
+  cx.job.exec_mode.clear();
+  cx.job.read_name.clear();
+  cx.job.write_name.clear();
+  if (cx.tty()) cx.job.exit_code = 3;
+
+  load_configuration(cx);
+  apply_arguments(cx, args);
+
+  // HOOK(transfer): buffer_alloc(cx);  (a failure posts "Memory allocation error"; start-up goes on)
+  BufferRelease release{cx};
+  command_loop(cx);
+  return cx.tty() ? cx.job.exit_code : 0;
+}
+
+}  // namespace rw

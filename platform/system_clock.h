@@ -1,0 +1,13 @@
+// The real clock: the local time of day.
+#pragma once
+
+#include "core/transfer/clock.h"
+
+namespace rw {
+
+class SystemClock : public Clock {
+ public:
+  ClockReading now() override;
+};
+
+}  // namespace rw

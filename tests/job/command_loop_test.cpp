@@ -1,0 +1,135 @@
+#include "core/job/command_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/job/operation_table.h"
+#include "core/job/options.h"
+#include "support/fake_front_end.h"
+#include "support/fixtures.h"
+
+namespace rw {
+namespace {
+
+using Events = std::vector<std::string>;
+
+struct System {
+  System(Program p, std::deque<std::string> commands) : cx(p), fe(cx, std::move(commands)) {
+    cx.console = &console;
+    cx.fe = &fe;
+  }
+  Context cx;
+  test::ScriptConsole console;
+  test::FakeFrontEnd fe;
+};
+
+TEST(CommandTable, EachProgramKnowsItsOwnCommands) {
+  struct Row {
+    const char* mode;
+    Command full;
+    Command tty;
+  };
+  const std::vector<Row> rows = {
+      {"W", Command::operation, Command::operation},
+      {"RE", Command::operation, Command::operation},
+      {"ME", Command::operation, Command::operation},
+      {"FS", Command::hex_editor, Command::illegal},
+      {"RD", Command::rom_define, Command::illegal},
+      {"PC", Command::param_change, Command::illegal},
+      {"RP", Command::illegal, Command::list_devices},
+      {"HP", Command::help_pages, Command::help_pages},
+      {"H", Command::mode_list, Command::mode_list},
+      {"HELLO", Command::mode_list, Command::mode_list},
+      {"", Command::mode_list, Command::mode_list},
+      {"Q", Command::quit, Command::quit},
+      {"QQ", Command::illegal, Command::illegal},
+      {"X", Command::illegal, Command::illegal},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(classify_command(Program::romwriter, r.mode), r.full) << r.mode;
+    EXPECT_EQ(classify_command(Program::romwriter_tty, r.mode), r.tty) << r.mode;
+  }
+  std::vector<std::string> modes;
+  for (const auto& e : operation_table()) modes.emplace_back(e.mode);
+  EXPECT_EQ(modes, (std::vector<std::string>{"W", "R", "E", "RE", "V", "C", "WR", "RR", "ME"}));
+}
+
+TEST(CommandLoop, FullScreenPausesAfterEachOperationOnly) {
+  System s(Program::romwriter, {"W", "FS", "RD", "PC", "HP", "H", "RP", "ME", "Q"});
+  command_loop(s.cx);
+  const Events expected = {
+      "clear_screen", "msg:Memory size = 00100000", "cursor_hide",
+      "ask_command", "show", "pause", "msg_hide",        // W
+      "ask_command", "hex_editor",                       // FS
+      "ask_command", "rom_define",                       // RD
+      "ask_command", "param_change",                     // PC
+      "ask_command",                                     // HP: help pages on stdout
+      "ask_command",                                     // H: mode list on stdout
+      "ask_command", "alert:Illegal mode setting",       // RP is line mode only
+      "ask_command", "show", "pause", "msg_hide",        // ME
+      "ask_command", "clear_screen", "cursor_show",      // Q
+  };
+  EXPECT_EQ(s.fe.events, expected);
+  EXPECT_NE(s.console.out.find("**** option ****"), std::string::npos);
+  EXPECT_NE(s.console.out.find("Exec mode  W : Write rom \n"), std::string::npos);
+}
+
+TEST(CommandLoop, EveryOperationIsFollowedByThePause) {
+  for (const auto& op : operation_table()) {
+    System s(Program::romwriter, {std::string(op.mode)});
+    command_loop(s.cx);
+    const Events tail(s.fe.events.begin() + 3, s.fe.events.end());
+    EXPECT_EQ(tail, (Events{"ask_command", "show", "pause", "msg_hide", "ask_command",
+                            "clear_screen", "cursor_show"}))
+        << op.mode;
+  }
+}
+
+TEST(CommandLoop, LineModeHasNoPauseAndNoScreen) {
+  System s(Program::romwriter_tty, {"W", "FS", "RP", "Q"});
+  command_loop(s.cx);
+  EXPECT_EQ(s.fe.events, (Events{"ask_command", "ask_command", "alert:Illegal mode setting \n",
+                                 "ask_command", "list_devices", "ask_command"}));
+}
+
+TEST(CommandLoop, QuitAfterOneLeavesAfterTheGivenCommand) {
+  for (Program p : {Program::romwriter, Program::romwriter_tty}) {
+    System s(p, {"W"});
+    const char* args[] = {"-Q", "-MW", "-Z12G"};  // the command fails, still only one runs
+    apply_arguments(s.cx, args);
+    s.fe.events.clear();
+    command_loop(s.cx);
+    const Events& ev = s.fe.events;
+    EXPECT_EQ(std::count(ev.begin(), ev.end(), "ask_command"), 0);
+    if (p == Program::romwriter) {
+      EXPECT_EQ(ev, (Events{"clear_screen", "msg:Memory size = 00100000", "cursor_hide", "show",
+                            "pause", "msg_hide", "clear_screen", "cursor_show"}));
+    } else {
+      EXPECT_TRUE(ev.empty());
+    }
+  }
+}
+
+TEST(CommandLoop, GivenCommandRunsFirstThenTheMenuAsks) {
+  System s(Program::romwriter_tty, {"X", "Q"});
+  const char* args[] = {"-MV", "-X10"};
+  apply_arguments(s.cx, args);
+  command_loop(s.cx);
+  EXPECT_EQ(s.fe.events,
+            (Events{"ask_command", "alert:Illegal mode setting \n", "ask_command"}));
+  EXPECT_EQ(s.cx.job.given.top, 0);  // options apply to the first command only
+  EXPECT_EQ(s.cx.job.top_adrs, 0x10);
+}
+
+TEST(CommandLoop, QuitAfterOneWithAnIllegalCommand) {
+  System s(Program::romwriter_tty, {});
+  const char* args[] = {"-Q", "-MZZ"};
+  apply_arguments(s.cx, args);
+  command_loop(s.cx);
+  EXPECT_EQ(s.fe.events, (Events{"alert:Illegal mode setting \n"}));
+}
+
+}  // namespace
+}  // namespace rw

@@ -1,0 +1,80 @@
+#include "core/job/startup.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "core/job/context.h"
+#include "core/job/program_exit.h"
+#include "support/fake_front_end.h"
+#include "support/fixtures.h"
+
+namespace rw {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the test in a scratch directory holding a copy of the example workspace.
+class InWorkspace : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    char tmpl[] = "/tmp/romw_start_XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    const fs::path examples = fs::path(ROMW_SOURCE_DIR) / "examples";
+    if (fs::exists(examples)) fs::copy(examples, dir_, fs::copy_options::recursive);
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+
+ private:
+  fs::path old_;
+  fs::path dir_;
+};
+
+struct System {
+  System(Program p, std::deque<std::string> commands) : cx(p), fe(cx, std::move(commands)) {
+    cx.console = &console;
+    cx.fe = &fe;
+  }
+  Context cx;
+  test::ScriptConsole console;
+  test::FakeFrontEnd fe;
+};
+
+TEST_F(InWorkspace, LineModeExitsWithItsExitCode) {
+  System s(Program::romwriter_tty, {"Q"});
+  s.cx.job.exit_code = 0;
+  s.cx.job.mem_size = 5;
+  const char* args[] = {"-X10"};
+  EXPECT_EQ(run_program(s.cx, args), 3);  // set at start-up, no transfer ran
+  EXPECT_EQ(s.cx.job.top_adrs, 0x10);
+  EXPECT_EQ(s.cx.job.mem_size, 0x100000);
+  EXPECT_EQ(s.fe.events, std::vector<std::string>{"ask_command"});
+}
+
+TEST_F(InWorkspace, FullScreenExitsWithZeroAfterOneCommand) {
+  System s(Program::romwriter, {});
+  const char* args[] = {"-G4000", "-Q", "-MX"};
+  EXPECT_EQ(run_program(s.cx, args), 0);
+  EXPECT_EQ(s.cx.device.category_count, kCategoryCount);
+  const std::vector<std::string> expected = {"clear_screen", "msg:Memory size = 00004000",
+                                             "cursor_hide", "alert:Illegal mode setting",
+                                             "clear_screen", "cursor_show"};
+  EXPECT_EQ(s.fe.events, expected);
+}
+
+TEST_F(InWorkspace, OptionsStartFromClearedNames) {
+  System s(Program::romwriter_tty, {"Q"});
+  s.cx.job.read_name = "STALE";
+  s.cx.job.exec_mode = "W";
+  EXPECT_EQ(run_program(s.cx, {}), 3);
+  EXPECT_EQ(s.cx.job.read_name, "");
+}
+
+}  // namespace
+}  // namespace rw

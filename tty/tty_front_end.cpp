@@ -1,0 +1,283 @@
+#include "tty/tty_front_end.h"
+
+#include <array>
+#include <cstdint>
+
+#include "core/job/alignment.h"
+#include "core/job/console.h"
+#include "core/job/input_error.h"
+#include "core/job/program_exit.h"
+#include "core/job/sjis.h"
+#include "core/job/strf.h"
+#include "core/job/upper_case.h"
+#include "core/transfer/hex_text.h"
+
+namespace rw {
+namespace {
+
+// Answer buffers of the prompts (characters without the line end).
+constexpr std::size_t kMenuAnswerMax = 19;
+constexpr std::size_t kReadMenuAnswerMax = 39;
+constexpr std::size_t kValueAnswerMax = 39;  // numbers, device names, alignment
+
+struct CommandKey {
+  char key;
+  const char* mode;
+};
+
+constexpr std::array<CommandKey, 12> kCommandKeys = {{
+    {'1', "W"}, {'2', "R"}, {'3', "E"}, {'4', "RE"}, {'5', "V"}, {'6', "C"},
+    {'7', "WR"}, {'8', "RR"}, {'9', "ME"}, {'H', "HP"}, {'R', "RP"}, {'Q', "Q"},
+}};
+
+constexpr const char* kCommandMenu =
+    "\nCommand \n"
+    "  1: Write rom \n"
+    "  2: Read rom \n"
+    "  3: Erase chck \n"
+    "  4: Erase rom \n"
+    "  5: Verify rom \n"
+    "  6: Copy file to file \n"
+    "  7: Write 1 address to rom \n"
+    "  8: Read 1 address from rom \n"
+    "  9: Memory erase(ffh) \n"
+    "  H: Help message \n"
+    "  R: Rom type \n"
+    "  Q: Quit \n"
+    "Exec mode input = ";
+
+constexpr int16_t kMemoryMedium = 3;  // "Memory": no file name is asked
+
+}  // namespace
+
+int16_t menu_number(std::string_view answer) {
+  std::size_t i = 0;
+  while (i < answer.size() && (answer[i] == ' ' || answer[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < answer.size() && (answer[i] == '+' || answer[i] == '-')) {
+    negative = answer[i] == '-';
+    ++i;
+  }
+  int32_t value = 0;
+  for (; i < answer.size() && answer[i] >= '0' && answer[i] <= '9'; ++i) {
+    value = value * 10 + (answer[i] - '0');
+    if (value > 32768) value = 32768;  // saturate; any such number is out of every table
+  }
+  if (negative) value = -value;
+  if (value > 32767) value = 32767;
+  return static_cast<int16_t>(value);
+}
+
+void TtyFrontEnd::print(std::string_view text) { cx_.console->write(text); }
+
+void TtyFrontEnd::fe_msg(std::string_view text, Tone) { print(text); }
+
+std::string TtyFrontEnd::read_whole_answer(std::size_t limit, bool& too_long) {
+  std::optional<std::string> line = cx_.console->read_line();
+  // No more input: end as the command "Q" does.
+  if (!line) program_exit(cx_.job.exit_code);
+  too_long = line->size() > limit;
+  return std::move(*line);
+}
+
+std::string TtyFrontEnd::read_answer(std::size_t limit) {
+  bool too_long = false;
+  std::string line = read_whole_answer(limit, too_long);
+  if (too_long) line.resize(limit);
+  return line;
+}
+
+bool TtyFrontEnd::fe_confirm(std::string_view text) {
+  if (cx_.job.no_confirm != 0) return true;
+  print(text);
+  const std::string answer = read_answer(kMenuAnswerMax);
+  return answer.empty() || (answer[0] != 'N' && answer[0] != 'n');
+}
+
+int TtyFrontEnd::ask_command() {
+  if (cx_.job.given.mode != 0) return 0;
+  for (;;) {
+    print(kCommandMenu);
+    const std::string answer = read_answer(kMenuAnswerMax);
+    const char key = answer.empty() ? '\0' : upper_case(answer.substr(0, 1))[0];
+    for (const CommandKey& k : kCommandKeys) {
+      if (k.key == key) {
+        cx_.job.exec_mode = k.mode;
+        return 0;
+      }
+    }
+    print("Command missing \n");
+  }
+}
+
+int TtyFrontEnd::ask_device() {
+  JobParams& job = cx_.job;
+  if (job.job_error == -1) return -1;
+  if (job.given.rom != 0) return 0;
+  print("Input rom type = ");
+  bool too_long = false;
+  const std::string name = upper_case(read_whole_answer(kValueAnswerMax, too_long));
+  // A name longer than the answer buffer names no device.
+  // HOOK(catalogue): int status = too_long ? -1 : romdef_find(cx_, name);
+  int status = too_long || name.empty() ? -1 : 1;
+  if (status < 0) return input_error(cx_, "Rom type input error");
+  // HOOK(catalogue): return algorithm_select(cx_, status);
+  return 0;
+}
+
+int TtyFrontEnd::read_file_name(std::string& name) {
+  bool too_long = false;
+  std::string answer = read_whole_answer(kFileNameMax, too_long);
+  // A cut name could open another file: refuse it.
+  if (too_long) return input_error(cx_, "File name too long (79 characters at most)");
+  name = std::move(answer);
+  return 0;
+}
+
+int TtyFrontEnd::ask_read_medium() {
+  JobParams& job = cx_.job;
+  if (job.job_error == -1) return -1;
+  if (job.given.read_fmt == 0) {
+    print(sjis("\nリード媒体 \n"));
+    print(" 1:Binary \n 2:S format  \n 3:Memory \n 4:Intel hex \n");
+    print(sjis(" 5:拡張intel hex \n"));
+    print(" 6:Intel hex 32 \n 7:Rom \n Input = ");
+    job.read_fmt = menu_number(read_answer(kReadMenuAnswerMax));
+  }
+  // HOOK(transfer): if (bind_read_medium(cx_, job.read_fmt) < 0) return -1;
+  if (job.given.read_name != 0 || job.read_fmt == kMemoryMedium) return 0;
+  print("Input read file name = ");
+  return read_file_name(job.read_name);
+}
+
+int TtyFrontEnd::ask_write_medium() {
+  JobParams& job = cx_.job;
+  if (job.job_error == -1) return -1;
+  if (job.given.write_fmt == 0) {
+    print(sjis("\nライト媒体 \n"));
+    print(" 1:Binary \n 2:S format  \n 3:Memory \n 4:Intel hex \n");
+    print(sjis(" 5:拡張intel hex \n"));
+    print(" 6:Intel hex 32 \n Input = ");
+    job.write_fmt = menu_number(read_answer(kMenuAnswerMax));
+  }
+  // HOOK(transfer): if (bind_write_medium(cx_, job.write_fmt) < 0) return -1;
+  if (job.given.write_name != 0 || job.write_fmt == kMemoryMedium) return 0;
+  print("Input write file name = ");
+  return read_file_name(job.write_name);
+}
+
+int TtyFrontEnd::ask_verify_medium() {
+  JobParams& job = cx_.job;
+  if (job.job_error == -1) return -1;
+  if (job.given.verify == 0) {
+    print(sjis("\nベリファイ媒体 \n"));
+    print(" 1:Rom verify \n 2:Memory verify \n Input = ");
+    job.verify_fmt = menu_number(read_answer(kMenuAnswerMax));
+    // HOOK(transfer): bind_verify_medium(cx_, job.verify_fmt);
+  }
+  // Also a medium given on the command line must be one of the two.
+  if (job.verify_fmt != 1 && job.verify_fmt != 2) {
+    return input_error(cx_, "This verify type is not exist \n");
+  }
+  if (job.verify_fmt == 1 && job.given.rom == 0) return ask_device();
+  return 0;
+}
+
+int TtyFrontEnd::ask_alignment() {
+  JobParams& job = cx_.job;
+  if (job.job_error == -1) return -1;
+  if (job.given.align != 0) return 0;
+  for (;;) {
+    print("Almnt = ");
+    const int r = set_alignment(cx_, read_answer(kValueAnswerMax));
+    if (r == 1) continue;  // an empty answer listed the modes
+    if (r < 0) return input_error(cx_, "Alignmnt input error");
+    return 0;
+  }
+}
+
+int TtyFrontEnd::read_hex(int32_t& field, const char* error) {
+  bool too_long = false;
+  const std::string answer = read_whole_answer(kValueAnswerMax, too_long);
+  if (too_long) return input_error(cx_, error);
+  // The field keeps the digits converted before a bad character.
+  if (hstol(answer, field) < 0) return input_error(cx_, error);
+  return 0;
+}
+
+int TtyFrontEnd::ask_top() {
+  JobParams& job = cx_.job;
+  if (job.job_error == -1) return -1;
+  if (job.given.top != 0) return 0;
+  print("Top address (file,rom,mem) = ");
+  return read_hex(job.top_adrs, "Top of file input error");
+}
+
+int TtyFrontEnd::ask_total() {
+  JobParams& job = cx_.job;
+  if (job.job_error == -1) return -1;
+  if (job.given.total != 0) return 0;
+  print("Total address number = ");
+  bool too_long = false;
+  const std::string answer = read_whole_answer(kValueAnswerMax, too_long);
+  const char* error = "Total address number input error";
+  if (too_long) return input_error(cx_, error);
+  if (answer.empty()) {
+    job.total_ad_n = kTotalAll;
+    return 0;
+  }
+  if (hstol(answer, job.total_ad_n) < 0) return input_error(cx_, error);
+  if (job.total_ad_n < 0) job.total_ad_n = 0;
+  return 0;
+}
+
+int TtyFrontEnd::ask_offset() {
+  JobParams& job = cx_.job;
+  if (job.job_error == -1) return -1;
+  if (job.given.offset != 0) return 0;
+  print("Write or verify offset = ");
+  return read_hex(job.ofst_wt, "Write offset input error");
+}
+
+int TtyFrontEnd::ask_address() {
+  JobParams& job = cx_.job;
+  if (job.job_error == -1) return -1;
+  if (job.given.address != 0) return 0;
+  print("Address = ");
+  if (read_hex(job.one_address, "Address input error") < 0) return -1;
+  print(strf("Address = %lx \n", static_cast<unsigned long>(static_cast<uint32_t>(job.one_address))));
+  return 0;
+}
+
+int TtyFrontEnd::ask_data() {
+  JobParams& job = cx_.job;
+  if (job.job_error == -1) return -1;
+  if (job.given.data != 0) return 0;
+  print("Data = ");
+  int32_t value = 0;
+  if (read_hex(value, "Data input error") < 0) return -1;
+  job.d0 = static_cast<int16_t>(value % 256);
+  job.d1 = static_cast<int16_t>(value / 256);
+  print(strf("Data d0=%2x d1=%2x \n", static_cast<unsigned>(job.d0), static_cast<unsigned>(job.d1)));
+  return 0;
+}
+
+void TtyFrontEnd::list_devices() {
+  print("Defined rom \n");
+  // HOOK(catalogue): romdef_open(cx_);
+  // HOOK(catalogue): const int count = romdef_count_get(cx_);
+  const int count = 0;
+  std::string line;
+  for (int i = 0; i < count; ++i) {
+    // HOOK(catalogue): romdef_line_read(cx_, i, line); romdef_parse(cx_, line, 0);
+    print(cx_.device.scratch[0].name.substr(0, 15));
+    if (i % 5 == 4) print("\n");
+  }
+  print("\n");
+  print("Ok ?");
+  std::optional<std::string> answer = cx_.console->read_line();
+  // HOOK(catalogue): romdef_close(cx_);
+  if (!answer) program_exit(cx_.job.exit_code);
+}
+
+}  // namespace rw
