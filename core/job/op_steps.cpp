@@ -1,6 +1,7 @@
+#include "core/job/op_steps.h"
+
 #include "core/job/context.h"
 #include "core/job/input_error.h"
-#include "core/job/op_steps.h"
 #include "core/transfer/transfer.h"
 
 
@@ -26,7 +27,9 @@ bool device_writable(Context& cx) {
   const int16_t alg = cx.device.setup.alg;
   if (alg == 6 || alg == 7) return true;
   if (alg != 5 && alg >= 0 && alg <= 7 && cx.board.algorithm != nullptr) return true;
-  op_msg(cx, {"This rom type has no write method", "This rom type has no write method \n"},
+  op_msg(cx,
+         {"No programming method for this device on this board ",
+          "No programming method for this device on this board \n"},
          Tone::alert);
   return false;
 }
