@@ -10,8 +10,9 @@
 #include "core/board/power_sequence.h"
 #include "core/board/eeprom_write.h"
 #include "core/board/rom_write.h"
+#include "core/transfer/transfer.h"
 #include "core/transfer/transfer_state.h"
-#include "core/transfer/verify.h"
+#include "core/transfer/verify_dump.h"
 
 namespace rw {
 
@@ -114,14 +115,14 @@ int16_t rom_vf(Context& cx, int16_t n) {
     if (width == 0 || (ts.wt_adrs & 1) == 0) {
       // verify_err reads the write address of the unit, so compare first.
       const int16_t u = ts.sink_q[ts.sink_head];
-      if (u >= 0 && u != (lo & 0xFF)) verify_err(cx, "Rom", u, static_cast<int16_t>(lo & 0xFF));
+      if (u >= 0 && u != (lo & 0xFF)) verify_err(cx, "Rom", u, lo & 0xFF);
       ts.take();
       --left;
     }
     if (width == 1) {
       if (left == 0) break;  // the next call reads this word again for its odd byte
       const int16_t u = ts.sink_q[ts.sink_head];
-      if (u >= 0 && u != (hi & 0xFF)) verify_err(cx, "Rom", u, static_cast<int16_t>(hi & 0xFF));
+      if (u >= 0 && u != (hi & 0xFF)) verify_err(cx, "Rom", u, hi & 0xFF);
       ts.take();
       --left;
     }

@@ -4,7 +4,7 @@
 
 #include "core/job/context.h"
 #include "core/job/operations.h"
-#include "fake_front_end.h"
+#include "support/fake_front_end.h"
 
 namespace rw {
 namespace {
