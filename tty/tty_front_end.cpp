@@ -3,6 +3,10 @@
 #include <array>
 #include <cstdint>
 
+#include "core/device/device_select.h"
+#include "core/device/romdef_catalogue.h"
+#include "core/device/romdef_file.h"
+#include "core/device/romdef_record.h"
 #include "core/job/alignment.h"
 #include "core/job/console.h"
 #include "core/job/input_error.h"
@@ -11,6 +15,7 @@
 #include "core/job/strf.h"
 #include "core/job/upper_case.h"
 #include "core/transfer/hex_text.h"
+#include "core/transfer/media_binding.h"
 
 namespace rw {
 namespace {
@@ -118,11 +123,9 @@ int TtyFrontEnd::ask_device() {
   bool too_long = false;
   const std::string name = upper_case(read_whole_answer(kValueAnswerMax, too_long));
   // A name longer than the answer buffer names no device.
-  // HOOK(catalogue): int status = too_long ? -1 : romdef_find(cx_, name);
-  int status = too_long || name.empty() ? -1 : 1;
+  const int status = too_long ? -1 : romdef_find(cx_, name);
   if (status < 0) return input_error(cx_, "Rom type input error");
-  // HOOK(catalogue): return algorithm_select(cx_, status);
-  return 0;
+  return algorithm_select(cx_, status);
 }
 
 int TtyFrontEnd::read_file_name(std::string& name) {
@@ -144,7 +147,7 @@ int TtyFrontEnd::ask_read_medium() {
     print(" 6:Intel hex 32 \n 7:Rom \n Input = ");
     job.read_fmt = menu_number(read_answer(kReadMenuAnswerMax));
   }
-  // HOOK(transfer): if (bind_read_medium(cx_, job.read_fmt) < 0) return -1;
+  if (bind_read_medium(cx_, job.read_fmt) < 0) return -1;
   if (job.given.read_name != 0 || job.read_fmt == kMemoryMedium) return 0;
   print("Input read file name = ");
   return read_file_name(job.read_name);
@@ -160,7 +163,7 @@ int TtyFrontEnd::ask_write_medium() {
     print(" 6:Intel hex 32 \n Input = ");
     job.write_fmt = menu_number(read_answer(kMenuAnswerMax));
   }
-  // HOOK(transfer): if (bind_write_medium(cx_, job.write_fmt) < 0) return -1;
+  if (bind_write_medium(cx_, job.write_fmt) < 0) return -1;
   if (job.given.write_name != 0 || job.write_fmt == kMemoryMedium) return 0;
   print("Input write file name = ");
   return read_file_name(job.write_name);
@@ -173,7 +176,7 @@ int TtyFrontEnd::ask_verify_medium() {
     print(sjis("\nベリファイ媒体 \n"));
     print(" 1:Rom verify \n 2:Memory verify \n Input = ");
     job.verify_fmt = menu_number(read_answer(kMenuAnswerMax));
-    // HOOK(transfer): bind_verify_medium(cx_, job.verify_fmt);
+    bind_verify_medium(cx_, job.verify_fmt);
   }
   // Also a medium given on the command line must be one of the two.
   if (job.verify_fmt != 1 && job.verify_fmt != 2) {
@@ -264,19 +267,19 @@ int TtyFrontEnd::ask_data() {
 
 void TtyFrontEnd::list_devices() {
   print("Defined rom \n");
-  // HOOK(catalogue): romdef_open(cx_);
-  // HOOK(catalogue): const int count = romdef_count_get(cx_);
-  const int count = 0;
+  romdef_open(cx_);
+  const int count = romdef_count_get(cx_);
   std::string line;
   for (int i = 0; i < count; ++i) {
-    // HOOK(catalogue): romdef_line_read(cx_, i, line); romdef_parse(cx_, line, 0);
+    if (romdef_line_read(cx_, i, line) < 0) break;  // reported there
+    romdef_parse(cx_, line, 0);
     print(cx_.device.scratch[0].name.substr(0, 15));
     if (i % 5 == 4) print("\n");
   }
   print("\n");
   print("Ok ?");
   std::optional<std::string> answer = cx_.console->read_line();
-  // HOOK(catalogue): romdef_close(cx_);
+  romdef_close(cx_);
   if (!answer) program_exit(cx_.job.exit_code);
 }
 

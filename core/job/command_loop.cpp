@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/device/job_config.h"
 #include "core/job/front_end.h"
 #include "core/job/operation_table.h"
 #include "core/job/options.h"
@@ -28,7 +29,7 @@ namespace {
 // cursor shown; romwriter_tty just leaves.
 void leave(Context& cx) {
   if (cx.tty()) return;
-  // HOOK(catalogue): job_save(cx);
+  job_save(cx);
   cx.fe->fe_clear_screen();
   cx.fe->fe_cursor_show();
 }

@@ -66,6 +66,11 @@ struct JobParams {
 
   int32_t mem_size = 0x100000;
 
+  // romwriter's parameter locks, in the order device, read medium, write
+  // medium, verify medium, top address, total address number, offset,
+  // alignment; 1 = locked. Kept in the catalogue header.
+  std::array<int16_t, 8> param_lock{0, 0, 0, 0, 0, 0, 0, 0};
+
   GivenFlags given;
   int16_t nec_mode = 0;
   int16_t quit_after_one = 0;

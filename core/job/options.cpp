@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/device/device_select.h"
+#include "core/device/romdef_catalogue.h"
 #include "core/job/alignment.h"
 #include "core/job/console.h"
 #include "core/job/context.h"
@@ -27,9 +29,8 @@ int option_hex(Context& cx, const std::string& value, int32_t& field, const char
 }
 
 int option_rom(Context& cx, const std::string& value) {
-  // HOOK(catalogue): int status = romdef_find(cx, value);
-  // HOOK(catalogue): if (algorithm_select(cx, status) < 0) return input_error(cx, "Rom type input error");
-  (void)value;
+  const int status = romdef_find(cx, value);
+  if (algorithm_select(cx, status) < 0) return input_error(cx, "Rom type input error");
   cx.job.given.rom = 1;
   return 0;
 }

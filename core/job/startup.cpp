@@ -1,20 +1,28 @@
 #include "core/job/startup.h"
 
+#include "core/device/job_config.h"
+#include "core/device/romdef_catalogue.h"
+#include "core/device/romdef_file.h"
+#include "core/device/vc_load.h"
 #include "core/job/command_loop.h"
 #include "core/job/context.h"
 #include "core/job/options.h"
+#include "core/transfer/buffer_memory.h"
 
 namespace rw {
 namespace {
 
 void load_configuration(Context& cx) {
-  // HOOK(catalogue): vc_load(cx);
+  vc_load(cx);
   if (cx.tty()) {
     // The line-mode program only makes sure that the catalogue opens.
-    // HOOK(catalogue): romdef_open(cx); romdef_close(cx);
+    romdef_open(cx);
+    romdef_close(cx);
   } else {
-    // HOOK(catalogue): romdef_open(cx); romdef_load_current(cx); romdef_close(cx);
-    // HOOK(catalogue): job_load(cx);
+    romdef_open(cx);
+    romdef_load_current(cx);
+    romdef_close(cx);
+    job_load(cx);
   }
 }
 
@@ -22,8 +30,7 @@ void load_configuration(Context& cx) {
 struct BufferRelease {
   Context& cx;
   ~BufferRelease() {
-    // HOOK(transfer): buffer_free(cx);
-    (void)cx;
+    buffer_free(cx);
   }
 };
 
@@ -41,7 +48,7 @@ int run_program(Context& cx, std::span<const char* const> args) {
   load_configuration(cx);
   apply_arguments(cx, args);
 
-  // HOOK(transfer): buffer_alloc(cx);  (a failure posts "Memory allocation error"; start-up goes on)
+  buffer_alloc(cx);  // a failure has posted "Memory allocation error"; start-up goes on
   BufferRelease release{cx};
   command_loop(cx);
   return cx.tty() ? cx.job.exit_code : 0;

@@ -1,5 +1,12 @@
 // The "Memory" medium: one RAM image buffer addressed by 32-bit byte
 // addresses in 64 KiB pages, allocated once at start-up.
+//
+// Sizing: the host is asked for the whole request (mem_size rounded up to
+// 64 KiB pages, plus the 16 KiB that the rest of the program keeps free);
+// if it refuses, the request is halved until it is granted. What was granted
+// is the largest obtainable block L; the buffer is then (L - 16 KiB) rounded
+// down to whole pages, and mem_size is lowered to that when it asked for more.
+// `host_limit` stands for a host that has no more than that many bytes free.
 #pragma once
 
 #include <cstdint>
@@ -8,14 +15,48 @@
 
 namespace rw {
 
+struct Context;
+
 class BufferMemory {
  public:
-  // True once buffer_alloc has obtained a block.
-  bool allocated() const { return !pages_.empty(); }
+  static constexpr int32_t kPageSize = 0x10000;
+  static constexpr int32_t kReserve = 0x4000;  // left free for the rest of the program
+
+  // True once buffer_alloc has obtained a block (possibly of no pages).
+  bool allocated() const { return allocated_; }
+  int32_t page_count() const { return static_cast<int32_t>(pages_.size()); }
+
+  // Byte at a; outside the allocated pages FFh (never touches other memory).
+  uint8_t get(int32_t a) const {
+    uint32_t page = static_cast<uint32_t>(a) >> 16;
+    if (page >= pages_.size()) return 0xFF;
+    return pages_[page][static_cast<uint32_t>(a) & 0xFFFFu];
+  }
+  // Stores the low 8 bits of v at a; ignored outside the allocated pages.
+  void put(int32_t a, int v) {
+    uint32_t page = static_cast<uint32_t>(a) >> 16;
+    if (page >= pages_.size()) return;
+    pages_[page][static_cast<uint32_t>(a) & 0xFFFFu] = static_cast<uint8_t>(v);
+  }
+
+  // Largest block the host grants, in bytes; negative: no limit but the host's.
+  int64_t host_limit = -1;
 
  private:
-  friend struct BufferAccess;
+  friend int buffer_alloc(Context& cx);
+  friend void buffer_free(Context& cx);
+  bool allocated_ = false;
   std::vector<std::unique_ptr<uint8_t[]>> pages_;  // 64 KiB each
 };
+
+// Start-up: obtains the buffer and lowers mem_size to what was obtained.
+// 0, or -1 after "Memory allocation error" (mem_size is then 0).
+int buffer_alloc(Context& cx);
+// At the exit: releases the buffer.
+void buffer_free(Context& cx);
+// The byte at address a (0-255).
+int buffer_get(Context& cx, int32_t a);
+// Stores the low 8 bits of value at address a.
+void buffer_put(Context& cx, int32_t a, int value);
 
 }  // namespace rw

@@ -8,6 +8,7 @@
 #include "core/board/board_port.h"
 #include "core/job/operation_table.h"
 #include "core/job/options.h"
+#include "device/config_fixture.h"
 #include "support/fake_front_end.h"
 #include "support/fixtures.h"
 
@@ -31,6 +32,8 @@ struct System {
     cx.fe = &fe;
     cx.port = &port;
     fe.confirm_answer = false;
+    // romwriter saves the job values into the catalogue when it leaves.
+    test::write_file("ROM.CFG", test::rom_cfg({}));
   }
   // The events of the loop without those of the operations it ran: their
   // questions, confirmations, messages and the fe_show calls that are not
@@ -50,6 +53,7 @@ struct System {
     }
     return out;
   }
+  test::TempWorkDir dir;
   Context cx;
   test::ScriptConsole console;
   test::FakeFrontEnd fe;

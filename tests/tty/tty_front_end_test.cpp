@@ -8,6 +8,7 @@
 
 #include "core/job/program_exit.h"
 #include "core/job/sjis.h"
+#include "device/config_fixture.h"
 #include "support/fixtures.h"
 
 namespace rw {
@@ -84,7 +85,12 @@ TEST(TtyEndOfInput, EveryPromptEndsTheProgramWithItsStatus) {
       {"address", [](Tty& t) { t.fe.ask_address(); }},
       {"data", [](Tty& t) { t.fe.ask_data(); }},
       {"confirmation", [](Tty& t) { t.fe.fe_confirm("Write start ok? Yes:{ENTER}/No:{N}"); }},
-      {"device list", [](Tty& t) { t.fe.list_devices(); }},
+      {"device list", [](Tty& t) {
+         // The list reads the catalogue: an empty one in a scratch directory.
+         test::TempWorkDir dir;
+         test::write_file("ROM.CFG", test::rom_cfg({}));
+         t.fe.list_devices();
+       }},
   };
   for (const auto& [name, run] : prompts) {
     Tty t;
@@ -334,6 +340,37 @@ TEST(TtyOptionError, FirstCommandEndsAtItsFirstQuestion) {
   EXPECT_EQ(t.fe.ask_top(), 0);
   EXPECT_EQ(t.console.out, "Top address (file,rom,mem) = ");
   EXPECT_EQ(t.cx.job.top_adrs, 0x10);
+}
+
+}  // namespace
+}  // namespace rw
+
+namespace rw {
+namespace {
+
+TEST(TtyMediaBinding, NumbersOutsideTheTableFailInTheBinding) {
+  Tty empty({""});
+  EXPECT_EQ(empty.fe.ask_read_medium(), -1);
+  EXPECT_EQ(empty.cx.job.job_error, -1);
+  const std::string& out = empty.console.out;
+  EXPECT_EQ(out.substr(out.size() - 39), " Input = Read file format input error \n");
+
+  Tty write({"0"});
+  EXPECT_EQ(write.fe.ask_write_medium(), -1);
+  EXPECT_NE(write.console.out.find("Write file format input error \n"), std::string::npos);
+  EXPECT_EQ(write.console.out.find("Input write file name"), std::string::npos);
+
+  // The write menu shows 1 to 6, but the whole table is accepted: 10 is the hex dump.
+  Tty dump({"10", "ignored"});
+  EXPECT_EQ(dump.fe.ask_write_medium(), 0);
+  EXPECT_EQ(dump.cx.job.write_fmt, 10);
+
+  // A read medium given on the command line is bound as well.
+  Tty given;
+  given.cx.job.given.read_fmt = 1;
+  given.cx.job.read_fmt = 40;  // -Sx
+  EXPECT_EQ(given.fe.ask_read_medium(), -1);
+  EXPECT_EQ(given.console.out, "Read file format input error \n");
 }
 
 }  // namespace

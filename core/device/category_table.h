@@ -1,0 +1,20 @@
+// The built-in category table: one row for each kind of socket wiring and
+// programming method. A device definition names its row by number (ctg).
+#pragma once
+
+#include <array>
+
+#include "core/device/rom_category.h"
+
+namespace rw {
+
+extern const std::array<RomCategory, kCategoryCount> kCategoryTable;
+
+// The row of category ctg, or nullptr for a number outside the table.
+const RomCategory* category_row(int ctg);
+
+// Highest byte address of a device of this row: max_ad shifted left by
+// width, with bit 0 set.
+int32_t maxad1b_of(const RomCategory& row);
+
+}  // namespace rw

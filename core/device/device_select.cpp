@@ -1,0 +1,106 @@
+#include "core/device/device_select.h"
+
+#include <string>
+
+#include "core/board/pulse_algorithms.h"
+#include "core/device/category_table.h"
+#include "core/device/device_messages.h"
+#include "core/device/pulse_width.h"
+#include "core/device/voltage_lookup.h"
+#include "core/job/console.h"
+#include "core/job/context.h"
+#include "core/job/front_end.h"
+#include "core/job/strf.h"
+
+namespace rw {
+
+namespace {
+
+std::string trimmed(const std::string& name) {
+  const auto end = name.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : name.substr(0, end + 1);
+}
+
+// An undefined voltage: the alert line (not in line mode), the printed line,
+// and a wait for one key whose value is ignored.
+void report_undefined(Context& cx, std::string_view alert, std::string_view printed) {
+  if (!cx.tty() && cx.fe != nullptr) cx.fe->fe_msg(alert, Tone::alert);
+  if (cx.console != nullptr) {
+    cx.console->write(printed);
+    (void)cx.console->read_line();
+  }
+}
+
+}  // namespace
+
+int device_select(Context& cx) {
+  DeviceState& dev = cx.device;
+  const RomDef& def = dev.current;
+
+  const RomCategory* row = category_row(def.ctg);
+  if (row == nullptr) {
+    device_alert(cx, strf("Rom type %s: category %d is not defined (00-%02d)", trimmed(def.name).c_str(),
+                          def.ctg, kCategoryCount - 1));
+    dev.selected = false;
+    return -1;
+  }
+  if (!pulse_width_valid(def.tpals, def.kpals)) {
+    device_alert(cx, strf("Rom type %s: pulse width %d %d is not defined", trimmed(def.name).c_str(),
+                          def.tpals, def.kpals));
+    dev.selected = false;
+    return -1;
+  }
+
+  DeviceSetup& setup = dev.setup;
+  setup = *row;
+  setup.retry = def.retry;
+  setup.mul = def.mul;
+
+  setup.vcc_code = vcc_code_of(dev.voltages, def.vcc);
+  if (setup.vcc_code < 0) report_undefined(cx, "Vcc voltage undefined ", "VCC voltage undefined \n");
+
+  setup.vpp_code = vpp_code_of(dev.voltages, def.vpp);
+  setup.vpp_code2 = vpp_code2_of(dev.voltages, def.vpp);
+  if (setup.vpp_code < 0) report_undefined(cx, "Vpp voltage undefined ", "Vpp voltage undefined \n");
+
+  setup.pulse_code = pulse_code_of(def.tpals, def.kpals);
+
+  dev.read_vcc_code = vcc_code_of(dev.voltages, kReadVccName);
+  if (dev.read_vcc_code < 0) {
+    report_undefined(cx, "Vcc voltage undefined ", "VCC(read) voltage undefined \n");
+  }
+
+  dev.selected = true;
+  return 0;
+}
+
+int algorithm_select(Context& cx, int status) {
+  if (status < 0 || !cx.device.selected) {
+    if (cx.fe != nullptr) {
+      cx.fe->fe_msg("This rom type is not exist \n", Tone::alert);
+      cx.fe->fe_show();
+    }
+    cx.job.job_error = -1;
+    return -1;
+  }
+  const int alg = cx.device.setup.alg;
+  switch (alg) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+    case 7:
+      cx.board.algorithm = pulse_algorithm_for(alg);
+      return 0;
+    case 5:
+      // No routine of its own: the one selected before stays in force.
+      return 0;
+    default:
+      device_alert(cx, "System error (param pals sel)");
+      return -1;
+  }
+}
+
+}  // namespace rw

@@ -1,0 +1,130 @@
+#include "core/device/romdef_catalogue.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/device/device_messages.h"
+#include "core/device/device_select.h"
+#include "core/device/romdef_file.h"
+#include "core/device/romdef_record.h"
+#include "core/job/context.h"
+
+namespace rw {
+
+namespace {
+
+// Makes def current and selects it; a definition that cannot be selected
+// leaves the device before current.
+int make_current(Context& cx, const RomDef& def) {
+  DeviceState& dev = cx.device;
+  const RomDef before = dev.current;
+  const bool was_selected = dev.selected;
+  dev.current = def;
+  if (device_select(cx) < 0) {
+    dev.current = before;
+    dev.selected = was_selected;
+    return -1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int romdef_find(Context& cx, std::string_view name) {
+  romdef_open(cx);
+  const int count = romdef_count_get(cx);
+  const std::string key = romdef_key(name);
+  int result = -1;
+  // A name longer than 20 characters matches no record.
+  if (name.size() <= key.size()) {
+    std::string line;
+    for (int i = 0; i < count; ++i) {
+      if (romdef_line_read(cx, i, line) < 0) break;
+      romdef_parse(cx, line, 0);
+      if (cx.device.scratch[0].name == key) {
+        if (make_current(cx, cx.device.scratch[0]) == 0) {
+          if (!cx.tty()) romdef_save_current(cx);
+          result = 1;
+        }
+        break;
+      }
+    }
+  }
+  romdef_close(cx);
+  return result;
+}
+
+int romdef_save_current(Context& cx) {
+  DeviceState& dev = cx.device;
+  // The count is read afresh: a catalogue whose count line is broken is
+  // left alone, and so is line 11 while no device is selected.
+  const int count = romdef_count_get(cx);
+  if (count < 0 || !dev.selected) return -1;
+  dev.scratch[0] = dev.current;
+  std::string line;
+  if (romdef_format(cx, line, 0) < 0) {
+    device_alert(cx, "The current device cannot be written to ROM.CFG");
+    return -1;
+  }
+  if (romdef_line_write(cx, kCurrentRecord, line) < 0) return -1;
+  return romdef_count_put(cx, count);
+}
+
+int romdef_load_current(Context& cx) {
+  if (romdef_count_get(cx) < 0) return -1;
+  romdef_disp_list(cx);
+  std::string line;
+  if (romdef_line_read(cx, kCurrentRecord, line) < 0) return -1;
+  romdef_parse(cx, line, 0);
+  const int status = make_current(cx, cx.device.scratch[0]) == 0 ? 1 : -1;
+  return algorithm_select(cx, status);
+}
+
+int romdef_disp_list(Context& cx) {
+  DeviceState& dev = cx.device;
+  dev.disp_list.clear();
+  std::string line;
+  for (int i = 0; i < dev.record_count && dev.disp_list.size() < kDispListMax; ++i) {
+    if (romdef_line_read(cx, i, line) < 0) break;
+    romdef_parse(cx, line, 0);
+    if (dev.scratch[0].disp == 1) dev.disp_list.push_back(i);
+  }
+  return static_cast<int>(dev.disp_list.size());
+}
+
+int romdef_list_file(Context& cx) {
+  romdef_open(cx);
+  const int count = romdef_count_get(cx);
+  if (count < 0) {
+    romdef_close(cx);
+    return -1;
+  }
+  std::FILE* out = std::fopen("romdef.lst", "wb");
+  if (out == nullptr) {
+    device_alert(cx, "romdef.lst cannot be created");
+    romdef_close(cx);
+    return -1;
+  }
+  int result = 0;
+  std::string line;
+  for (int i = 0; i < count; ++i) {
+    if (romdef_line_read(cx, i, line) < 0) {
+      result = -1;
+      break;
+    }
+    romdef_parse(cx, line, 0);
+    std::string text = device_line_text(cx, cx.device.scratch[0]);
+    text.resize(67);
+    text += "\r\n";
+    if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) {
+      device_alert(cx, "romdef.lst write error");
+      result = -1;
+      break;
+    }
+  }
+  if (std::fclose(out) != 0) result = -1;
+  romdef_close(cx);
+  return result;
+}
+
+}  // namespace rw

@@ -1,0 +1,84 @@
+#include "core/transfer/binary_media.h"
+
+#include "core/transfer/media_messages.h"
+#include "core/transfer/transfer.h"
+#include "core/transfer/transfer_state.h"
+
+namespace rw {
+
+namespace {
+
+constexpr int kChunk = 32;
+
+int16_t read_failure(Context& cx) {
+  post_alert(cx, "File read error", "File read error \n");
+  return 30;
+}
+
+int16_t write_failure(Context& cx, TransferState& ts, int16_t left) {
+  ts.end_of_data = true;
+  post_alert(cx, "File write error", "File write error \n");
+  for (int16_t i = 0; i < left; ++i) ts.take();
+  return -1;
+}
+
+}  // namespace
+
+int16_t binary_rd(Context& cx) {
+  TransferState& ts = run_state(cx);
+  MediaFile& f = cx.media.read_file;
+  const int32_t top = cx.job.top_adrs;
+  ts.src_adrs = ts.read_pos - top;
+  if (ts.src_adrs < 0) {
+    int64_t want = -int64_t{ts.src_adrs};
+    int64_t got = f.skip(want);
+    if (got < want) {
+      // A failing stream is a read error, not the end of the file.
+      if (f.get() == MediaFile::kError) return read_failure(cx);
+      ts.end_of_data = true;
+      return 21;
+    }
+    ts.read_pos = top;
+    ts.src_adrs = 0;
+  }
+  gibs(cx);
+  for (int i = 0; i < kChunk; ++i) {
+    if (ts.remain <= 0) {
+      ts.end_of_data = true;
+      return 21;
+    }
+    --ts.remain;
+    int c = f.get();
+    if (c < 0) {
+      if (c == MediaFile::kError) return read_failure(cx);
+      ts.end_of_data = true;
+      return 21;
+    }
+    ts.push(static_cast<int16_t>(c));
+    ++ts.read_pos;
+  }
+  return 20;
+}
+
+int16_t binary_wt(Context& cx, int16_t n) {
+  TransferState& ts = run_state(cx);
+  MediaFile& f = cx.media.write_file;
+  if (ts.bin_written < ts.wt_adrs) {
+    if (!f.fill(0xFF, int64_t{ts.wt_adrs} - ts.bin_written)) return write_failure(cx, ts, n);
+    ts.bin_written = ts.wt_adrs;
+  }
+  for (int16_t i = 0; i < n; ++i) {
+    bool store = ts.wt_adrs >= ts.bin_written;
+    int16_t u = ts.take();
+    if (store) {
+      if (!f.put(u < 0 ? uint8_t{0xFF} : static_cast<uint8_t>(u))) {
+        return write_failure(cx, ts, static_cast<int16_t>(n - i - 1));
+      }
+      ++ts.bin_written;
+    }
+  }
+  if (ts.final_call && !f.flush()) return write_failure(cx, ts, 0);
+  return 0;
+}
+
+}  // namespace rw

@@ -1,0 +1,33 @@
+#include "core/transfer/hex_digits.h"
+
+#include "core/job/console.h"
+#include "core/job/context.h"
+
+namespace rw {
+
+int itofh(Context& cx, int v) {
+  if (v < 0 || v > 15) return -1;
+  if (!cx.media.write_file.put(static_cast<uint8_t>(hex_table::kDigits[v]))) {
+    if (cx.console != nullptr) cx.console->write("File write error (itofh) \n");
+    return -1;
+  }
+  return 0;
+}
+
+int btofh(Context& cx, int v) {
+  int hi = itofh(cx, (v >> 4) & 0xF);
+  int lo = itofh(cx, v & 0xF);
+  return (hi < 0 || lo < 0) ? -1 : 0;
+}
+
+int ntofh(Context& cx, uint32_t value, int n, int& sum) {
+  sum = 0;
+  for (int i = n - 1; i >= 0; --i) {
+    int b = i < 4 ? static_cast<int>((value >> (8 * i)) & 0xFF) : 0;
+    if (btofh(cx, b) < 0) return -1;
+    sum += b;
+  }
+  return 2 * n;
+}
+
+}  // namespace rw

@@ -1,0 +1,206 @@
+#include "core/transfer/intel_hex.h"
+
+#include <cstring>
+
+#include "core/job/console.h"
+#include "core/job/strf.h"
+#include "core/transfer/hex_digits.h"
+#include "core/transfer/media_messages.h"
+#include "core/transfer/text_record.h"
+#include "core/transfer/transfer_state.h"
+
+namespace rw {
+
+namespace {
+
+int16_t read_failure(Context& cx) {
+  post_alert(cx, "File read error", "File read error \n");
+  return 30;
+}
+
+int16_t checksum_failure(Context& cx, const char* which, int32_t address, int sum, int ends) {
+  if (cx.tty()) {
+    post_alert(cx, "", strf("%s \n", which));
+    post_alert(cx, "", "Check sum error \n");
+    post_alert(cx, "", strf("Address = %s \n", lx(address).c_str()));
+    post_alert(cx, "", strf("sum = %3x ends = %2x \n", static_cast<unsigned>(sum),
+                            static_cast<unsigned>(ends)));
+  } else {
+    post_alert(cx, which, "");
+    post_alert(cx, "Check sum error  ", "");
+    post_alert(cx, strf("Address = %s ", lx(address).c_str()), "");
+    post_alert(cx, strf("sum = %3x ends = %2x", static_cast<unsigned>(sum),
+                        static_cast<unsigned>(ends)),
+               "");
+  }
+  return 31;
+}
+
+int16_t write_failure(Context& cx, TransferState& ts) {
+  ts.end_of_data = true;
+  post_alert(cx, "File write error", "File write error \n");
+  return -1;
+}
+
+const char* line_end(const MediaFile& f) { return f.text() ? "\r\n" : "\n"; }
+
+}  // namespace
+
+int16_t ihex_rd(Context& cx) {
+  TransferState& ts = run_state(cx);
+  if (record_pending(ts)) {
+    deliver_record(cx, ts);
+    return 20;
+  }
+  MediaFile& f = cx.media.read_file;
+  for (;;) {
+    int c;
+    do {
+      c = f.get();
+    } while (c >= 0 && c != ':');
+    if (c < 0) return read_failure(cx);
+    int len = fhtob(f);
+    int hi = fhtob(f);
+    int lo = hi < 0 ? hi : fhtob(f);
+    int type = (len < 0 || lo < 0) ? -1 : fhtob(f);
+    if (len < 0 || hi < 0 || lo < 0 || type < 0) return read_failure(cx);
+    int sum = len + hi + lo + type;
+    int64_t address = ((hi << 8) | lo) + int64_t{ts.ihex_rd_base};
+    if (type > 5) {
+      post_alert(cx, "Intel hex read error", "Intel hex read error\n");
+      return -1;
+    }
+    if (type == 1) {
+      ts.end_of_data = true;
+      return 21;
+    }
+    if (type == 3 || type == 5) continue;
+    if (type == 2 || type == 4) {
+      int vh = fhtob(f);
+      int vl = vh < 0 ? vh : fhtob(f);
+      int ck = vl < 0 ? vl : fhtob(f);
+      if (vh < 0 || vl < 0 || ck < 0) return read_failure(cx);
+      sum += vh + vl;
+      int32_t value = (vh << 8) | vl;
+      if (type == 2) {
+        ts.ihex_rd_seg = value;
+      } else {
+        ts.ihex_rd_upper = value;
+      }
+      ts.ihex_rd_base = static_cast<int32_t>(static_cast<uint32_t>(ts.ihex_rd_seg) * 16u +
+                                             static_cast<uint32_t>(ts.ihex_rd_upper) * 0x10000u);
+      if (((sum + ck) & 0xFF) != 0) {
+        if (type == 2) return checksum_failure(cx, "case 11", ts.src_adrs, sum & 0xFF, ck);
+        return checksum_failure(cx, "case 14", ts.src_adrs, (sum + ck) & 0xFF, ck);
+      }
+      continue;
+    }
+    // A data record: parse it whole, then deliver it.
+    TextRecord& r = ts.record;
+    for (int i = 0; i < len; ++i) {
+      int b = fhtob(f);
+      if (b < 0) return read_failure(cx);
+      r.data[static_cast<std::size_t>(i)] = static_cast<uint8_t>(b);
+      sum += b;
+    }
+    int ck = fhtob(f);
+    if (ck < 0) return read_failure(cx);
+    if (((sum + ck) & 0xFF) != 0) {
+      return checksum_failure(cx, "case 8", failed_record_address(cx, ts, address, len), sum & 0xFF,
+                              ck);
+    }
+    r.len = len;
+    r.next = 0;
+    r.address = static_cast<int32_t>(static_cast<uint32_t>(address));
+    deliver_record(cx, ts);
+    return 20;
+  }
+}
+
+int ihex_adrs_rec(Context& cx, int type, int32_t value) {
+  MediaFile& f = cx.media.write_file;
+  int hi = (value >> 8) & 0xFF;
+  int lo = value & 0xFF;
+  char line[20];
+  char* p = line;
+  std::memcpy(p, ":020000", 7);
+  p += 7;
+  p = hex_table::put_byte(p, static_cast<unsigned>(type));
+  p = hex_table::put_byte(p, static_cast<unsigned>(hi));
+  p = hex_table::put_byte(p, static_cast<unsigned>(lo));
+  p = hex_table::put_byte(p, static_cast<unsigned>((0x100 - (2 + type + hi + lo)) & 0xFF));
+  if (!f.write(line, static_cast<std::size_t>(p - line)) || !f.write(line_end(f), f.text() ? 2 : 1)) {
+    if (cx.console != nullptr) cx.console->write("File write error (itofh) \n");
+  }
+  return 0;
+}
+
+int16_t ihex_wt(Context& cx, int16_t n) {
+  TransferState& ts = run_state(cx);
+  MediaFile& f = cx.media.write_file;
+  int16_t result = 0;
+  if (n > 0) {
+    int32_t offset = ts.wt_adrs - ts.ihex_wt_base;
+    bool new_window = offset < 0 || offset + n > 0x10000 || ts.first_record;
+    if (new_window) {
+      switch (cx.job.ihex_ext_type) {
+        case 2:
+          ts.ihex_wt_seg = (ts.wt_adrs >> 4) & 0xF000;
+          offset = ts.wt_adrs & 0xFFFF;
+          ihex_adrs_rec(cx, 2, ts.ihex_wt_seg);
+          break;
+        case 4:
+          ts.ihex_wt_upper = (ts.wt_adrs >> 16) & 0xFFFF;
+          offset = ts.wt_adrs & 0xFFFF;
+          ihex_adrs_rec(cx, 2, ts.ihex_wt_seg);
+          ihex_adrs_rec(cx, 4, ts.ihex_wt_upper);
+          break;
+        default:
+          if (!ts.first_record) {
+            post_alert(cx, "Intel hex type error", "Intel hex type error \n");
+            for (int16_t i = 0; i < n; ++i) ts.take();
+            cx.job.err_count = 100;
+            return -1;
+          }
+          break;
+      }
+      if (offset + n > 0x10000) {
+        n = static_cast<int16_t>(0x10000 - offset);
+        result = 1;
+      }
+      ts.ihex_wt_base = static_cast<int32_t>(static_cast<uint32_t>(ts.ihex_wt_seg) * 16u +
+                                             static_cast<uint32_t>(ts.ihex_wt_upper) * 0x10000u);
+      ts.first_record = false;
+    }
+    char line[16 + 2 * 256];
+    char* p = line;
+    *p++ = ':';
+    unsigned oh = (static_cast<unsigned>(offset) >> 8) & 0xFF;
+    unsigned ol = static_cast<unsigned>(offset) & 0xFF;
+    p = hex_table::put_byte(p, static_cast<unsigned>(n) & 0xFF);
+    p = hex_table::put_byte(p, oh);
+    p = hex_table::put_byte(p, ol);
+    *p++ = '0';
+    *p++ = '0';
+    unsigned sum = static_cast<unsigned>(n) + oh + ol;
+    for (int16_t i = 0; i < n; ++i) {
+      int16_t u = ts.take();
+      unsigned b = u < 0 ? 0xFFu : static_cast<unsigned>(u);
+      sum += b;
+      p = hex_table::put_byte(p, b);
+    }
+    p = hex_table::put_byte(p, (0x100u - (sum & 0xFF)) & 0xFF);
+    if (f.text()) *p++ = '\r';
+    *p++ = '\n';
+    if (!f.write(line, static_cast<std::size_t>(p - line))) return write_failure(cx, ts);
+  }
+  if (ts.final_call && result != 1) {
+    static constexpr char kEnd[] = ":00000001FF";
+    if (!f.write(kEnd, sizeof kEnd - 1) || !f.write(line_end(f), f.text() ? 2 : 1) || !f.flush()) {
+      return write_failure(cx, ts);
+    }
+  }
+  return result;
+}
+
+}  // namespace rw

@@ -1,0 +1,137 @@
+#include "core/transfer/media_binding.h"
+
+#include "core/transfer/binary_media.h"
+#include "core/transfer/intel_hex.h"
+#include "core/transfer/media_codes.h"
+#include "core/transfer/media_messages.h"
+#include "core/transfer/memory_media.h"
+#include "core/transfer/rom_media.h"
+#include "core/transfer/srecord.h"
+#include "core/transfer/verify_dump.h"
+
+namespace rw {
+
+namespace {
+
+constexpr int32_t kFileLimit = 0x3FFFFFFF;
+
+// The device's last byte address.
+int32_t device_limit(const Context& cx) {
+  const DeviceSetup& d = cx.device.setup;
+  return static_cast<int32_t>((static_cast<uint32_t>(d.max_ad) << d.width) | 1u);
+}
+
+int refuse(Context& cx, const char* text, const char* tty_text) {
+  post_alert(cx, text, tty_text);
+  cx.job.job_error = -1;
+  return -1;
+}
+
+}  // namespace
+
+int bind_read_medium(Context& cx, int16_t code) {
+  JobParams& job = cx.job;
+  MediaState& m = cx.media;
+  switch (read_medium(cx, code)) {
+    case Medium::binary:
+      m.reader = binary_rd;
+      job.maxad1b = kFileLimit;
+      return 0;
+    case Medium::sformat:
+      m.reader = sfmt_rd;
+      job.maxad1b = kFileLimit;
+      return 0;
+    case Medium::memory:
+      m.reader = memory_rd;
+      job.maxad1b = job.mem_size - 1;
+      return 0;
+    case Medium::ihex:
+      m.reader = ihex_rd;
+      job.maxad1b = 0xFFFF;
+      return 0;
+    case Medium::ihex_seg:
+      m.reader = ihex_rd;
+      job.maxad1b = 0xFFFFF;
+      return 0;
+    case Medium::ihex32:
+      m.reader = ihex_rd;
+      job.maxad1b = kFileLimit;
+      return 0;
+    case Medium::rom:
+      m.reader = rom_rd;
+      job.maxad1b = device_limit(cx);
+      return 0;
+    default:
+      return refuse(cx, "Read file format input error", "Read file format input error \n");
+  }
+}
+
+int bind_write_medium(Context& cx, int16_t code) {
+  JobParams& job = cx.job;
+  MediaState& m = cx.media;
+  switch (write_medium(cx, code)) {
+    case Medium::binary:
+      m.writer = binary_wt;
+      job.Maxad1b_wt = kFileLimit;
+      return 0;
+    case Medium::sformat:
+      m.writer = sfmt_wt;
+      job.Maxad1b_wt = kSrecWriteLimit;
+      return 0;
+    case Medium::memory:
+      m.writer = memory_wt;
+      job.Maxad1b_wt = job.mem_size - 1;
+      return 0;
+    case Medium::ihex:
+      m.writer = ihex_wt;
+      job.ihex_ext_type = 0;
+      job.Maxad1b_wt = 0xFFFF;
+      return 0;
+    case Medium::ihex_seg:
+      m.writer = ihex_wt;
+      job.ihex_ext_type = 2;
+      job.Maxad1b_wt = 0xFFFFF;
+      return 0;
+    case Medium::ihex32:
+      m.writer = ihex_wt;
+      job.ihex_ext_type = 4;
+      job.Maxad1b_wt = kFileLimit;
+      return 0;
+    case Medium::rom:
+      m.writer = rom_wt;
+      job.Maxad1b_wt = device_limit(cx);
+      return 0;
+    case Medium::rom_verify:
+      m.writer = rom_vf;
+      job.Maxad1b_wt = device_limit(cx);
+      return 0;
+    case Medium::memory_verify:
+      m.writer = memory_vf;
+      job.Maxad1b_wt = job.mem_size - 1;
+      return 0;
+    case Medium::hexdump:
+      m.writer = hexdump_wt;
+      job.Maxad1b_wt = kFileLimit;
+      return 0;
+    default:
+      return refuse(cx, "Write file format input error", "Write file format input error \n");
+  }
+}
+
+int bind_verify_medium(Context& cx, int16_t code) {
+  switch (verify_medium(cx, code)) {
+    case Medium::rom_verify:
+      cx.media.writer = rom_vf;
+      cx.job.Maxad1b_wt = device_limit(cx);
+      break;
+    case Medium::memory_verify:
+      cx.media.writer = memory_vf;
+      cx.job.Maxad1b_wt = cx.job.mem_size - 1;
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+}  // namespace rw

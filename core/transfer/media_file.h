@@ -1,0 +1,93 @@
+// A read or write file of a file medium: a large private buffer over a stdio
+// stream, so that the formats can take and give one byte at a time at the
+// cost of a few instructions. Text mode behaves like the DOS run time: every
+// line end is written as CR LF, CR bytes are skipped on reading and a byte
+// 1Ah ends the file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace rw {
+
+class MediaFile {
+ public:
+  static constexpr int kEnd = -1;    // end of the file (or the 1Ah marker in text mode)
+  static constexpr int kError = -3;  // the stream reported a read error
+
+  MediaFile() = default;
+  MediaFile(const MediaFile&) = delete;
+  MediaFile& operator=(const MediaFile&) = delete;
+  ~MediaFile() { close(); }
+
+  // Opens for reading or writing (truncating); text selects the line-end
+  // emulation. False when the stream cannot be opened.
+  bool open_read(const std::string& path, bool text);
+  bool open_write(const std::string& path, bool text);
+  // Flushes (a write file) and closes; false when the last flush failed.
+  bool close();
+  bool is_open() const { return file_ != nullptr; }
+  bool writing() const { return writing_; }
+  bool text() const { return text_; }
+
+  // Next byte 0-255, kEnd or kError. Text mode drops CR and ends at 1Ah.
+  int get() {
+    for (;;) {
+      if (pos_ == len_ && !refill()) return status_;
+      int c = buf_[pos_++];
+      if (!text_) return c;
+      if (c == '\r') continue;
+      if (c == 0x1A) {
+        pos_ = len_;
+        at_marker_ = true;
+        status_ = kEnd;
+        return kEnd;
+      }
+      return c;
+    }
+  }
+
+  // Reads and discards up to n bytes; the number actually skipped.
+  int64_t skip(int64_t n);
+
+  // One byte as given (a binary file). False once the stream failed.
+  bool put(uint8_t c) {
+    if (pos_ == kBufferSize && !flush()) return false;
+    buf_[pos_++] = c;
+    return true;
+  }
+  // Raw bytes (text mode: the caller has written its line ends with put_line_end).
+  bool write(const char* p, std::size_t n);
+  // n copies of c.
+  bool fill(uint8_t c, int64_t n);
+  // A line end: CR LF in text mode, LF in binary mode.
+  bool put_line_end() {
+    if (text_ && !put('\r')) return false;
+    return put('\n');
+  }
+  // Hands the buffered bytes to the stream; false once the stream failed.
+  bool flush();
+  bool failed() const { return failed_; }
+
+  static constexpr std::size_t kBufferSize = 1 << 16;
+
+ private:
+  bool open(const std::string& path, const char* mode, bool text, bool writing);
+  bool refill();
+
+  std::FILE* file_ = nullptr;
+  std::unique_ptr<uint8_t[]> buf_;
+  // Both at kBufferSize while closed, so that get and put fail without a buffer.
+  std::size_t pos_ = kBufferSize;
+  std::size_t len_ = kBufferSize;
+  bool text_ = false;
+  bool writing_ = false;
+  bool failed_ = false;
+  bool at_marker_ = false;
+  int status_ = kEnd;
+};
+
+}  // namespace rw

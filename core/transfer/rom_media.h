@@ -1,0 +1,21 @@
+// The "Rom" medium: the device in the programmer's socket, read and
+// programmed through the board. The device address is the byte address
+// shifted right by the device's width.
+#pragma once
+
+#include <cstdint>
+
+namespace rw {
+
+struct Context;
+
+// Up to 32 device addresses (32 or 64 units) per call.
+int16_t rom_rd(Context& cx);
+// Programs each address with rom_write1; -1 once err_count exceeds 1.
+int16_t rom_wt(Context& cx, int16_t n);
+// Hands the call's units to page_write (the devices programmed by pages).
+int16_t rom_page_wt(Context& cx, int16_t n);
+// Compares each unit with the device; differences go to verify_err.
+int16_t rom_vf(Context& cx, int16_t n);
+
+}  // namespace rw

@@ -1,0 +1,162 @@
+#include "core/transfer/srecord.h"
+
+#include "core/job/console.h"
+#include "core/job/strf.h"
+#include "core/transfer/hex_digits.h"
+#include "core/transfer/media_messages.h"
+#include "core/transfer/text_record.h"
+#include "core/transfer/transfer.h"
+#include "core/transfer/transfer_state.h"
+
+namespace rw {
+
+namespace {
+
+int16_t read_failure(Context& cx) {
+  post_alert(cx, "File read error ", "File read error \n");
+  return 30;
+}
+
+int16_t checksum_failure(Context& cx, int32_t address) {
+  post_alert(cx, "Check sum error  ", "Check sum error  \n");
+  post_alert(cx, strf("Address = %s ", lx(address).c_str()),
+             strf("Address = %s \n", lx(address).c_str()));
+  return 31;
+}
+
+int16_t write_failure(Context& cx, TransferState& ts) {
+  ts.end_of_data = true;
+  post_alert(cx, "File write error", "File write error \n");
+  return -1;
+}
+
+}  // namespace
+
+int16_t sfmt_rd(Context& cx) {
+  TransferState& ts = run_state(cx);
+  if (record_pending(ts)) {
+    deliver_record(cx, ts);
+    return 20;
+  }
+  MediaFile& f = cx.media.read_file;
+  for (;;) {
+    int c;
+    do {
+      c = f.get();
+    } while (c >= 0 && c != 'S');
+    if (c < 0) return read_failure(cx);
+    int t = f.get();
+    if (t < 0) return read_failure(cx);
+    int width;
+    bool termination = false;
+    switch (t) {
+      case '0':
+      case '5':
+        continue;
+      case '1':
+      case '2':
+      case '3':
+        width = t - '0' + 1;
+        break;
+      case '7':
+      case '8':
+      case '9':
+        width = 11 - (t - '0');
+        termination = true;
+        break;
+      default:
+        post_alert(cx, "S format read error", "S format read error\n");
+        return -1;
+    }
+    int count = fhtob(f);
+    if (count < 0) return read_failure(cx);
+    int sum = count;
+    uint32_t address = 0;
+    for (int i = 0; i < width; ++i) {
+      int b = fhtob(f);
+      if (b < 0) return read_failure(cx);
+      sum += b;
+      address = (address << 8) | static_cast<uint32_t>(b);
+    }
+    int len = count - width - 1;
+    if (len < 0) len = 0;
+    TextRecord& r = ts.record;
+    for (int i = 0; i < len; ++i) {
+      int b = fhtob(f);
+      if (b < 0) return read_failure(cx);
+      r.data[static_cast<std::size_t>(i)] = static_cast<uint8_t>(b);
+      sum += b;
+    }
+    int ck = fhtob(f);
+    if (ck < 0) return read_failure(cx);
+    if (termination) {
+      // Announced like any record; its data bytes are never delivered.
+      ts.src_adrs = record_source_address(address, cx.job.top_adrs);
+      gibs(cx);
+      ts.end_of_data = true;
+      if (ck != ((sum ^ 0xFF) & 0xFF)) return checksum_failure(cx, ts.src_adrs);
+      return 21;
+    }
+    if (ck != ((sum ^ 0xFF) & 0xFF)) {
+      return checksum_failure(cx, failed_record_address(cx, ts, address, len));
+    }
+    r.len = len;
+    r.next = 0;
+    r.address = static_cast<int32_t>(address);
+    deliver_record(cx, ts);
+    return 20;
+  }
+}
+
+int16_t sfmt_wt(Context& cx, int16_t n) {
+  TransferState& ts = run_state(cx);
+  MediaFile& f = cx.media.write_file;
+  constexpr int w = kSrecAddressWidth;
+  if (n > 0) {
+    if (ts.first_record) {
+      static constexpr char kHeader[] = "S0030000FC";
+      if (!f.write(kHeader, sizeof kHeader - 1) || !f.put_line_end()) {
+        if (cx.console != nullptr) cx.console->write("File write error (itofh) \n");
+      }
+      ts.first_record = false;
+    }
+    char line[16 + 2 * 256];
+    char* p = line;
+    *p++ = 'S';
+    *p++ = static_cast<char>('0' + w - 1);
+    unsigned count = static_cast<unsigned>(n) + w + 1;
+    p = hex_table::put_byte(p, count & 0xFF);
+    unsigned sum = count;
+    uint32_t a = static_cast<uint32_t>(ts.wt_adrs);
+    for (int i = w - 1; i >= 0; --i) {
+      unsigned b = (a >> (8 * i)) & 0xFF;
+      sum += b;
+      p = hex_table::put_byte(p, b);
+    }
+    for (int16_t i = 0; i < n; ++i) {
+      int16_t u = ts.take();
+      unsigned b = u < 0 ? 0xFFu : static_cast<unsigned>(u);
+      sum += b;
+      p = hex_table::put_byte(p, b);
+    }
+    p = hex_table::put_byte(p, (sum ^ 0xFF) & 0xFF);
+    if (f.text()) *p++ = '\r';
+    *p++ = '\n';
+    if (!f.write(line, static_cast<std::size_t>(p - line))) return write_failure(cx, ts);
+  }
+  if (ts.final_call) {
+    char line[32];
+    char* p = line;
+    *p++ = 'S';
+    *p++ = static_cast<char>('0' + 11 - w);
+    p = hex_table::put_byte(p, w + 1);
+    for (int i = 0; i < w; ++i) p = hex_table::put_byte(p, 0);
+    p = hex_table::put_byte(p, ((w + 1) ^ 0xFF) & 0xFF);
+    if (!f.write(line, static_cast<std::size_t>(p - line)) || !f.flush()) {
+      return write_failure(cx, ts);
+    }
+  }
+  return 0;
+}
+
+}  // namespace rw

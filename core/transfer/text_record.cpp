@@ -1,0 +1,64 @@
+#include "core/transfer/text_record.h"
+
+#include <algorithm>
+
+#include "core/job/strf.h"
+#include "core/transfer/transfer.h"
+#include "core/transfer/transfer_state.h"
+
+namespace rw {
+
+int32_t record_source_address(int64_t address, int32_t top) {
+  int64_t s = address - top;
+  constexpr int64_t kLow = -(int64_t{1} << 30) - 0x10000;
+  constexpr int64_t kHigh = INT32_MAX - 0x10000;
+  return static_cast<int32_t>(std::clamp(s, kLow, kHigh));
+}
+
+bool record_pending(const TransferState& ts) { return ts.record.next < ts.record.len; }
+
+void deliver_record(Context& cx, TransferState& ts) {
+  TextRecord& r = ts.record;
+  const int32_t top = cx.job.top_adrs;
+  if (r.next == 0) {
+    ts.src_adrs = record_source_address(r.address, top);
+    gibs(cx);
+    if (ts.src_adrs < 0) {
+      int64_t below = -int64_t{ts.src_adrs};
+      if (below > r.len) {  // the whole record lies below the window
+        r.next = r.len;
+        return;
+      }
+      int drop = static_cast<int>(below);
+      ts.src_adrs = 0;
+      ts.remain -= drop;
+      r.next = drop;
+      gibs(cx);
+    }
+  } else {
+    ts.src_adrs = record_source_address(r.address + r.next, top);
+    gibs(cx);
+  }
+  int end = std::min(r.len, r.next + kRecordPiece);
+  int i = r.next;
+  int32_t remain = ts.remain;
+  int take = std::max(0, std::min(end - i, remain > 0 ? static_cast<int>(std::min<int32_t>(remain, 256)) : 0));
+  int start = (ts.new_start + ts.pending) & kRingMask;
+  for (int k = 0; k < take; ++k) ts.src_q[(start + k) & kRingMask] = r.data[static_cast<std::size_t>(i + k)];
+  ts.pending = static_cast<int16_t>(ts.pending + take);
+  ts.remain = remain - take;
+  i += take;
+  // Bytes beyond the window are dropped, the rest of the record with them.
+  r.next = ts.remain <= 0 ? r.len : i;
+}
+
+int32_t failed_record_address(Context& cx, TransferState& ts, int64_t address, int len) {
+  ts.src_adrs = record_source_address(address, cx.job.top_adrs);
+  gibs(cx);
+  if (ts.src_adrs < 0) ts.src_adrs = static_cast<int32_t>(std::min<int64_t>(ts.src_adrs + len, 0));
+  return ts.src_adrs;
+}
+
+std::string lx(int32_t v) { return strf("%lx", static_cast<unsigned long>(static_cast<uint32_t>(v))); }
+
+}  // namespace rw

@@ -1,0 +1,203 @@
+#include "core/transfer/transfer.h"
+
+#include <cstdint>
+
+#include "core/job/console.h"
+#include "core/job/program_exit.h"
+#include "core/job/strf.h"
+#include "core/transfer/media_messages.h"
+#include "core/transfer/transfer_state.h"
+
+namespace rw {
+
+namespace {
+
+// Links the run's state into the context for as long as the run lasts.
+class RunLink {
+ public:
+  RunLink(Context& cx, TransferState& ts) : cx_(cx) { cx_.media.run = &ts; }
+  ~RunLink() { cx_.media.run = nullptr; }
+  RunLink(const RunLink&) = delete;
+  RunLink& operator=(const RunLink&) = delete;
+
+ private:
+  Context& cx_;
+};
+
+void pad(const JobParams& job, TransferState& ts) {
+  int n = ((ts.q_base & 0xFF) + ts.q_count) & job.elmnt_rd_msk;
+  if (n == 0) return;
+  for (int i = n; i < job.elmnt_rd; ++i) {
+    ts.src_q[(ts.q_head + ts.q_count) & kRingMask] = -1;
+    ++ts.q_count;
+  }
+}
+
+// Moves whole read elements from the source ring into the sink ring while
+// the sink ring has room for a write element; true when all were moved.
+bool convert_some(const JobParams& job, TransferState& ts) {
+  const int rd = job.elmnt_rd;
+  const int wt = job.elmnt_wt;
+  int head = ts.q_head;
+  int count = ts.q_count;
+  int sink_end = ts.sink_head + ts.sink_count;
+  int room = kRingSize - ts.sink_count;
+  int elements = count / rd;
+  if (elements * wt > room) elements = room / wt;
+  if (elements > 0) {
+    if (rd == 1 && wt == 1 && job.almnt[0] == 0) {
+      for (int e = 0; e < elements; ++e) {
+        ts.sink_q[(sink_end + e) & kRingMask] = ts.src_q[(head + e) & kRingMask];
+      }
+    } else {
+      const auto& map = job.almnt;
+      for (int e = 0; e < elements; ++e) {
+        int base = head + e * rd;
+        int out = sink_end + e * wt;
+        for (int k = 0; k < wt; ++k) {
+          int16_t u = map[static_cast<std::size_t>(k)] >= 0
+                          ? ts.src_q[(base + map[static_cast<std::size_t>(k)]) & kRingMask]
+                          : int16_t{-1};
+          ts.sink_q[(out + k) & kRingMask] = u;
+        }
+      }
+    }
+    ts.q_head = (head + elements * rd) & kRingMask;
+    ts.q_count = static_cast<int16_t>(count - elements * rd);
+    ts.q_base += elements * rd;
+    ts.sink_count = static_cast<int16_t>(ts.sink_count + elements * wt);
+  }
+  // Units for sink addresses below 0 never reach the writer.
+  while (ts.wt_adrs < 0 && ts.sink_count > 0) {
+    ts.sink_head = (ts.sink_head + 1) & kRingMask;
+    --ts.sink_count;
+    ++ts.wt_adrs;
+  }
+  // Nor units above the sink's limit.
+  if (ts.wt_adrs > job.Maxad1b_wt) {
+    ts.sink_count = 0;
+  } else if (static_cast<int64_t>(ts.wt_adrs) + ts.sink_count >
+             static_cast<int64_t>(job.Maxad1b_wt) + 1) {
+    ts.sink_count = static_cast<int16_t>(job.Maxad1b_wt + 1 - ts.wt_adrs);
+  }
+  return ts.q_count < rd;
+}
+
+void write_blocks(Context& cx, TransferState& ts) {
+  int o = ts.wt_adrs & ts.block_mask;
+  while (o + ts.sink_count >= ts.block_size) {
+    cx.media.writer(cx, static_cast<int16_t>(ts.block_size - o));
+    o = ts.wt_adrs & ts.block_mask;
+  }
+}
+
+// Convert, then write whole blocks; repeated while elements wait for room in
+// the sink ring (an expanding alignment such as H doubles the units).
+void convert_and_write(Context& cx, TransferState& ts) {
+  for (;;) {
+    bool all = convert_some(cx.job, ts);
+    write_blocks(cx, ts);
+    if (all) return;
+  }
+}
+
+void flush_sink(Context& cx, TransferState& ts) {
+  if (cx.media.writer(cx, ts.sink_count) == 1) cx.media.writer(cx, ts.sink_count);
+}
+
+[[noreturn]] void gibs_failure(Context& cx) {
+  if (cx.console != nullptr) {
+    cx.console->write("******************************* \n");
+    cx.console->write("gibs error al.c \n");
+    cx.console->write("******************************* \n");
+  }
+  program_exit(1);
+}
+
+}  // namespace
+
+int16_t page_write_code(const Context& cx) { return cx.tty() ? 11 : 10; }
+
+void gibs(Context& cx) {
+  TransferState& ts = run_state(cx);
+  const JobParams& job = cx.job;
+  int64_t gap = int64_t{ts.src_adrs} - ts.q_base - ts.q_count;
+  int64_t remain = int64_t{job.total_ad_n} - ts.src_adrs;
+  ts.remain = remain > INT32_MAX ? INT32_MAX : static_cast<int32_t>(remain);
+  if (gap >= 0 && gap < job.elmnt_rd && ts.remain > 0) {
+    if (ts.pending != 0 || ts.q_base >= job.total_ad_n) gibs_failure(cx);
+    for (int64_t i = 0; i < gap; ++i) {
+      ts.src_q[(ts.q_head + ts.q_count) & kRingMask] = -1;
+      ++ts.q_count;
+    }
+    ts.pending = 0;
+    ts.new_start = (ts.q_head + ts.q_count) & kRingMask;
+    return;
+  }
+  pad(job, ts);
+  ts.pending = 0;
+  ts.new_start = (ts.q_head + ts.q_count) & kRingMask;
+  if (ts.src_adrs >= 0 && ts.remain > 0) {
+    int k = (ts.src_adrs & 0xFF) & job.elmnt_rd_msk;
+    for (int i = 0; i < k; ++i) ts.push(-1);
+    ts.src_adrs -= k;
+  }
+  ts.new_segment = true;
+}
+
+int transfer(Context& cx) {
+  JobParams& job = cx.job;
+  if (!cx.tty()) {
+    post_message(cx, strf("Maxad1b_wt = %lx ", static_cast<unsigned long>(job.Maxad1b_wt)), "",
+                 Tone::normal);
+  }
+  if (cx.media.reader == nullptr || cx.media.writer == nullptr || job.elmnt_rd < 1 ||
+      job.elmnt_rd > 4 || job.elmnt_wt < 1 || job.elmnt_wt > 4) {
+    return -1;
+  }
+  TransferState ts;
+  RunLink link(cx, ts);
+  job.err_count = 0;
+  ts.src_adrs = -job.top_adrs;
+  ts.wt_adrs = job.ofst_wt;
+  if (job.write_fmt == page_write_code(cx)) {
+    ts.block_size = 64;
+    ts.block_mask = 63;
+  }
+
+  do {
+    ts.new_segment = false;
+    int16_t r = cx.media.reader(cx);
+    if (r == 30 || r == 31) return -1;
+    if (!ts.new_segment) {
+      ts.q_count = static_cast<int16_t>(ts.q_count + ts.pending);
+      ts.pending = 0;
+      if (ts.end_of_data) pad(job, ts);
+    }
+    convert_and_write(cx, ts);
+    if (ts.new_segment) {
+      if (ts.sink_count > 0) flush_sink(cx, ts);
+      if (ts.src_adrs >= 0 && ts.pending > 0) {
+        ts.q_count = ts.pending;
+        ts.pending = 0;
+        ts.q_head = ts.new_start;
+        ts.q_base = ts.src_adrs;
+        ts.wt_adrs = static_cast<int32_t>(
+            static_cast<uint32_t>(int64_t{ts.q_base / job.elmnt_rd} * job.elmnt_wt + job.ofst_wt));
+        if (ts.end_of_data) pad(job, ts);
+      }
+      convert_and_write(cx, ts);
+    }
+    if (job.err_count > 1) {
+      if (cx.tty()) job.exit_code = 0;
+      return -1;
+    }
+  } while (!ts.end_of_data);
+
+  ts.final_call = true;
+  flush_sink(cx, ts);
+  if (cx.tty()) job.exit_code = 5;
+  return 0;
+}
+
+}  // namespace rw

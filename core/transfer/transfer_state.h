@@ -1,0 +1,76 @@
+// The state of one run of the transfer engine. `transfer` keeps it on its
+// stack and links it into cx.media.run for the duration of the run; the
+// readers and writers work through it (see transfer.h for their contract).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/job/context.h"
+
+namespace rw {
+
+inline constexpr int kRingSize = 256;
+inline constexpr int kRingMask = 255;
+
+// One parsed data record of a text format, delivered in pieces if needed.
+struct TextRecord {
+  std::array<uint8_t, 256> data{};
+  int len = 0;       // data bytes of the record
+  int next = 0;      // first byte not yet delivered; len when nothing is left
+  int32_t address = 0;  // absolute address of data[0]
+};
+
+struct TransferState {
+  // Source side.
+  int32_t read_pos = 0;    // the reader's position in its medium
+  int32_t src_adrs = 0;    // source address of the next unit the reader appends
+  int32_t remain = 0;      // total_ad_n - source address, set by gibs
+  std::array<int16_t, kRingSize> src_q{};
+  int q_head = 0;          // ring index of the first queued unit
+  int16_t q_count = 0;     // queued units of the current run
+  int32_t q_base = 0;      // source address of the unit at the queue head
+  int new_start = 0;       // ring index where this call's units begin
+  int16_t pending = 0;     // units appended in this call, not yet queued
+  bool new_segment = false;
+  bool end_of_data = false;
+
+  // Sink side.
+  std::array<int16_t, kRingSize> sink_q{};
+  int sink_head = 0;
+  int16_t sink_count = 0;
+  int32_t wt_adrs = 0;     // sink address of the unit at the sink head
+  int16_t block_size = 16;
+  int16_t block_mask = 15;
+  bool first_record = true;
+  bool final_call = false;
+
+  // Format states, reset with the run.
+  int32_t ihex_rd_seg = 0;
+  int32_t ihex_rd_upper = 0;
+  int32_t ihex_rd_base = 0;
+  int32_t ihex_wt_base = 0;
+  int32_t ihex_wt_seg = 0;
+  int32_t ihex_wt_upper = 0;
+  int32_t bin_written = 0;  // bytes the binary writer has put in its file
+  TextRecord record;        // the text readers' record being delivered
+
+  // Reader side: appends one unit after this call's earlier ones.
+  void push(int16_t unit) {
+    src_q[(new_start + pending) & kRingMask] = unit;
+    ++pending;
+  }
+  // Writer side: takes the unit at the sink head (its address is wt_adrs).
+  int16_t take() {
+    int16_t u = sink_q[sink_head];
+    sink_head = (sink_head + 1) & kRingMask;
+    --sink_count;
+    ++wt_adrs;
+    return u;
+  }
+};
+
+// The engine state of the run in progress (the callbacks run only inside one).
+inline TransferState& run_state(Context& cx) { return *cx.media.run; }
+
+}  // namespace rw

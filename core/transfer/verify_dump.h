@@ -1,0 +1,25 @@
+// Sinks that do not store: the buffer verifier, the difference report shared
+// with the device verifier, and the hex dump on standard output.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace rw {
+
+struct Context;
+
+// Compares each unit with the buffer byte at its sink address; holes are
+// never compared. -1 once err_count exceeds 1.
+int16_t memory_vf(Context& cx, int16_t n);
+
+// Reports a difference at the current write address: expected is the source
+// unit, actual the byte found in the medium ("Memory" or "Rom"). Adds 1 to
+// err_count. romwriter_tty prints at most three per transfer (-1 when this
+// one was not printed).
+int verify_err(Context& cx, std::string_view name, int expected, int actual);
+
+// One line "AD:%6x  " and "%2x " per unit on standard output.
+int16_t hexdump_wt(Context& cx, int16_t n);
+
+}  // namespace rw

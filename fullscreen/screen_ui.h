@@ -1,0 +1,39 @@
+// Everything the screens of the full-screen program draw and read with: the
+// text screen, the message log, the menu and field tables, the key source
+// and the console for diagnostics. The program entry (or a test) owns one.
+#pragma once
+
+#include <array>
+
+#include "fullscreen/field_def.h"
+#include "fullscreen/menu_def.h"
+#include "fullscreen/message_log.h"
+#include "fullscreen/text_screen.h"
+#include "platform/key_source.h"
+
+namespace rw {
+
+class Console;
+
+struct ScreenUi {
+  ScreenUi(KeySource& key_source, Console* diag_console)
+      : scr(diag_console),
+        menus(make_menu_table()),
+        fields(make_field_table()),
+        keys(key_source),
+        console(diag_console) {}
+  ScreenUi(const ScreenUi&) = delete;
+  ScreenUi& operator=(const ScreenUi&) = delete;
+
+  int get_key() { return keys.get_key(); }
+
+  TextScreen scr;
+  MessageLog log;
+  std::array<MenuDef, menu_count> menus;
+  std::array<FieldDef, field_count> fields;
+  int current_field = 0;  // the field of the last mline_read
+  KeySource& keys;
+  Console* console;
+};
+
+}  // namespace rw

@@ -1,0 +1,67 @@
+#include "fullscreen/message_log.h"
+
+#include <gtest/gtest.h>
+
+#include "core/job/sjis.h"
+#include "core/job/strf.h"
+#include "ui_fixture.h"
+
+namespace rw {
+namespace {
+
+using test::UiFixture;
+
+TEST(MessageLog, SixteenMessagesShowTwoToSixteenOldestOnTop) {
+  UiFixture f;
+  for (int i = 1; i <= 16; ++i) f.ui.log.msg_push(strf("message %d", i), i == 16 ? 0x41 : 0xE1);
+  f.ui.log.msg_show(f.ui.scr);
+  for (int k = 0; k < 15; ++k)
+    EXPECT_EQ(f.text(38, 3 + k, 40), strf("message %d", k + 2)) << "row " << 3 + k;
+  EXPECT_EQ(f.attrs(17, 38, 10), "rrrrrrrrrr");
+  EXPECT_EQ(f.attrs(3, 38, 40), std::string(40, '.'));
+}
+
+TEST(MessageLog, WindowFrameTitleAndHide) {
+  UiFixture f;
+  f.ui.scr.put_field(0, 10, 80, std::string(80, 'x'), 0xE1);
+  f.ui.log.msg_puts(sjis("書込み完了"));
+  f.ui.log.msg_show(f.ui.scr);
+  EXPECT_EQ(f.line(2), std::string(37, ' ') + "╭メッセージ画面" + std::string(26, ' ') + "╮");
+  EXPECT_EQ(f.attrs(2, 37, 42), "g" + std::string(40, 'R') + "g");
+  EXPECT_EQ(f.line(18), std::string(37, ' ') + "╰" + [] {
+    std::string s;
+    for (int i = 0; i < 40; ++i) s += "─";
+    return s;
+  }() + "╯");
+  // Lines never written are invisible; the newest line is at the bottom.
+  EXPECT_EQ(f.attrs(3, 38, 40), std::string(40, '-'));
+  EXPECT_EQ(f.text(38, 17, 40), "書込み完了");
+  EXPECT_EQ(f.line(10), std::string(37, 'x') + "│" + std::string(40, ' ') + "│x");
+  f.ui.log.msg_hide(f.ui.scr);
+  EXPECT_EQ(f.line(10), std::string(37, 'x') + std::string(42, ' ') + "x");
+  EXPECT_EQ(f.line(2), "");
+  EXPECT_EQ(f.line(19), "");
+  // Hiding forgets nothing.
+  EXPECT_EQ(f.ui.log.line(14).substr(0, 10), sjis("書込み完了"));
+}
+
+TEST(MessageLog, LongLinesAreCutBeforeADoubleByteCharacter) {
+  MessageLog log;
+  std::string text(39, 'a');
+  log.msg_push(text + sjis("画") + "tail", 0xE1);
+  EXPECT_EQ(log.line(14), text + " ");
+  log.msg_push(std::string(45, 'b'), 0xE1);
+  EXPECT_EQ(log.line(14), std::string(40, 'b'));
+  log.msg_push(std::string("ab\0cd", 5), 0xE1);
+  EXPECT_EQ(log.line(14), "ab" + std::string(38, ' '));
+}
+
+TEST(MessageLog, ResetBlanksEveryLine) {
+  MessageLog log;
+  log.msg_puts("one");
+  log.msg_reset();
+  for (int k = 0; k < 15; ++k) EXPECT_EQ(log.line(k), std::string(40, ' '));
+}
+
+}  // namespace
+}  // namespace rw
