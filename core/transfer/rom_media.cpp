@@ -61,10 +61,23 @@ int16_t rom_rd(Context& cx) {
   return 20;
 }
 
+namespace {
+
+// After the second failed address the engine still hands over the whole
+// blocks it has queued; they are dropped, not programmed.
+bool write_stopped(Context& cx, TransferState& ts, int16_t n) {
+  if (cx.job.err_count <= 1) return false;
+  for (int16_t i = 0; i < n; ++i) ts.take();
+  return true;
+}
+
+}  // namespace
+
 int16_t rom_wt(Context& cx, int16_t n) {
   TransferState& ts = run_state(cx);
   JobParams& j = cx.job;
   const int width = cx.device.setup.width;
+  if (write_stopped(cx, ts, n)) return -1;
   int16_t left = n;
   while (left > 0) {
     j.one_address = ts.wt_adrs >> width;
@@ -80,7 +93,10 @@ int16_t rom_wt(Context& cx, int16_t n) {
       --left;
     }
     if (rom_write1(cx) != 0) ++j.err_count;
-    if (j.err_count > 1) return -1;
+    if (j.err_count > 1) {
+      while (left-- > 0) ts.take();  // the rest of this call is not programmed
+      return -1;
+    }
   }
   return 0;
 }
@@ -90,6 +106,7 @@ int16_t rom_page_wt(Context& cx, int16_t n) {
   JobParams& j = cx.job;
   const int width = cx.device.setup.width;
   std::array<int16_t, 64> units{};
+  if (write_stopped(cx, ts, n)) return -1;
   int16_t left = n;
   while (left > 0) {
     // Never past the end of the 64-byte page that holds the write address.
@@ -99,7 +116,10 @@ int16_t rom_page_wt(Context& cx, int16_t n) {
     for (int16_t i = 0; i < count; ++i) units[static_cast<std::size_t>(i)] = ts.take();
     left = static_cast<int16_t>(left - count);
     if (page_write(cx, units.data(), count) != 0) ++j.err_count;
-    if (j.err_count > 1) return -1;
+    if (j.err_count > 1) {
+      while (left-- > 0) ts.take();
+      return -1;
+    }
   }
   return 0;
 }
