@@ -5,6 +5,7 @@
 #include "core/job/context.h"
 #include "core/job/program_exit.h"
 #include "core/job/startup.h"
+#include "platform/default_board.h"
 #include "platform/stdio_console.h"
 #include "platform/system_clock.h"
 #include "tty/tty_front_end.h"
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
   cx.console = &console;
   cx.clock = &clock;
   cx.fe = &fe;
-  // HOOK(board): cx.port = <the simulated board of platform/>;
+  const auto board = rw::make_default_board(cx); cx.port = board.get();
   try {
     const std::span<const char* const> args(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
     return rw::run_program(cx, args);

@@ -9,4 +9,12 @@ namespace rw {
 // nullptr for class 5 and for any other value.
 PulseAlgorithm pulse_algorithm_for(int alg);
 
+// The routines themselves: program d0/d1 at the address on the latches with a
+// pulse of n periods of the remembered timer code, then read back into b0/b1.
+int pulse_class0(Context& cx, int16_t& b0, int16_t& b1, int16_t n);
+int pulse_class1(Context& cx, int16_t& b0, int16_t& b1, int16_t n);
+int pulse_class2(Context& cx, int16_t& b0, int16_t& b1, int16_t n);
+int pulse_class3(Context& cx, int16_t& b0, int16_t& b1, int16_t n);
+int pulse_class4(Context& cx, int16_t& b0, int16_t& b1, int16_t n);
+
 }  // namespace rw

@@ -168,6 +168,19 @@ TEST_F(CatalogueTest, ListFileShowsEveryRecord) {
   EXPECT_EQ(lst, expect);
 }
 
+// The device editor holds ROM.CFG open, writes romdef.lst through it and
+// goes on changing records.
+TEST_F(CatalogueTest, ListFileLeavesTheEditorsCatalogueOpen) {
+  catalogue({{"27C256", 7}});
+  romdef_open(cx);
+  ASSERT_EQ(romdef_list_file(cx), 0);
+  ASSERT_TRUE(cx.device.rom_cfg.is_open());
+  ASSERT_EQ(romdef_line_write(cx, 0, CfgRecord{"27C256", 7, "6V     "}.text()), 0);
+  romdef_close(cx);
+  EXPECT_FALSE(cx.device.rom_cfg.is_open());
+  EXPECT_EQ(test::read_file("rom.cfg").substr(12 * 66 + 42, 7), "6V     ");
+}
+
 TEST(CatalogueOpen, MissingCatalogueEndsTheProgram) {
   test::TempWorkDir dir;
   test::CfgContext c;

@@ -1,0 +1,15 @@
+// The serial DAC that sets the supply voltages: channel 3 Vcc, 4 and 5 Vpp.
+#pragma once
+
+#include <cstdint>
+
+namespace rw {
+
+struct Context;
+
+// Shifts a 4-bit channel (least significant bit first) and an 8-bit value
+// (most significant bit first) on port C and strobes the load line. Only the
+// low 8 bits of the value are sent. Returns 0.
+int dac_write(Context& cx, int channel, int value);
+
+}  // namespace rw

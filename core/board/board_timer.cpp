@@ -1,0 +1,89 @@
+#include "core/board/board_timer.h"
+
+#include <chrono>
+
+#include "core/board/board_port.h"
+#include "core/board/board_ports.h"
+#include "core/job/context.h"
+#include "core/job/front_end.h"
+
+namespace rw {
+
+namespace {
+
+constexpr uint8_t kStart = 0x01;
+
+uint8_t with_start(uint8_t code) { return static_cast<uint8_t>(code | kStart); }
+uint8_t without_start(uint8_t code) { return static_cast<uint8_t>(code & ~kStart); }
+
+void report_dead_timer(Context& cx) {
+  if (cx.fe == nullptr) return;
+  cx.fe->fe_msg(cx.tty() ? "Board timer does not answer \n" : "Board timer does not answer ",
+                Tone::alert);
+}
+
+// Four discarded reads, then read DEh until the done bit is 1. A board that
+// never sets it (absent, unpowered) is given the period's length plus a
+// generous grace in host time.
+int wait_done(Context& cx, uint8_t code) {
+  BoardPort& p = *cx.port;
+  for (int i = 0; i < 4; ++i) (void)p.in(kTimerPort);
+  if (p.in(kTimerPort) & kStart) return 0;
+  using Clock = std::chrono::steady_clock;
+  const int64_t period = timer_period_ns(code);
+  const auto limit = std::chrono::nanoseconds(period > 0 ? period : 1'000'000'000) +
+                     std::chrono::milliseconds(cx.board.timer_grace_ms);
+  const auto start = Clock::now();
+  for (uint32_t polls = 1;; ++polls) {
+    if (p.in(kTimerPort) & kStart) return 0;
+    if ((polls & 0xFF) == 0 && Clock::now() - start > limit) break;
+  }
+  cx.board.timer_failed = true;
+  report_dead_timer(cx);
+  return -1;
+}
+
+}  // namespace
+
+int64_t timer_period_ns(uint8_t code) {
+  // Mantissa codes 1-7 in tenths of a unit: 5, 1, 1.5, 2, 2.5, 3, 6.
+  constexpr int64_t kMantissaTenths[8] = {-1, 50, 10, 15, 20, 25, 30, 60};
+  const int mantissa = (code >> 1) & 7;
+  if (mantissa == 0) return -1;
+  int64_t unit_ns = 1000;  // decade 0: 1 us
+  for (int d = (code >> 4) & 7; d > 0; --d) unit_ns *= 10;
+  return kMantissaTenths[mantissa] * unit_ns / 10;
+}
+
+int timer_code_set(Context& cx, uint8_t code) {
+  cx.board.timer_code = code;
+  return 0;
+}
+
+int timer_run(Context& cx) {
+  if (cx.board.timer_failed) return -1;
+  const uint8_t code = cx.board.timer_code;
+  cx.port->out(kTimerPort, with_start(code));
+  return wait_done(cx, code);
+}
+
+int timer_run_n(Context& cx, int16_t n) {
+  if (timer_run(cx) != 0) return -1;
+  const uint8_t code = cx.board.timer_code;
+  for (int16_t i = 1; i < n; ++i) {
+    cx.port->out(kTimerPort, without_start(code));
+    cx.port->out(kTimerPort, without_start(code));
+    cx.port->out(kTimerPort, with_start(code));
+    if (wait_done(cx, code) != 0) return -1;
+  }
+  return 0;
+}
+
+int timer_wait(Context& cx, uint8_t code) {
+  if (cx.board.timer_failed) return -1;
+  cx.port->out(kTimerPort, without_start(code));
+  cx.port->out(kTimerPort, with_start(code));
+  return wait_done(cx, code);
+}
+
+}  // namespace rw

@@ -1,0 +1,120 @@
+#include "core/board/eeprom_write.h"
+
+#include <array>
+
+#include "core/board/board_timer.h"
+#include "core/board/bus_steps.h"
+#include "core/board/port_protocol.h"
+#include "core/board/power_sequence.h"
+
+namespace rw {
+
+using namespace steps;
+
+namespace {
+
+constexpr int32_t kUnlock1 = 0x5555;
+constexpr int32_t kUnlock2 = 0x2AAA;
+
+// CE-controlled write: the strobe (WE) is low for the whole time CE is active.
+void bus_write(Context& cx, uint8_t lo, uint8_t hi) {
+  Strobe stb(cx);
+  clear(cx, kCtlOe | kCtlCe); d8(cx);
+  clear(cx, kCtlBus); d8(cx);
+  stb.low();
+  set(cx, kCtlBus); d8(cx); mode(cx, kPpiDriveData); d8(cx);
+  cx.port->out(kPortA, lo);
+  cx.port->out(kPortB, hi);
+  d8(cx);
+  set(cx, kCtlCe); d8(cx, 2);
+  clear(cx, kCtlBus); d8(cx);
+  clear(cx, kCtlCe); d8(cx);
+  stb.high();
+  set(cx, kCtlBus); d8(cx); mode(cx, kPpiReadData); d8(cx);
+}
+
+void command(Context& cx, int32_t address, uint8_t c) {
+  addr_set(cx, address);
+  addr_out(cx);
+  bus_write(cx, c, c);
+}
+
+uint8_t low_byte(int v) { return static_cast<uint8_t>(v & 0xFF); }
+
+}  // namespace
+
+int pulse_eeprom(Context& cx, int16_t& b0, int16_t& b1, int16_t) {
+  const std::array<uint8_t, 4> target = cx.board.addr;
+  addr_set(cx, kUnlock1);
+  addr_out(cx);
+  timer_wait(cx, kTimerEepWait);
+  bus_write(cx, 0xAA, 0xAA);
+  command(cx, kUnlock2, 0x55);
+  command(cx, kUnlock1, 0xA0);
+  for (std::size_t i = 0; i < 3; ++i) cx.board.addr[i] = target[i];
+  addr_out(cx);
+  bus_write(cx, low_byte(cx.job.d0), low_byte(cx.job.d1));
+  timer_wait(cx, kTimerEepWait);
+  set(cx, kCtlBus); d8(cx); mode(cx, kPpiReadData); d8(cx);
+  set(cx, kCtlCe | kCtlOe); d8(cx);
+  read(cx, b0, b1);
+  clear(cx, kCtlCe | kCtlOe); d8(cx);
+  return cx.board.timer_failed ? -1 : 0;
+}
+
+int eep_byte_cycle(Context& cx, int32_t address, uint8_t byte) {
+  addr_set(cx, address);
+  Strobe stb(cx);
+  addr_out(cx);
+  set(cx, kCtlBus); d8(cx); mode(cx, kPpiDriveData); d8(cx);
+  cx.port->out(kPortA, byte);
+  set(cx, kCtlCe); d8(cx);
+  clear(cx, kCtlBus); d8(cx);
+  stb.low();
+  const int timer = timer_wait(cx, kTimerWePulse);
+  stb.high();
+  d8(cx);
+  clear(cx, kCtlCe); d8(cx);
+  set(cx, kCtlBus); d8(cx); mode(cx, kPpiReadData); d8(cx);
+  return timer;
+}
+
+int page_write(Context& cx, const int16_t* units, int count) {
+  BoardState& b = cx.board;
+  int32_t& one_address = cx.job.one_address;
+  addr_set(cx, one_address);
+  addr_out(cx);
+
+  std::array<uint8_t, 64> page{};
+  const uint8_t base = static_cast<uint8_t>(b.addr[0] & 0xC0);
+  for (int i = 0; i < 64; ++i) {
+    clear(cx, kCtlBus); d8(cx);
+    cx.port->out(kPortA, static_cast<uint8_t>(base + i));
+    int16_t lo = 0;
+    int16_t hi = 0;
+    rom_read1(cx, lo, hi);
+    page[static_cast<std::size_t>(i)] = low_byte(lo);
+  }
+  timer_code_set(cx, low_byte(cx.device.setup.pulse_code));
+
+  int position = one_address & 0x3F;
+  for (int i = 0; i < count && position < 64; ++i, ++position) {
+    if (units[i] >= 0) page[static_cast<std::size_t>(position)] = low_byte(units[i]);
+  }
+  one_address &= ~0x3F;
+
+  eep_byte_cycle(cx, kUnlock1, 0xAA);
+  eep_byte_cycle(cx, kUnlock2, 0x55);
+  eep_byte_cycle(cx, kUnlock1, 0xA0);
+  for (uint8_t byte : page) {
+    eep_byte_cycle(cx, one_address, byte);
+    ++one_address;
+  }
+  arm(cx);
+  timer_run_n(cx, 1);
+  set(cx, kCtlBus); d8(cx); mode(cx, kPpiReadData); d8(cx);
+  timer_code_set(cx, kTimerEepWait);
+  return b.timer_failed ? -1 : 0;
+}
+
+}  // namespace rw

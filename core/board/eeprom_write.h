@@ -1,0 +1,28 @@
+// Writing the EEPROM categories (classes 6 and 7): the byte routine behind
+// the JEDEC software data protection, one bus write cycle, and the 64-byte
+// page write.
+#pragma once
+
+#include <cstdint>
+
+namespace rw {
+
+struct Context;
+
+// The class 6 and 7 PulseAlgorithm (n is ignored): unlock AA/55/A0 at
+// 5555h/2AAAh, write d0 (d1 on D8-D15) at the address on the latches, wait
+// for the write cycle, read back.
+int pulse_eeprom(Context& cx, int16_t& b0, int16_t& b1, int16_t n);
+
+// One write-enable-controlled bus write of `byte` at device address `address`.
+int eep_byte_cycle(Context& cx, int32_t address, uint8_t byte);
+
+// Writes count (1-64) units into the page that holds one_address, from
+// one_address on: a unit 0-255 replaces the byte, -1 keeps what the device
+// holds. The caller keeps (one_address AND 3Fh) + count <= 64. The whole page
+// is read, merged and rewritten after the unlock; one_address is left at the
+// start of the next page. Returns 0, or -1 when the board timer does not
+// answer. There is no read-back check: the verify pass finds bad bytes.
+int page_write(Context& cx, const int16_t* units, int count);
+
+}  // namespace rw

@@ -1,0 +1,87 @@
+#include "core/board/erase.h"
+
+#include "core/board/board_port.h"
+#include "core/board/board_ports.h"
+#include "core/board/board_timer.h"
+#include "core/board/eeprom_write.h"
+#include "core/board/port_protocol.h"
+#include "core/board/power_sequence.h"
+#include "core/job/context.h"
+#include "core/job/front_end.h"
+#include "core/job/strf.h"
+#include "core/transfer/stopwatch.h"
+
+namespace rw {
+
+namespace {
+
+void post(Context& cx, const std::string& text, Tone tone) {
+  if (cx.fe != nullptr) cx.fe->fe_msg(text, tone);
+}
+
+}  // namespace
+
+int erase_scan(Context& cx, int32_t start, int32_t end) {
+  if (power_up_read(cx) != 0) return -1;
+  time_start(cx);
+  const int16_t width = cx.device.setup.width;
+  JobParams& job = cx.job;
+  for (int32_t a = start; a < end; ++a) {
+    addr_set(cx, a >> width);
+    addr_out(cx);
+    int16_t lo = 0;
+    int16_t hi = 0;
+    if (rom_read1(cx, lo, hi) != 0) {
+      board_off(cx);
+      return -1;
+    }
+    const int16_t byte = (a & width) == 0 ? lo : hi;
+    if (byte != 0xFF) {
+      post(cx, cx.tty() ? "Not erased  \n" : "Not erased  ", Tone::alert);
+      post(cx, strf("ad(1byt ad) = %lx d = %x ", static_cast<long>(a), byte), Tone::alert);
+      ++job.err_count;
+    }
+    if (job.err_count >= 10) {
+      board_off(cx);
+      return -1;
+    }
+  }
+  if (job.err_count == 0) post(cx, cx.tty() ? "Erase check ok \n" : "Erase check ok", Tone::normal);
+  time_show(cx);
+  board_off(cx);
+  return 0;
+}
+
+int chip_erase(Context& cx) {
+  timer_wait(cx, kTimerEraseWait);
+  timer_wait(cx, kTimerEraseWait);
+  eep_byte_cycle(cx, 0x5555, 0xAA);
+  eep_byte_cycle(cx, 0x2AAA, 0x55);
+  eep_byte_cycle(cx, 0x5555, 0x80);
+  eep_byte_cycle(cx, 0x5555, 0xAA);
+  eep_byte_cycle(cx, 0x2AAA, 0x55);
+  eep_byte_cycle(cx, 0x5555, 0x10);
+  timer_wait(cx, kTimerEraseWait);
+  if (cx.board.timer_failed) {
+    board_off(cx);
+    return -1;
+  }
+  const bool at29 = cx.device.setup.alg == 6;
+  if (cx.tty()) {
+    post(cx, at29 ? "Erase AT29C256 \n" : "Erase AT28C256 \n", Tone::normal);
+  } else {
+    post(cx, at29 ? "Erase AT29C256" : "Erase AT28C256", Tone::normal);
+  }
+  const uint8_t code = static_cast<uint8_t>(cx.device.setup.pulse_code & 0xFF);
+  timer_code_set(cx, code);
+  cx.port->out(kTimerPort, static_cast<uint8_t>(code & 0xFE));
+  const int timer = timer_run_n(cx, 2);
+  board_off(cx);
+  cx.board.control |= kCtlBus;
+  control_out(cx);
+  cx.port->out(kPpiControl, kPpiReadData);
+  control_out(cx);
+  return timer;
+}
+
+}  // namespace rw

@@ -1,0 +1,72 @@
+#include "core/board/port_protocol.h"
+
+#include "core/board/board_port.h"
+#include "core/board/board_ports.h"
+#include "core/job/context.h"
+
+namespace rw {
+
+namespace {
+
+uint8_t low_byte(int v) { return static_cast<uint8_t>(v & 0xFF); }
+
+// Index 3 is byte 3, which exists in the copy but is never output.
+void or_into_byte(BoardState& b, int16_t index, int16_t bits) {
+  if (index >= 0 && index <= 3) b.addr[static_cast<std::size_t>(index)] |= low_byte(bits);
+}
+
+}  // namespace
+
+void control_out(Context& cx) { cx.port->out(kControlLatch, cx.board.control); }
+
+int addr_set(Context& cx, int32_t address) {
+  BoardState& b = cx.board;
+  const DeviceSetup& s = cx.device.setup;
+  b.addr[0] = low_byte(address);
+  b.addr[1] = low_byte(address >> 8);
+  b.addr[2] = low_byte(address >> 16);
+  if (s.alg == 7) {
+    b.addr[1] = static_cast<uint8_t>((b.addr[1] & 0x7F) | ((b.addr[1] & 0x40) << 1));
+  }
+  or_into_byte(b, s.pgm_byte, s.pgm_bit);
+  or_into_byte(b, s.hold_byte, s.hold_bit);
+  return 0;
+}
+
+int addr_out(Context& cx) {
+  BoardState& b = cx.board;
+  BoardPort& p = *cx.port;
+  b.control = static_cast<uint8_t>(b.control & ~kCtlBus);
+  control_out(cx);
+  or_into_byte(b, cx.device.setup.pgm_byte, cx.device.setup.pgm_bit);
+  p.out(kPortA, b.addr[0]);
+  control_out(cx);
+  p.out(kPortB, b.addr[1]);
+  control_out(cx);
+  p.out(kPortC, b.addr[2]);
+  control_out(cx);
+  return 0;
+}
+
+int data_out(Context& cx) {
+  BoardState& b = cx.board;
+  BoardPort& p = *cx.port;
+  b.control |= kCtlBus;
+  control_out(cx);
+  p.out(kPpiControl, kPpiDriveData);
+  control_out(cx);
+  p.out(kPortA, low_byte(cx.job.d0));
+  control_out(cx);
+  p.out(kPortB, low_byte(cx.job.d1));
+  return 0;
+}
+
+int board_off(Context& cx) {
+  cx.board.control = 0;
+  cx.port->out(kControlLatch, 0);
+  cx.board.power = 0;
+  cx.port->out(kPowerLatch, 0);
+  return 0;
+}
+
+}  // namespace rw

@@ -1,0 +1,128 @@
+#include "core/board/power_sequence.h"
+
+#include "core/board/board_dac.h"
+#include "core/board/board_port.h"
+#include "core/board/board_ports.h"
+#include "core/board/board_timer.h"
+#include "core/board/port_protocol.h"
+#include "core/job/context.h"
+#include "core/job/front_end.h"
+
+namespace rw {
+
+namespace {
+
+uint8_t low_byte(int v) { return static_cast<uint8_t>(v & 0xFF); }
+
+// A code left at -1 by a voltage name VC.CFG does not define would reach the
+// DAC as FFh, its highest output, and can destroy the part. Such a board is
+// never powered.
+bool voltages_defined(Context& cx, int16_t vcc_code, const char* vcc_text) {
+  const DeviceSetup& s = cx.device.setup;
+  const char* text = nullptr;
+  if (vcc_code < 0) {
+    text = vcc_text;
+  } else if (s.vpp_code < 0 || s.vpp_code2 < 0) {
+    text = "Vpp voltage undefined: board not powered ";
+  }
+  if (text == nullptr) return true;
+  if (cx.fe != nullptr) {
+    std::string line = text;
+    if (cx.tty()) line += "\n";
+    cx.fe->fe_msg(line, Tone::alert);
+  }
+  board_off(cx);
+  return false;
+}
+
+void clear_ce_oe(Context& cx) {
+  cx.board.control = static_cast<uint8_t>(cx.board.control & ~(kCtlCe | kCtlOe));
+  control_out(cx);
+}
+
+int powered_or_off(Context& cx) {
+  if (!cx.board.timer_failed) return 0;
+  board_off(cx);
+  return -1;
+}
+
+}  // namespace
+
+int power_up_write(Context& cx) {
+  const DeviceSetup& s = cx.device.setup;
+  BoardState& b = cx.board;
+  BoardPort& p = *cx.port;
+  if (!voltages_defined(cx, s.vcc_code, "Vcc voltage undefined: board not powered ")) return -1;
+  b.timer_failed = false;
+  clear_ce_oe(cx);
+  dac_write(cx, kDacVcc, s.vcc_code);
+  dac_write(cx, kDacVpp, s.vpp_code);
+  dac_write(cx, kDacVpp2, s.vpp_code2);
+  b.power = static_cast<uint8_t>((s.sock_sw & 0xE0) | kPwrOn);
+  timer_wait(cx, kTimerSettleDac);
+  b.control = static_cast<uint8_t>(b.control & ~kCtlBus);
+  control_out(cx);
+  p.out(kPpiControl, kPpiAllOut);
+  b.control = 0;
+  control_out(cx);
+  addr_set(cx, 0);
+  addr_out(cx);
+  b.power = static_cast<uint8_t>(low_byte(s.sock_sw) | kPwrOn);
+  p.out(kPowerLatch, b.power);
+  timer_code_set(cx, kTimerSettleWrite);
+  p.out(kTimerPort, kTimerSettleWrite);
+  timer_run(cx);
+  timer_code_set(cx, low_byte(s.pulse_code));
+  return powered_or_off(cx);
+}
+
+int power_up_read(Context& cx) {
+  const DeviceSetup& s = cx.device.setup;
+  BoardState& b = cx.board;
+  BoardPort& p = *cx.port;
+  if (!voltages_defined(cx, cx.device.read_vcc_code,
+                        "Vcc(read) voltage undefined: board not powered ")) {
+    return -1;
+  }
+  b.timer_failed = false;
+  clear_ce_oe(cx);
+  dac_write(cx, kDacVcc, cx.device.read_vcc_code);
+  dac_write(cx, kDacVpp, s.vpp_code);
+  dac_write(cx, kDacVpp2, s.vpp_code2);
+  b.power = static_cast<uint8_t>((s.sock_sw & 0xE0) | kPwrOn);
+  p.out(kPowerLatch, b.power);
+  timer_wait(cx, kTimerSettleDac);
+  b.control = 0;
+  control_out(cx);
+  p.out(kPpiControl, kPpiAllOut);
+  control_out(cx);
+  addr_set(cx, 0);
+  addr_out(cx);
+  b.power = static_cast<uint8_t>((s.sock_sw & 0xE3) | kPwrOn);
+  p.out(kPowerLatch, b.power);
+  timer_code_set(cx, kTimerSettleRead);
+  p.out(kTimerPort, kTimerSettleRead);
+  timer_run(cx);
+  timer_code_set(cx, kTimerReadAccess);
+  return powered_or_off(cx);
+}
+
+int rom_read1(Context& cx, int16_t& d_lo, int16_t& d_hi) {
+  BoardState& b = cx.board;
+  BoardPort& p = *cx.port;
+  p.out(kTimerPort, static_cast<uint8_t>(b.timer_code & 0xFE));
+  b.control |= kCtlBus;
+  control_out(cx);
+  p.out(kPpiControl, kPpiReadData);
+  control_out(cx);
+  b.control |= kCtlCe | kCtlOe;
+  control_out(cx);
+  const int timer = timer_wait(cx, kTimerReadAccess);
+  d_lo = p.in(kPortA);
+  d_hi = p.in(kPortB);
+  b.control = static_cast<uint8_t>(b.control & ~(kCtlCe | kCtlOe));
+  control_out(cx);
+  return timer;
+}
+
+}  // namespace rw

@@ -1,0 +1,56 @@
+#include "core/board/rom_write.h"
+
+#include "core/board/port_protocol.h"
+#include "core/job/context.h"
+#include "core/job/front_end.h"
+#include "core/job/strf.h"
+
+namespace rw {
+
+namespace {
+
+void alert(Context& cx, const std::string& text) {
+  if (cx.fe != nullptr) cx.fe->fe_msg(text, Tone::alert);
+}
+
+}  // namespace
+
+int rom_write1(Context& cx) {
+  JobParams& job = cx.job;
+  const PulseAlgorithm algorithm = cx.board.algorithm;
+  if (algorithm == nullptr) {
+    // A class 5 row made current before any other leaves the slot empty.
+    alert(cx, cx.tty() ? "No programming method for this device on this board \n"
+                       : "No programming method for this device on this board ");
+    return -1;
+  }
+  const int16_t r0 = job.d0;
+  const int16_t r1 = job.d1;
+  if (job.d0 < 0) job.d0 = 0xFF;
+  if (job.d1 < 0) job.d1 = 0xFF;
+  addr_set(cx, job.one_address);
+  addr_out(cx);
+
+  const bool word = cx.device.setup.width == 1;
+  int16_t b0 = 0;
+  int16_t b1 = 0;
+  int16_t tries = 0;
+  bool failed = false;
+  do {
+    if (algorithm(cx, b0, b1, 1) != 0) return -1;
+    ++tries;
+    failed = (r0 >= 0 && b0 != job.d0) || (word && r1 >= 0 && b1 != job.d1);
+  } while (failed && tries < cx.device.setup.retry);
+
+  if (cx.device.setup.mul != 0) {
+    if (algorithm(cx, b0, b1, static_cast<int16_t>(tries * cx.device.setup.mul)) != 0) return -1;
+  }
+  if (!failed) return 0;
+  const char* end = cx.tty() ? "\n" : "";
+  alert(cx, strf("Can't writed %s", end));
+  alert(cx, strf("ad = %lx d0 = %x  d1 = %x %s", static_cast<long>(job.one_address), b0, b1, end));
+  alert(cx, strf("        dr0 = %x dr1 = %x %s", job.d0, job.d1, end));
+  return -1;
+}
+
+}  // namespace rw

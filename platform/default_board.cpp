@@ -1,0 +1,23 @@
+#include "platform/default_board.h"
+
+#include <cstdlib>
+
+#include "core/job/console.h"
+#include "core/job/context.h"
+#include "platform/sim_board.h"
+
+namespace rw {
+
+std::unique_ptr<BoardPort> make_default_board(const Context& cx) {
+  SimSettings settings;
+  if (const char* text = std::getenv(kSimEnvironment)) {
+    for (const std::string& bad : parse_sim_settings(text, settings)) {
+      if (cx.console != nullptr) {
+        cx.console->write(std::string(kSimEnvironment) + ": setting ignored: " + bad + "\n");
+      }
+    }
+  }
+  return std::make_unique<SimBoard>(&cx.device.setup, std::move(settings));
+}
+
+}  // namespace rw

@@ -1,0 +1,94 @@
+#include "platform/raw_terminal.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace rw {
+namespace {
+
+constexpr char enter_screen[] = "\x1b[?1049h";
+constexpr char leave_screen[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+
+// What the signal handler needs to put the terminal back. A handler gets no
+// pointer of ours, so this one record has to be static; it is written only
+// while no handler is installed (before arming and after disarming) and only
+// read by the handler, and there is at most one raw terminal at a time.
+struct SignalRestore {
+  volatile std::sig_atomic_t armed = 0;
+  int in_fd = -1;
+  int out_fd = -1;
+  termios saved{};
+};
+SignalRestore signal_restore;
+
+void write_all(int fd, const char* text, std::size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, text, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    text += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+// Async-signal-safe: tcsetattr, write and raise only.
+extern "C" void restore_and_reraise(int sig) {
+  int saved_errno = errno;
+  if (signal_restore.armed) {
+    signal_restore.armed = 0;
+    ::tcsetattr(signal_restore.in_fd, TCSAFLUSH, &signal_restore.saved);
+    write_all(signal_restore.out_fd, leave_screen, sizeof leave_screen - 1);
+  }
+  std::signal(sig, SIG_DFL);
+  errno = saved_errno;
+  std::raise(sig);
+}
+
+}  // namespace
+
+const int RawTerminal::signals_[signal_count] = {SIGHUP, SIGINT,  SIGQUIT, SIGTERM, SIGABRT,
+                                                 SIGSEGV, SIGBUS, SIGFPE,  SIGILL};
+
+RawTerminal::RawTerminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
+  if (!::isatty(in_fd_) || ::tcgetattr(in_fd_, &saved_) != 0) return;
+  if (signal_restore.armed) return;  // one raw terminal at a time
+  termios raw = saved_;
+  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
+  raw.c_cflag |= CS8;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  signal_restore.in_fd = in_fd_;
+  signal_restore.out_fd = out_fd_;
+  signal_restore.saved = saved_;
+  signal_restore.armed = 1;
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = restore_and_reraise;
+  sigemptyset(&sa.sa_mask);
+  for (int i = 0; i < signal_count; ++i) ::sigaction(signals_[i], &sa, &previous_[i]);
+  if (::tcsetattr(in_fd_, TCSAFLUSH, &raw) != 0) {
+    signal_restore.armed = 0;
+    for (int i = 0; i < signal_count; ++i) ::sigaction(signals_[i], &previous_[i], nullptr);
+    return;
+  }
+  active_ = true;
+  write_all(out_fd_, enter_screen, sizeof enter_screen - 1);
+}
+
+void RawTerminal::restore() {
+  if (!active_) return;
+  active_ = false;
+  signal_restore.armed = 0;
+  for (int i = 0; i < signal_count; ++i) ::sigaction(signals_[i], &previous_[i], nullptr);
+  ::tcsetattr(in_fd_, TCSAFLUSH, &saved_);
+  write_all(out_fd_, leave_screen, sizeof leave_screen - 1);
+}
+
+RawTerminal::~RawTerminal() { restore(); }
+
+}  // namespace rw

@@ -1,0 +1,20 @@
+// The image file that keeps the contents of the simulated socket between
+// runs: plain binary, one byte per byte address (a word-wide part's even
+// byte is its low byte D0-D7).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rw {
+
+// The contents of a part of `size` bytes: the file's bytes when it holds
+// exactly that many, else a blank (all FFh) part.
+std::vector<uint8_t> sim_image_load(const std::string& path, std::size_t size);
+
+// Writes a temporary file beside path and renames it over path, so that an
+// interrupted write never leaves a damaged image. Returns false on failure.
+bool sim_image_save(const std::string& path, const std::vector<uint8_t>& contents);
+
+}  // namespace rw

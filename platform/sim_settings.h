@@ -1,0 +1,50 @@
+// Settings of the simulated board: key=value pairs in the environment
+// variable ROMW_SIM, separated by blanks, commas or semicolons.
+//
+//   image=FILE     file holding the socket's contents between runs
+//                  (default SOCKET.BIN; "image=" keeps them in memory only)
+//   erase=1        erase the part before first use (the UV eraser)
+//   realtime=1     timer periods take their real length
+//   stuck=A:V      the cell at byte address A (hex) always reads V (hex)
+//   weak=A:K       the cell at byte address A takes only its K-th pulse
+//   socket=empty   no part in the socket
+//   timer=dead     the timer never reports a period done
+//
+// stuck and weak may be given more than once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rw {
+
+inline constexpr const char* kSimEnvironment = "ROMW_SIM";
+inline constexpr const char* kSimDefaultImage = "SOCKET.BIN";
+
+struct SimStuckCell {
+  int32_t address = 0;  // byte address in the part
+  uint8_t value = 0;
+};
+
+struct SimWeakCell {
+  int32_t address = 0;
+  int pulses = 1;  // programming pulses the cell needs before it takes
+};
+
+struct SimSettings {
+  std::string image = kSimDefaultImage;  // empty: no file
+  bool erase = false;
+  bool realtime = false;
+  bool empty_socket = false;
+  bool dead_timer = false;
+  std::vector<SimStuckCell> stuck;
+  std::vector<SimWeakCell> weak;
+};
+
+// Applies the pairs of text to settings; returns one line per pair it could
+// not use (the rest still apply).
+std::vector<std::string> parse_sim_settings(std::string_view text, SimSettings& settings);
+
+}  // namespace rw

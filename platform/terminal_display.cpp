@@ -1,0 +1,33 @@
+#include "platform/terminal_display.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace rw {
+
+void TerminalDisplay::present() {
+  int columns = TextVram::columns, rows = TextVram::rows;
+  winsize ws{};
+  if (::ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    columns = ws.ws_col;
+    rows = ws.ws_row;
+  }
+  buffer_.clear();
+  renderer_.render(vram_, columns, rows, buffer_);
+  const char* p = buffer_.data();
+  std::size_t n = buffer_.size();
+  while (n > 0) {
+    ssize_t w = ::write(fd_, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      renderer_.invalidate();  // what the terminal shows is no longer known
+      return;
+    }
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+}  // namespace rw
