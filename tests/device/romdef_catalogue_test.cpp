@@ -35,6 +35,7 @@ TEST_F(CatalogueTest, FindMatchesTheBlankPaddedNameExactly) {
   EXPECT_EQ(cx.device.setup.vpp_code, 210);
   EXPECT_TRUE(cx.device.selected);
   EXPECT_EQ(romdef_find(cx, "2764A   "), 1) << "trailing blanks still match";
+  EXPECT_EQ(romdef_find(cx, "2764A" + std::string(20, ' ')), 1) << "also beyond 20 characters";
 
   cx.device.current = {};
   EXPECT_EQ(romdef_find(cx, "2764a"), 1) << "the lower-case record exists as such";
