@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/job/sjis.h"
@@ -32,8 +33,8 @@ TEST(SjisCells, KanjiTakesTwoCellsDifferingInBitSeven) {
 // The JIS code of a character as iconv gives it (EUC-JP is JIS with bit 7 set).
 uint16_t jis_of(const char* utf8) {
   iconv_t cd = iconv_open("EUC-JP", "UTF-8");
-  char in[8];
-  std::strncpy(in, utf8, sizeof in);
+  char in[8] = {};
+  std::memcpy(in, utf8, std::min(std::strlen(utf8), sizeof in - 1));
   char out[8] = {};
   char* src = in;
   std::size_t src_left = std::strlen(in);
