@@ -123,8 +123,9 @@ TEST(TerminalKeys, DecodesTypedKeysAndShowsTheScreenWhileWaiting) {
   pty.drain();
   TextVram vram;
   vram.at(0, 0) = {'W', 0xE1};
-  TerminalDisplay display(pty.slave, vram);
-  TerminalKeys keys(pty.slave, &display, KeyDecoder(30));
+  TerminalDisplay display(pty.slave);
+  TerminalKeys keys(pty.slave, KeyDecoder(30));
+  keys.on_wait([&] { display.present(vram); });
   ASSERT_EQ(::write(pty.master, "\x1b[Bx\r\x03\x7f", 7), 7);
   EXPECT_EQ(keys.get_key(), 0x0A);
   EXPECT_EQ(keys.get_key(), 'x');
@@ -146,7 +147,7 @@ TEST(TerminalKeys, EndOfInputEndsTheProgram) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
   ::close(fds[1]);
-  TerminalKeys keys(fds[0], nullptr);
+  TerminalKeys keys(fds[0]);
   int status = 0;
   try {
     keys.get_key();
