@@ -104,6 +104,21 @@ TEST(RawTerminal, RestoredBeforeAFatalSignalTakesItsCourse) {
   }
 }
 
+TEST(RawTerminal, RestoredWhenExitSkipsTheDestructor) {
+  Pty pty;
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    static RawTerminal* leaked = new RawTerminal(pty.slave, pty.slave);
+    (void)leaked;
+    std::exit(4);
+  }
+  int wstatus = 0;
+  ASSERT_EQ(::waitpid(child, &wstatus, 0), child);
+  EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 4);
+  EXPECT_EQ(pty.lflag() & cooked, cooked);
+}
+
 TEST(RawTerminal, NoTerminalNoChange) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
