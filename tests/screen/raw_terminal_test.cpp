@@ -104,6 +104,21 @@ TEST(RawTerminal, RestoredBeforeAFatalSignalTakesItsCourse) {
   }
 }
 
+TEST(RawTerminal, RestoredWhenExitSkipsTheDestructor) {
+  Pty pty;
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    static RawTerminal* leaked = new RawTerminal(pty.slave, pty.slave);
+    (void)leaked;
+    std::exit(4);
+  }
+  int wstatus = 0;
+  ASSERT_EQ(::waitpid(child, &wstatus, 0), child);
+  EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 4);
+  EXPECT_EQ(pty.lflag() & cooked, cooked);
+}
+
 TEST(RawTerminal, NoTerminalNoChange) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
@@ -123,8 +138,9 @@ TEST(TerminalKeys, DecodesTypedKeysAndShowsTheScreenWhileWaiting) {
   pty.drain();
   TextVram vram;
   vram.at(0, 0) = {'W', 0xE1};
-  TerminalDisplay display(pty.slave, vram);
-  TerminalKeys keys(pty.slave, &display, KeyDecoder(30));
+  TerminalDisplay display(pty.slave);
+  TerminalKeys keys(pty.slave, KeyDecoder(30));
+  keys.on_wait([&] { display.present(vram); });
   ASSERT_EQ(::write(pty.master, "\x1b[Bx\r\x03\x7f", 7), 7);
   EXPECT_EQ(keys.get_key(), 0x0A);
   EXPECT_EQ(keys.get_key(), 'x');
@@ -146,7 +162,7 @@ TEST(TerminalKeys, EndOfInputEndsTheProgram) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
   ::close(fds[1]);
-  TerminalKeys keys(fds[0], nullptr);
+  TerminalKeys keys(fds[0]);
   int status = 0;
   try {
     keys.get_key();
