@@ -166,27 +166,28 @@ std::string with_differences(std::string image, std::initializer_list<std::size_
   return image;
 }
 
+// One Intel hex data record of image[a, a+n), its checksum broken if bad.
+std::string hex_record(const std::string& image, std::size_t a, std::size_t n, bool bad = false) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, ":%02X%04X00", static_cast<unsigned>(n), static_cast<unsigned>(a));
+  std::string line = buf;
+  auto sum = static_cast<unsigned>(n + ((a >> 8) & 0xFF) + (a & 0xFF));
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(image[a + i]);
+    sum += b;
+    std::snprintf(buf, sizeof buf, "%02X", b);
+    line += buf;
+  }
+  std::snprintf(buf, sizeof buf, "%02X\r\n", ((0x100 - (sum & 0xFF)) & 0xFF) ^ (bad ? 1u : 0u));
+  return line + buf;
+}
+
 // The image as Intel hex records of 16 bytes, the checksum of record `bad`
 // (if any) broken.
 std::string as_intel_hex(const std::string& image, int bad = -1) {
   std::string out;
-  char buf[8];
-  for (std::size_t a = 0; a < image.size(); a += 16) {
-    auto sum = static_cast<unsigned>(16 + ((a >> 8) & 0xFF) + (a & 0xFF));
-    std::snprintf(buf, sizeof buf, ":10%04X", static_cast<unsigned>(a));
-    out += buf;
-    out += "00";
-    for (std::size_t i = 0; i < 16; ++i) {
-      const auto b = static_cast<unsigned char>(image[a + i]);
-      sum += b;
-      std::snprintf(buf, sizeof buf, "%02X", b);
-      out += buf;
-    }
-    unsigned cs = (0x100 - (sum & 0xFF)) & 0xFF;
-    if (static_cast<int>(a / 16) == bad) cs ^= 1;
-    std::snprintf(buf, sizeof buf, "%02X\r\n", cs);
-    out += buf;
-  }
+  for (std::size_t a = 0; a < image.size(); a += 16)
+    out += hex_record(image, a, 16, static_cast<int>(a / 16) == bad);
   return out + ":00000001FF\r\n";
 }
 
@@ -272,6 +273,16 @@ TEST(OperationsEndToEnd, RefusalsAndRunsThatStop) {
        },
        "Vpp voltage undefined \nWrite command \nVpp voltage undefined: board not powered \n", 3,
        nullptr},
+      // An empty -L sets no alignment: refused before anything is opened.
+      {"a transfer without an alignment",
+       {"-MC", "-S1", "-TIMAGE.BIN", "-U1", "-VOUT.BIN", "-L", "-X0", "-Y", "-Z0", "-Q", "-C"}, "",
+       {}, nullptr,
+       "a: 8bit mpu   8bit  \nb: 16bit mpu  16bit rom \nc: 16bit mpu  16bit rom (invert) \n"
+       "d0-1: 16bit mpu  8bit rom\ne0-1: 32bit mpu  16bit rom\n"
+       "f0-1: 32bit mpu  16bit rom (invert)\ng0-3: 32bit mpu  8bit rom\n"
+       "h0-2: 16bit mpu  8bit rom (to mem)\n"
+       "Copy command \nAlignmnt input error \nExit error input \n",
+       3, [](const Workspace& ws) { EXPECT_FALSE(ws.exists("OUT.BIN")); }},
       {"a part without programming method", {"-R28F010", "-MW", "-S1", "-TIMAGE.BIN", "-LA",
                                              "-X0", "-Y", "-Z0", "-Q", "-C"},
        "", {"ROMW_SIM=timer=dead"}, nullptr,
@@ -286,6 +297,44 @@ TEST(OperationsEndToEnd, RefusalsAndRunsThatStop) {
     EXPECT_EQ(r.status, c.status) << c.what;
     if (c.check) c.check(ws);
   }
+}
+
+// A 16-bit part met at odd byte addresses: a word whose two bytes reach the
+// writer in different calls, a window that starts at an odd byte, and a
+// difference in a high byte.
+TEST(OperationsEndToEnd, WordWidePartAtOddByteAddresses) {
+  Workspace ws;
+  const std::string image = pattern(0x200, 3);
+  // Bytes 0-4, then a jump to 100h-10Fh, then back to 5-8: the word at byte
+  // 4 gets its low byte in one writer call and its high byte in another.
+  ws.write("SPLIT.HEX", hex_record(image, 0, 5) + hex_record(image, 0x100, 16) +
+                            hex_record(image, 5, 4) + ":00000001FF\r\n");
+  TtyResult r = test::run_tty(
+      ws, {"-R27C1024", "-MW", "-S4", "-TSPLIT.HEX", "-LA", "-X0", "-Y", "-Z0", "-Q", "-C"}, "");
+  EXPECT_EQ(without_times(r.out), "Write command \n<time>All address verify \n<time>");
+  EXPECT_EQ(r.status, 5);
+  std::string expected(0x20000, '\xff');
+  expected.replace(0, 9, image.substr(0, 9));
+  expected.replace(0x100, 16, image.substr(0x100, 16));
+  EXPECT_TRUE(ws.read("SOCKET.BIN") == expected) << "both halves of the split word programmed";
+
+  // From odd byte 101h, three bytes: the high byte of word 80h first.
+  r = test::run_tty(ws, {"-R27C1024", "-MR", "-U1", "-VODD.BIN", "-LA", "-X101", "-Y3", "-Z0", "-Q", "-C"}, "");
+  EXPECT_EQ(r.status, 5);
+  EXPECT_EQ(ws.read("ODD.BIN"), image.substr(0x101, 3));
+
+  // A difference in the high byte of word 80h: the odd address and d1.
+  std::string source = expected.substr(0, 0x200);
+  source[0x103] = static_cast<char>(~source[0x103]);
+  ws.write("DIFF.BIN", source);
+  r = test::run_tty(ws, {"-R27C1024", "-MV", "-S1", "-TDIFF.BIN", "-I1", "-LA", "-X0", "-Y", "-Z0", "-Q", "-C"}, "");
+  char line[128];
+  std::snprintf(line, sizeof line,
+                "Verify command \nVerify error(Rom)   Read_f_ad = 103 data = %x   Rom_adrs = 103 "
+                "data = %x \n<time>",
+                static_cast<unsigned char>(source[0x103]), static_cast<unsigned char>(image[0x103]));
+  EXPECT_EQ(without_times(r.out), line);
+  EXPECT_EQ(r.status, 5);
 }
 
 // A 16-bit image split over two byte-wide parts (D0 even bytes, D1 odd
