@@ -169,3 +169,37 @@ TEST(CommandLoop, QuitAfterOneWithAnIllegalCommand) {
 
 }  // namespace
 }  // namespace rw
+
+namespace rw {
+namespace {
+
+// romwriter keeps the job values in the catalogue when it leaves, by "Q" or
+// after the single command of -Q; romwriter_tty never writes the catalogue.
+TEST(CommandLoop, OnlyFullScreenSavesTheJobWhenLeaving) {
+  struct Case {
+    Program program;
+    bool quit_after_one;
+    bool saved;
+  };
+  for (const Case& c : {Case{Program::romwriter, false, true}, Case{Program::romwriter, true, true},
+                        Case{Program::romwriter_tty, false, false},
+                        Case{Program::romwriter_tty, true, false}}) {
+    System s(c.program, {"Q"});
+    const std::string before = test::read_file("ROM.CFG");
+    s.cx.job.top_adrs = 0x1234;
+    if (c.quit_after_one) {
+      s.cx.job.quit_after_one = 1;
+      s.cx.job.given.mode = 1;
+      s.cx.job.exec_mode = "H";
+    }
+    command_loop(s.cx);
+    const std::string after = test::read_file("ROM.CFG");
+    EXPECT_EQ(after.find("00001234") != std::string::npos, c.saved);
+    if (!c.saved) {
+      EXPECT_EQ(after, before);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rw

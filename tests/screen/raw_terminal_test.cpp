@@ -13,6 +13,7 @@
 #include "core/job/program_exit.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_keys.h"
+#include "platform/terminal_session.h"
 #include "platform/text_vram.h"
 
 namespace rw {
@@ -156,6 +157,23 @@ TEST(TerminalKeys, DecodesTypedKeysAndShowsTheScreenWhileWaiting) {
   ASSERT_EQ(::write(pty.master, "q", 1), 1);
   EXPECT_EQ(keys.get_key(), 'q');
   EXPECT_EQ(pty.drain(), "\x1b[1;2H\x1b[0mZ\x1b[25;1H");
+}
+
+TEST(TerminalSession, ShowsTheScreenItIsGivenAndRestoresAtTheEnd) {
+  Pty pty;
+  TextVram vram;
+  vram.at(3, 2) = {'Q', 0x41};
+  {
+    TerminalSession session(pty.slave, pty.slave);
+    ASSERT_TRUE(session.active());
+    session.show(vram);
+    ASSERT_EQ(::write(pty.master, "\x1bOA", 3), 3);
+    EXPECT_EQ(session.keys().get_key(), 0x0B);
+    std::string shown = pty.drain();
+    EXPECT_EQ(shown.substr(0, 8), "\x1b[?1049h");
+    EXPECT_NE(shown.find("\x1b[3;1H   \x1b[0;31mQ\x1b[0m "), std::string::npos);
+  }
+  EXPECT_EQ(pty.lflag() & cooked, cooked);
 }
 
 TEST(TerminalKeys, EndOfInputEndsTheProgram) {
