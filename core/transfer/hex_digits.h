@@ -27,10 +27,20 @@ inline constexpr std::array<uint8_t, 256> kValue = [] {
 
 inline constexpr char kDigits[] = "0123456789ABCDEF";
 
-// Writes the two upper-case digits of b at p.
+// The two upper-case digits of every byte value, side by side.
+inline constexpr std::array<char, 512> kPairs = [] {
+  std::array<char, 512> t{};
+  for (int b = 0; b < 256; ++b) {
+    t[static_cast<std::size_t>(2 * b)] = kDigits[b >> 4];
+    t[static_cast<std::size_t>(2 * b + 1)] = kDigits[b & 0xF];
+  }
+  return t;
+}();
+
+// Writes the two upper-case digits of b (0-255) at p.
 inline char* put_byte(char* p, unsigned b) {
-  p[0] = kDigits[(b >> 4) & 0xF];
-  p[1] = kDigits[b & 0xF];
+  p[0] = kPairs[2 * (b & 0xFF)];
+  p[1] = kPairs[2 * (b & 0xFF) + 1];
   return p + 2;
 }
 
@@ -45,18 +55,23 @@ int btofh(Context& cx, int v);
 // above the fourth are 0); sum := their sum. 2 * n, or -1 at the first failure.
 int ntofh(Context& cx, uint32_t value, int n, int& sum);
 
+// The general case of fhtob (CR skipped, the end of the buffer, errors).
+int fhtob_slow(MediaFile& f);
+
 // A byte as two digits from f (text mode skips CR): 0-255, else -1 at the end
 // of the file, -2 when the characters are not two digits, -3 on a read error.
 inline int fhtob(MediaFile& f) {
-  int a = f.get();
-  int b = a < 0 ? a : f.get();
-  if (a == MediaFile::kError || b == MediaFile::kError) return -3;
-  if (a < 0) return -1;
-  if (b < 0) return -2;
-  unsigned hi = hex_table::kValue[static_cast<unsigned>(a)];
-  unsigned lo = hex_table::kValue[static_cast<unsigned>(b)];
-  if ((hi | lo) > 0xF) return -2;
-  return static_cast<int>((hi << 4) | lo);
+  // Two digits in the buffer: no CR or end marker can be among them.
+  if (f.buffered() >= 2) {
+    const uint8_t* p = f.peek();
+    unsigned hi = hex_table::kValue[p[0]];
+    unsigned lo = hex_table::kValue[p[1]];
+    if ((hi | lo) <= 0xF) {
+      f.advance(2);
+      return static_cast<int>((hi << 4) | lo);
+    }
+  }
+  return fhtob_slow(f);
 }
 
 }  // namespace rw

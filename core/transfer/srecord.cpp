@@ -120,7 +120,12 @@ int16_t sfmt_wt(Context& cx, int16_t n) {
       }
       ts.first_record = false;
     }
-    char line[16 + 2 * 256];
+    // "S3" count address data checksum CR LF, built in place in the file's buffer.
+    char* line = reinterpret_cast<char*>(f.reserve(16 + 2 * static_cast<std::size_t>(n)));
+    if (line == nullptr) {
+      ts.take();  // the unit of the failed byte
+      return write_failure(cx, ts);
+    }
     char* p = line;
     *p++ = 'S';
     *p++ = static_cast<char>('0' + w - 1);
@@ -133,16 +138,17 @@ int16_t sfmt_wt(Context& cx, int16_t n) {
       sum += b;
       p = hex_table::put_byte(p, b);
     }
-    for (int16_t i = 0; i < n; ++i) {
-      int16_t u = ts.take();
+    for (int i = 0; i < n; ++i) {
+      int16_t u = ts.peek_sink(i);
       unsigned b = u < 0 ? 0xFFu : static_cast<unsigned>(u);
       sum += b;
       p = hex_table::put_byte(p, b);
     }
+    ts.taken(n);
     p = hex_table::put_byte(p, (sum ^ 0xFF) & 0xFF);
     if (f.text()) *p++ = '\r';
     *p++ = '\n';
-    if (!f.write(line, static_cast<std::size_t>(p - line))) return write_failure(cx, ts);
+    f.commit(static_cast<std::size_t>(p - line));
   }
   if (ts.final_call) {
     char line[32];
