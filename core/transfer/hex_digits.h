@@ -25,6 +25,19 @@ inline constexpr std::array<uint8_t, 256> kValue = [] {
   return t;
 }();
 
+// Value of a pair of digit characters (first << 8 | second), or 100h and up
+// when either is not a digit.
+inline constexpr std::array<uint16_t, 65536> kPairValue = [] {
+  std::array<uint16_t, 65536> t{};
+  for (int i = 0; i < 65536; ++i) {
+    unsigned hi = kValue[static_cast<std::size_t>(i >> 8)];
+    unsigned lo = kValue[static_cast<std::size_t>(i & 0xFF)];
+    t[static_cast<std::size_t>(i)] =
+        static_cast<uint16_t>((hi | lo) > 0xF ? 0x100u : ((hi << 4) | lo));
+  }
+  return t;
+}();
+
 inline constexpr char kDigits[] = "0123456789ABCDEF";
 
 // The two upper-case digits of every byte value, side by side.
@@ -64,14 +77,42 @@ inline int fhtob(MediaFile& f) {
   // Two digits in the buffer: no CR or end marker can be among them.
   if (f.buffered() >= 2) {
     const uint8_t* p = f.peek();
-    unsigned hi = hex_table::kValue[p[0]];
-    unsigned lo = hex_table::kValue[p[1]];
-    if ((hi | lo) <= 0xF) {
+    unsigned v = hex_table::kPairValue[static_cast<unsigned>(p[0]) << 8 | p[1]];
+    if (v <= 0xFF) {
       f.advance(2);
-      return static_cast<int>((hi << 4) | lo);
+      return static_cast<int>(v);
     }
   }
   return fhtob_slow(f);
+}
+
+// n bytes as 2n digits from f into out, their sum added to sum: 0, or the
+// negative result of fhtob for the first byte that cannot be read.
+inline int fhtob_n(MediaFile& f, uint8_t* out, int n, int& sum) {
+  const std::size_t digits = 2 * static_cast<std::size_t>(n);
+  if (f.buffered() >= digits) {
+    const uint8_t* p = f.peek();
+    unsigned bad = 0;
+    int s = 0;
+    for (int i = 0; i < n; ++i) {
+      unsigned v = hex_table::kPairValue[static_cast<unsigned>(p[2 * i]) << 8 | p[2 * i + 1]];
+      bad |= v;
+      out[i] = static_cast<uint8_t>(v);
+      s += static_cast<int>(v & 0xFF);
+    }
+    if (bad <= 0xFF) {
+      f.advance(digits);
+      sum += s;
+      return 0;
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    int b = fhtob(f);
+    if (b < 0) return b;
+    out[i] = static_cast<uint8_t>(b);
+    sum += b;
+  }
+  return 0;
 }
 
 }  // namespace rw

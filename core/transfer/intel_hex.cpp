@@ -97,12 +97,7 @@ int16_t ihex_rd(Context& cx) {
     }
     // A data record: parse it whole, then deliver it.
     TextRecord& r = ts.record;
-    for (int i = 0; i < len; ++i) {
-      int b = fhtob(f);
-      if (b < 0) return read_failure(cx);
-      r.data[static_cast<std::size_t>(i)] = static_cast<uint8_t>(b);
-      sum += b;
-    }
+    if (fhtob_n(f, r.data.data(), len, sum) < 0) return read_failure(cx);
     int ck = fhtob(f);
     if (ck < 0) return read_failure(cx);
     if (((sum + ck) & 0xFF) != 0) {

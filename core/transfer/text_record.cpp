@@ -43,9 +43,7 @@ void deliver_record(Context& cx, TransferState& ts) {
   int i = r.next;
   int32_t remain = ts.remain;
   int take = std::max(0, std::min(end - i, remain > 0 ? static_cast<int>(std::min<int32_t>(remain, 256)) : 0));
-  int start = (ts.new_start + ts.pending) & kRingMask;
-  for (int k = 0; k < take; ++k) ts.src_q[(start + k) & kRingMask] = r.data[static_cast<std::size_t>(i + k)];
-  ts.pending = static_cast<int16_t>(ts.pending + take);
+  ts.push_bytes(r.data.data() + i, take);
   ts.remain = remain - take;
   i += take;
   // Bytes beyond the window are dropped, the rest of the record with them.
