@@ -96,9 +96,17 @@ int16_t ihex_rd(Context& cx) {
       continue;
     }
     // A data record: parse it whole, then deliver it.
+    int ck = 0;
+    bool bad = false;
+    if (decode_into_ring(cx, ts, f, address, len, sum, ck, bad)) {
+      if (bad) return read_failure(cx);
+      if (((sum + ck) & 0xFF) != 0) return checksum_failure(cx, "case 8", ts.src_adrs, sum & 0xFF, ck);
+      accept_decoded(ts, len);
+      return 20;
+    }
     TextRecord& r = ts.record;
     if (fhtob_n(f, r.data.data(), len, sum) < 0) return read_failure(cx);
-    int ck = fhtob(f);
+    ck = fhtob(f);
     if (ck < 0) return read_failure(cx);
     if (((sum + ck) & 0xFF) != 0) {
       return checksum_failure(cx, "case 8", failed_record_address(cx, ts, address, len), sum & 0xFF,

@@ -80,6 +80,16 @@ int16_t sfmt_rd(Context& cx) {
     }
     int len = count - width - 1;
     if (len < 0) len = 0;
+    if (!termination) {
+      int ck = 0;
+      bool bad = false;
+      if (decode_into_ring(cx, ts, f, address, len, sum, ck, bad)) {
+        if (bad) return read_failure(cx);
+        if (ck != ((sum ^ 0xFF) & 0xFF)) return checksum_failure(cx, ts.src_adrs);
+        accept_decoded(ts, len);
+        return 20;
+      }
+    }
     TextRecord& r = ts.record;
     if (fhtob_n(f, r.data.data(), len, sum) < 0) return read_failure(cx);
     int ck = fhtob(f);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "core/job/console.h"
 #include "core/job/program_exit.h"
@@ -38,7 +39,11 @@ void pad(const JobParams& job, TransferState& ts) {
 void ring_copy(const int16_t* src, int from, int16_t* dst, int to, int n) {
   while (n > 0) {
     int run = std::min({n, kRingSize - from, kRingSize - to});
-    std::copy(src + from, src + from + run, dst + to);
+    const int16_t* s = src + from;
+    int16_t* d = dst + to;
+    int k = 0;
+    for (; k + 16 <= run; k += 16) std::memcpy(d + k, s + k, 16 * sizeof(int16_t));
+    for (; k < run; ++k) d[k] = s[k];
     from = (from + run) & kRingMask;
     to = (to + run) & kRingMask;
     n -= run;
