@@ -25,7 +25,17 @@ struct ScreenUi {
   ScreenUi(const ScreenUi&) = delete;
   ScreenUi& operator=(const ScreenUi&) = delete;
 
-  int get_key() { return keys.get_key(); }
+  // The next key: a key given back with unget_key first, else the source's.
+  int get_key() {
+    if (pushed_back >= 0) {
+      int k = pushed_back;
+      pushed_back = -1;
+      return k;
+    }
+    return keys.get_key();
+  }
+  // Gives a key back so that the next get_key reads it again (one key).
+  void unget_key(int key) { pushed_back = key; }
 
   TextScreen scr;
   MessageLog log;
@@ -34,6 +44,7 @@ struct ScreenUi {
   int current_field = 0;  // the field of the last mline_read
   KeySource& keys;
   Console* console;
+  int pushed_back = -1;
 };
 
 }  // namespace rw

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace rw {
@@ -35,18 +36,24 @@ void write_all(int fd, const char* text, std::size_t n) {
   }
 }
 
-// Async-signal-safe: tcsetattr, write and raise only.
+// Async-signal-safe: tcsetattr and write only.
+void restore_from_record() {
+  if (!signal_restore.armed) return;
+  signal_restore.armed = 0;
+  ::tcsetattr(signal_restore.in_fd, TCSAFLUSH, &signal_restore.saved);
+  write_all(signal_restore.out_fd, leave_screen, sizeof leave_screen - 1);
+}
+
 extern "C" void restore_and_reraise(int sig) {
   int saved_errno = errno;
-  if (signal_restore.armed) {
-    signal_restore.armed = 0;
-    ::tcsetattr(signal_restore.in_fd, TCSAFLUSH, &signal_restore.saved);
-    write_all(signal_restore.out_fd, leave_screen, sizeof leave_screen - 1);
-  }
+  restore_from_record();
   std::signal(sig, SIG_DFL);
   errno = saved_errno;
   std::raise(sig);
 }
+
+// std::exit() from anywhere ends the program without unwinding the stack.
+extern "C" void restore_at_exit() { restore_from_record(); }
 
 }  // namespace
 
@@ -77,6 +84,7 @@ RawTerminal::RawTerminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd)
     return;
   }
   active_ = true;
+  std::atexit(restore_at_exit);
   write_all(out_fd_, enter_screen, sizeof enter_screen - 1);
 }
 

@@ -3,7 +3,8 @@
 // alternate screen, so that the operator's terminal comes back unchanged.
 // The saved settings are restored when the object goes away - at the
 // normal end and on every error path that unwinds (program_exit included)
-// - and by a signal handler for the signals that would end the program
+// - by an exit handler when std::exit() ends the program without unwinding,
+// and by a signal handler for the signals that would end the program
 // without unwinding (hang-up, kill, a crash); the handler then lets the
 // signal take its ordinary course.
 #pragma once

@@ -36,7 +36,9 @@ void SimBoard::out(uint8_t port, uint8_t value) {
         if (i == 2) dac_.lines(ppi_.port_c_low_driven());
       } else {
         latch_[static_cast<std::size_t>(i)] = value;
-        lines_changed();
+        // Only an EEPROM's write-enable pin is sampled on an address change;
+        // a PGM pin is looked at when a period starts.
+        if (part_.alg() >= 6) lines_changed();
       }
       return;
     }
@@ -46,6 +48,11 @@ void SimBoard::out(uint8_t port, uint8_t value) {
       lines_changed();
       return;
     case kControlLatch: {
+      // Bus select alone changes nothing at the socket.
+      if (((value ^ control_) & (kCtlCe | kCtlOe)) == 0) {
+        control_ = value;
+        return;
+      }
       const bool was_ce = ce_;
       const bool was_oe = oe_;
       control_ = value;

@@ -7,7 +7,7 @@
 
 namespace rw {
 
-void TerminalDisplay::present() {
+void TerminalDisplay::present(const TextVram& vram) {
   int columns = TextVram::columns, rows = TextVram::rows;
   winsize ws{};
   if (::ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
@@ -15,7 +15,7 @@ void TerminalDisplay::present() {
     rows = ws.ws_row;
   }
   buffer_.clear();
-  renderer_.render(vram_, columns, rows, buffer_);
+  renderer_.render(vram, columns, rows, buffer_);
   const char* p = buffer_.data();
   std::size_t n = buffer_.size();
   while (n > 0) {

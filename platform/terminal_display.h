@@ -13,16 +13,16 @@ namespace rw {
 
 class TerminalDisplay {
  public:
-  TerminalDisplay(int out_fd, const TextVram& vram) : fd_(out_fd), vram_(vram) {}
+  explicit TerminalDisplay(int out_fd) : fd_(out_fd) {}
 
-  // Brings the terminal up to date (nothing is written when nothing changed).
-  void present();
+  // Brings the terminal up to date with `vram` (nothing is written when
+  // nothing changed).
+  void present(const TextVram& vram);
   // The whole screen is drawn again at the next present.
   void invalidate() { renderer_.invalidate(); }
 
  private:
   int fd_;
-  const TextVram& vram_;
   TerminalRenderer renderer_;
   std::string buffer_;
 };

@@ -8,7 +8,6 @@
 #include <chrono>
 
 #include "core/job/program_exit.h"
-#include "platform/terminal_display.h"
 
 namespace rw {
 namespace {
@@ -26,7 +25,7 @@ int64_t TerminalKeys::now_ms() {
 int TerminalKeys::get_key() {
   for (;;) {
     if (std::optional<int> key = decoder_.next_key()) return *key;
-    if (display_ != nullptr) display_->present();
+    if (on_wait_) on_wait_();
     int64_t wait = resize_check_ms;
     if (std::optional<int64_t> d = decoder_.deadline()) wait = std::clamp<int64_t>(*d - now_ms(), 0, wait);
     pollfd p{fd_, POLLIN, 0};

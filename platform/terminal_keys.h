@@ -1,22 +1,24 @@
 // Keys from the terminal: bytes read from the (raw) terminal input, timed
-// with the monotonic clock and decoded into key codes. While it waits, the
-// display is kept up to date, also when the terminal is resized.
+// with the monotonic clock and decoded into key codes. While it waits it
+// calls its wait hook - where the program presents its screen - before each
+// poll, so the display also follows a resized terminal.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/key_decoder.h"
 #include "platform/key_source.h"
 
 namespace rw {
 
-class TerminalDisplay;
-
 class TerminalKeys : public KeySource {
  public:
-  // `display` (may be null) is presented before each wait.
-  TerminalKeys(int in_fd, TerminalDisplay* display, KeyDecoder decoder = KeyDecoder())
-      : fd_(in_fd), display_(display), decoder_(decoder) {}
+  explicit TerminalKeys(int in_fd, KeyDecoder decoder = KeyDecoder())
+      : fd_(in_fd), decoder_(decoder) {}
+
+  // Called before each wait for input, e.g. to present the screen.
+  void on_wait(std::function<void()> hook) { on_wait_ = std::move(hook); }
 
   // The next key. When the terminal input ends (hang-up, end of file) the
   // program ends with status 1 (through program_exit, so the terminal is
@@ -27,7 +29,7 @@ class TerminalKeys : public KeySource {
   static int64_t now_ms();
 
   int fd_;
-  TerminalDisplay* display_;
+  std::function<void()> on_wait_;
   KeyDecoder decoder_;
 };
 

@@ -261,7 +261,9 @@ int TtyFrontEnd::ask_data() {
   if (read_hex(value, "Data input error") < 0) return -1;
   job.d0 = static_cast<int16_t>(value % 256);
   job.d1 = static_cast<int16_t>(value / 256);
-  print(strf("Data d0=%2x d1=%2x \n", static_cast<unsigned>(job.d0), static_cast<unsigned>(job.d1)));
+  // The two values are 16-bit: a negative one shows as four hex digits.
+  print(strf("Data d0=%2x d1=%2x \n", static_cast<unsigned>(static_cast<uint16_t>(job.d0)),
+             static_cast<unsigned>(static_cast<uint16_t>(job.d1))));
   return 0;
 }
 

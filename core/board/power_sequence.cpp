@@ -59,7 +59,7 @@ int power_up_write(Context& cx) {
   dac_write(cx, kDacVpp, s.vpp_code);
   dac_write(cx, kDacVpp2, s.vpp_code2);
   b.power = static_cast<uint8_t>((s.sock_sw & 0xE0) | kPwrOn);
-  timer_wait(cx, kTimerSettleDac);
+  if (timer_wait(cx, kTimerSettleDac) != 0) return powered_or_off(cx);
   b.control = static_cast<uint8_t>(b.control & ~kCtlBus);
   control_out(cx);
   p.out(kPpiControl, kPpiAllOut);
@@ -91,7 +91,7 @@ int power_up_read(Context& cx) {
   dac_write(cx, kDacVpp2, s.vpp_code2);
   b.power = static_cast<uint8_t>((s.sock_sw & 0xE0) | kPwrOn);
   p.out(kPowerLatch, b.power);
-  timer_wait(cx, kTimerSettleDac);
+  if (timer_wait(cx, kTimerSettleDac) != 0) return powered_or_off(cx);
   b.control = 0;
   control_out(cx);
   p.out(kPpiControl, kPpiAllOut);

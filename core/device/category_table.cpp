@@ -62,6 +62,13 @@ const RomCategory* category_row(int ctg) {
   return &kCategoryTable[static_cast<std::size_t>(ctg)];
 }
 
+std::string category_name_text(int ctg, std::size_t width) {
+  const RomCategory* row = category_row(ctg);
+  std::string text = row != nullptr ? row->name : "?";
+  text.resize(width, ' ');
+  return text;
+}
+
 int32_t maxad1b_of(const RomCategory& row) {
   return (row.max_ad << row.width) | 1;
 }

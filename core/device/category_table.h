@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "core/device/rom_category.h"
 
@@ -12,6 +13,11 @@ extern const std::array<RomCategory, kCategoryCount> kCategoryTable;
 
 // The row of category ctg, or nullptr for a number outside the table.
 const RomCategory* category_row(int ctg);
+
+// The category name of row ctg blank-padded (or cut) to width columns, as
+// the device lists (12) and the main screen (8) show it; "?" for a number
+// outside the table.
+std::string category_name_text(int ctg, std::size_t width);
 
 // Highest byte address of a device of this row: max_ad shifted left by
 // width, with bit 0 set.

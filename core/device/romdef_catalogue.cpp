@@ -35,8 +35,10 @@ int romdef_find(Context& cx, std::string_view name) {
   const int count = romdef_count_get(cx);
   const std::string key = romdef_key(name);
   int result = -1;
-  // A name longer than 20 characters matches no record.
-  if (name.size() <= key.size()) {
+  // A name longer than 20 characters matches no record; trailing blanks
+  // do not count, as the key is blank-padded anyway.
+  const std::size_t used = name.find_last_not_of(' ') + 1;  // 0 for an all-blank name
+  if (used <= key.size()) {
     std::string line;
     for (int i = 0; i < count; ++i) {
       if (romdef_line_read(cx, i, line) < 0) break;

@@ -74,10 +74,8 @@ int romdef_format(Context& cx, std::string& buffer, int slot) {
 
 std::string device_line_text(const Context& cx, const RomDef& def, bool chooser) {
   const VoltageTable& volts = cx.device.voltages;
-  const RomCategory* row = category_row(def.ctg);
-
   std::string text = padded(def.name, kNameLength);
-  text += padded(row != nullptr ? row->name : "????????????", 12);
+  text += category_name_text(def.ctg, 12);
   text += vcc_code_of(volts, def.vcc) >= 0 ? padded(def.vcc, 6) : std::string("******");
   text += vpp_code_of(volts, def.vpp) >= 0 ? padded(def.vpp, 7) : std::string("*******");
   text += pulse_width_text(def.tpals, def.kpals);

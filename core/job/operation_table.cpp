@@ -2,22 +2,21 @@
 
 #include <array>
 
+#include "core/job/operations.h"
+
 namespace rw {
 namespace {
 
-// Stands in for a sequence that is not built yet: does nothing.
-int operation_pending(Context&) { return 0; }
-
 constexpr std::array<OperationEntry, 9> kOperations = {{
-    {"W", operation_pending},   // cmd_write
-    {"R", operation_pending},   // cmd_read
-    {"E", operation_pending},   // cmd_erase_check
-    {"RE", operation_pending},  // cmd_erase_rom
-    {"V", operation_pending},   // cmd_verify
-    {"C", operation_pending},   // cmd_copy
-    {"WR", operation_pending},  // cmd_write1
-    {"RR", operation_pending},  // cmd_read1
-    {"ME", operation_pending},  // cmd_mem_erase
+    {"W", cmd_write},
+    {"R", cmd_read},
+    {"E", cmd_erase_check},
+    {"RE", cmd_erase_rom},
+    {"V", cmd_verify},
+    {"C", cmd_copy},
+    {"WR", cmd_write1},
+    {"RR", cmd_read1},
+    {"ME", cmd_mem_erase},
 }};
 
 }  // namespace

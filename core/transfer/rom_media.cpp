@@ -1,29 +1,154 @@
-// Placeholders until the device media are written: the reader delivers
-// nothing and the writers take their units without touching the board.
+// The "Rom" medium: reading, programming and verifying the device in the
+// socket. The media work in byte addresses; the device address is the byte
+// address shifted right by width. On a 16-bit part the even byte of a word
+// is d0 (D0-D7) and the odd byte d1 (D8-D15).
 #include "core/transfer/rom_media.h"
 
+#include <array>
+
+#include "core/board/port_protocol.h"
+#include "core/board/power_sequence.h"
+#include "core/board/eeprom_write.h"
+#include "core/board/rom_write.h"
+#include "core/transfer/transfer.h"
 #include "core/transfer/transfer_state.h"
+#include "core/transfer/verify_dump.h"
 
 namespace rw {
 
-int16_t rom_rd(Context& cx) {
-  TransferState& ts = run_state(cx);
-  ts.end_of_data = true;
-  return 21;
-}
-
 namespace {
 
-int16_t discard(Context& cx, int16_t n) {
-  TransferState& ts = run_state(cx);
-  for (int16_t i = 0; i < n; ++i) ts.take();
-  return 0;
+inline void read_word(Context& cx, int32_t device_address, int16_t& lo, int16_t& hi) {
+  addr_set(cx, device_address);
+  addr_out(cx);
+  rom_read1(cx, lo, hi);
 }
 
 }  // namespace
 
-int16_t rom_wt(Context& cx, int16_t n) { return discard(cx, n); }
-int16_t rom_page_wt(Context& cx, int16_t n) { return discard(cx, n); }
-int16_t rom_vf(Context& cx, int16_t n) { return discard(cx, n); }
+int16_t rom_rd(Context& cx) {
+  TransferState& ts = run_state(cx);
+  const int width = cx.device.setup.width;
+  ts.src_adrs = ts.read_pos - cx.job.top_adrs;
+  if (ts.src_adrs < 0) {  // only at the start: begin at the window's top
+    ts.read_pos = cx.job.top_adrs;
+    ts.src_adrs = 0;
+  }
+  gibs(cx);
+  for (int i = 0; i < 32; ++i) {
+    if (ts.remain <= 0) {
+      ts.end_of_data = true;
+      return 21;
+    }
+    int16_t lo = 0;
+    int16_t hi = 0;
+    read_word(cx, ts.read_pos >> width, lo, hi);
+    if (width == 0 || (ts.read_pos & 1) == 0) {
+      --ts.remain;
+      ts.push(static_cast<int16_t>(lo & 0xFF));
+      ++ts.read_pos;
+    }
+    if (width == 1) {
+      if (ts.remain <= 0) {
+        ts.end_of_data = true;
+        return 21;
+      }
+      --ts.remain;
+      ts.push(static_cast<int16_t>(hi & 0xFF));
+      ++ts.read_pos;
+    }
+  }
+  return 20;
+}
+
+namespace {
+
+// After the second failed address the engine still hands over the whole
+// blocks it has queued; they are dropped, not programmed.
+bool write_stopped(Context& cx, TransferState& ts, int16_t n) {
+  if (cx.job.err_count <= 1) return false;
+  for (int16_t i = 0; i < n; ++i) ts.take();
+  return true;
+}
+
+}  // namespace
+
+int16_t rom_wt(Context& cx, int16_t n) {
+  TransferState& ts = run_state(cx);
+  JobParams& j = cx.job;
+  const int width = cx.device.setup.width;
+  if (write_stopped(cx, ts, n)) return -1;
+  int16_t left = n;
+  while (left > 0) {
+    j.one_address = ts.wt_adrs >> width;
+    j.d0 = -1;
+    j.d1 = -1;
+    if (width == 0 || (ts.wt_adrs & 1) == 0) {
+      j.d0 = ts.take();
+      --left;
+    }
+    // A word split between two calls is programmed twice, once per byte.
+    if (width == 1 && left > 0) {
+      j.d1 = ts.take();
+      --left;
+    }
+    if (rom_write1(cx) != 0) ++j.err_count;
+    if (j.err_count > 1) {
+      while (left-- > 0) ts.take();  // the rest of this call is not programmed
+      return -1;
+    }
+  }
+  return 0;
+}
+
+int16_t rom_page_wt(Context& cx, int16_t n) {
+  TransferState& ts = run_state(cx);
+  JobParams& j = cx.job;
+  const int width = cx.device.setup.width;
+  std::array<int16_t, 64> units{};
+  if (write_stopped(cx, ts, n)) return -1;
+  int16_t left = n;
+  while (left > 0) {
+    // Never past the end of the 64-byte page that holds the write address.
+    j.one_address = ts.wt_adrs >> width;
+    const int16_t room = static_cast<int16_t>(64 - (j.one_address & 0x3F));
+    const int16_t count = left < room ? left : room;
+    for (int16_t i = 0; i < count; ++i) units[static_cast<std::size_t>(i)] = ts.take();
+    left = static_cast<int16_t>(left - count);
+    if (page_write(cx, units.data(), count) != 0) ++j.err_count;
+    if (j.err_count > 1) {
+      while (left-- > 0) ts.take();
+      return -1;
+    }
+  }
+  return 0;
+}
+
+int16_t rom_vf(Context& cx, int16_t n) {
+  TransferState& ts = run_state(cx);
+  const int width = cx.device.setup.width;
+  int16_t left = n;
+  while (left > 0) {
+    int16_t lo = 0;
+    int16_t hi = 0;
+    read_word(cx, ts.wt_adrs >> width, lo, hi);
+    if (width == 0 || (ts.wt_adrs & 1) == 0) {
+      // verify_err reads the write address of the unit, so compare first.
+      const int16_t u = ts.sink_q[ts.sink_head];
+      if (u >= 0 && u != (lo & 0xFF)) verify_err(cx, "Rom", u, lo & 0xFF);
+      ts.take();
+      --left;
+    }
+    if (width == 1) {
+      if (left == 0) break;  // the next call reads this word again for its odd byte
+      const int16_t u = ts.sink_q[ts.sink_head];
+      if (u >= 0 && u != (hi & 0xFF)) verify_err(cx, "Rom", u, hi & 0xFF);
+      ts.take();
+      --left;
+    }
+    if (cx.job.err_count > 1) return -1;
+  }
+  return 0;
+}
 
 }  // namespace rw

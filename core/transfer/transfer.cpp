@@ -270,7 +270,10 @@ int transfer(Context& cx) {
 
   ts.final_call = true;
   flush_sink(cx, ts);
-  if (cx.tty()) job.exit_code = 5;
+  // A file sink that failed to write (a full disk) has ended the run through
+  // end-of-data; its status must not read as a completed copy.
+  const MediaFile& out = cx.media.write_file;
+  if (cx.tty()) job.exit_code = (out.is_open() && out.failed()) ? 0 : 5;
   return 0;
 }
 

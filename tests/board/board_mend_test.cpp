@@ -53,6 +53,7 @@ TEST_F(BoardMend, BoardThatNeverAnswersEndsTheOperation) {
   cx.board.timer_grace_ms = 20;
   EXPECT_EQ(power_up_write(cx), -1);
   EXPECT_EQ(fe.texts(), std::vector<std::string>{"Board timer does not answer \n"});
+  for (uint8_t v : trace.outs_to(kPowerLatch)) EXPECT_EQ(v & kPwrOn, 0) << "never powered";
   EXPECT_EQ(trace.outs_to(kPowerLatch).back(), 0) << "left off";
   // Whatever comes next gives up at once, without a second report.
   cx.job.d0 = 0;

@@ -30,6 +30,28 @@ Trace period_start(uint8_t code) {
   return t;
 }
 
+// dac_write from a control copy and power copy: setup, 12 bits, strobe.
+Trace dac_word(uint8_t control, uint8_t power, int channel, int value) {
+  Trace t{out_op(kControlLatch, static_cast<uint8_t>(control | 0x80)), out_op(kPpiControl, 0x88),
+          out_op(kPowerLatch, power)};
+  for (int i = 0; i < 12; ++i) {
+    const bool bit = i < 4 ? ((channel >> i) & 1) : ((value >> (11 - i)) & 1);
+    t.push_back(out_op(kPortC, 0x00));
+    t.push_back(out_op(kPortC, bit ? 0x04 : 0x00));
+    t.push_back(out_op(kPortC, bit ? 0x0C : 0x08));
+  }
+  t.push_back(out_op(kPortC, 0x00));
+  t.push_back(out_op(kPowerLatch, static_cast<uint8_t>(power | 0x80)));
+  t.push_back(out_op(kPowerLatch, power));
+  return t;
+}
+
+Trace timer_wait_trace(uint8_t code) {
+  Trace t{out_op(kTimerPort, code)};
+  append(t, period_start(code));
+  return t;
+}
+
 class PortSequence : public test::BoardTest {};
 
 TEST_F(PortSequence, DacWordShiftsChannelLsbFirstThenValueMsbFirst) {
@@ -73,6 +95,62 @@ TEST_F(PortSequence, PowerLatchAfterEachPowerUp) {
     EXPECT_EQ(cx.board.timer_code, 0x12);
     EXPECT_EQ(cx.board.control & (kCtlCe | kCtlOe), 0);
   }
+}
+
+TEST_F(PortSequence, PowerUpSequencesWriteForWrite) {
+  use_row(3);  // 2764: sock_sw 09h, PGM 40h and hold 80h in byte 1
+  const Trace address0{out_op(kControlLatch, 0x00), out_op(kPortA, 0x00),
+                       out_op(kControlLatch, 0x00), out_op(kPortB, 0xC0),
+                       out_op(kControlLatch, 0x00), out_op(kPortC, 0x00),
+                       out_op(kControlLatch, 0x00)};
+
+  ASSERT_EQ(power_up_write(cx), 0);
+  Trace want{out_op(kControlLatch, 0x00)};
+  append(want, dac_word(0, 0, 3, kTestVcc));
+  append(want, dac_word(0, 0, 4, kTestVpp));
+  append(want, dac_word(0, 0, 5, kTestVpp));
+  append(want, timer_wait_trace(0x5A));
+  append(want, {out_op(kControlLatch, 0x00), out_op(kPpiControl, 0x80), out_op(kControlLatch, 0x00)});
+  append(want, address0);
+  want.push_back(out_op(kPowerLatch, 0x29));
+  want.push_back(out_op(kTimerPort, 0x58));
+  append(want, period_start(0x58));
+  EXPECT_EQ(trace.log, want) << trace.dump();
+
+  board_off(cx);
+  trace.clear();
+  ASSERT_EQ(power_up_read(cx), 0);
+  want = {out_op(kControlLatch, 0x00)};
+  append(want, dac_word(0, 0, 3, kTestReadVcc));
+  append(want, dac_word(0, 0, 4, kTestVpp));
+  append(want, dac_word(0, 0, 5, kTestVpp));
+  want.push_back(out_op(kPowerLatch, 0x20));
+  append(want, timer_wait_trace(0x5A));
+  append(want, {out_op(kControlLatch, 0x00), out_op(kPpiControl, 0x80), out_op(kControlLatch, 0x00)});
+  append(want, address0);
+  want.push_back(out_op(kPowerLatch, 0x21));
+  want.push_back(out_op(kTimerPort, 0x54));
+  append(want, period_start(0x54));
+  EXPECT_EQ(trace.log, want) << trace.dump();
+}
+
+TEST_F(PortSequence, ReadOneLocation) {
+  use_row(3);
+  timer_code_set(cx, 0x12);
+  cx.board.control = 0;
+  int16_t lo = 0;
+  int16_t hi = 0;
+  trace.idle_in = 0xA5;  // the done bit is set
+  ASSERT_EQ(rom_read1(cx, lo, hi), 0);
+  Trace want{out_op(kTimerPort, 0x12), out_op(kControlLatch, 0x80), out_op(kPpiControl, 0x9A),
+             out_op(kControlLatch, 0x80), out_op(kControlLatch, 0xB0)};
+  want.push_back(out_op(kTimerPort, 0x12));
+  want.push_back(out_op(kTimerPort, 0x13));
+  for (int i = 0; i < 5; ++i) want.push_back(in_op(kTimerPort, 0xA5));
+  append(want, {in_op(kPortA, 0xA5), in_op(kPortB, 0xA5), out_op(kControlLatch, 0x80)});
+  EXPECT_EQ(trace.log, want) << trace.dump();
+  EXPECT_EQ(lo, 0xA5);
+  EXPECT_EQ(cx.board.control, 0x80) << "bit 7 stays set";
 }
 
 TEST_F(PortSequence, ReadingModeLoadsTheReadingVccOnChannel3) {

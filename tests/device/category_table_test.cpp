@@ -75,6 +75,13 @@ TEST(CategoryTable, RowsOutsideTheTableAreNotFound) {
   EXPECT_STREQ(category_row(47)->name, "28C256");
 }
 
+TEST(CategoryTable, NameTextIsPaddedOrCutToItsColumns) {
+  EXPECT_EQ(category_name_text(22, 12), "MBM274000   ");
+  EXPECT_EQ(category_name_text(22, 8), "MBM27400");
+  EXPECT_EQ(category_name_text(17, 8), "un use  ");
+  EXPECT_EQ(category_name_text(48, 12), "?           ");
+}
+
 TEST(CategoryTable, HighestByteAddress) {
   EXPECT_EQ(maxad1b_of(kCategoryTable[19]), 0x1FFFF);  // 271024, word-wide
   EXPECT_EQ(maxad1b_of(kCategoryTable[7]), 0x7FFF);    // 27256

@@ -35,6 +35,7 @@ TEST_F(CatalogueTest, FindMatchesTheBlankPaddedNameExactly) {
   EXPECT_EQ(cx.device.setup.vpp_code, 210);
   EXPECT_TRUE(cx.device.selected);
   EXPECT_EQ(romdef_find(cx, "2764A   "), 1) << "trailing blanks still match";
+  EXPECT_EQ(romdef_find(cx, "2764A" + std::string(20, ' ')), 1) << "also beyond 20 characters";
 
   cx.device.current = {};
   EXPECT_EQ(romdef_find(cx, "2764a"), 1) << "the lower-case record exists as such";
@@ -166,6 +167,19 @@ TEST_F(CatalogueTest, ListFileShowsEveryRecord) {
       "HIDDEN              27080       6.25V *******10ms  10    00  " + sjis("未　") + "  \r\n" +
       "NOVCC               271024      ******12.5V  50ms  05    01  " + sjis("表示") + "  \r\n";
   EXPECT_EQ(lst, expect);
+}
+
+// The device editor holds ROM.CFG open, writes romdef.lst through it and
+// goes on changing records.
+TEST_F(CatalogueTest, ListFileLeavesTheEditorsCatalogueOpen) {
+  catalogue({{"27C256", 7}});
+  romdef_open(cx);
+  ASSERT_EQ(romdef_list_file(cx), 0);
+  ASSERT_TRUE(cx.device.rom_cfg.is_open());
+  ASSERT_EQ(romdef_line_write(cx, 0, CfgRecord{"27C256", 7, "6V     "}.text()), 0);
+  romdef_close(cx);
+  EXPECT_FALSE(cx.device.rom_cfg.is_open());
+  EXPECT_EQ(test::read_file("rom.cfg").substr(12 * 66 + 42, 7), "6V     ");
 }
 
 TEST(CatalogueOpen, MissingCatalogueEndsTheProgram) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/job/context.h"
+#include "core/job/options.h"
 #include "support/message_front_end.h"
 
 namespace rw {
@@ -79,6 +80,23 @@ TEST_F(AlignmentTest, BadDigitAfterModeLetterPostsAlmntError) {
     ASSERT_EQ(fe.msgs.size(), 1u);
     EXPECT_EQ(fe.msgs[0].first, "almnt error \n");
     EXPECT_EQ(fe.msgs[0].second, Tone::normal);
+  }
+}
+
+TEST_F(AlignmentTest, OptionReportsAlmntErrorOnlyForABadModeDigit) {
+  struct Case {
+    const char* value;
+    std::vector<std::string> texts;
+  };
+  for (const Case& c : {Case{"D2", {"almnt error \n", "Alignmnt input error \n"}},
+                        Case{"H2", {"almnt error \n", "Alignmnt input error \n"}},
+                        Case{"X", {"Alignmnt input error \n"}}, Case{"212000", {"Alignmnt input error \n"}}}) {
+    SCOPED_TRACE(c.value);
+    fe.msgs.clear();
+    cx.job.job_error = 0;
+    EXPECT_EQ(parse_option(cx, 'L', c.value), -1);
+    EXPECT_EQ(fe.texts(), c.texts);
+    EXPECT_EQ(cx.job.job_error, -1);
   }
 }
 

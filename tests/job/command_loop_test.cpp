@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/board/board_port.h"
 #include "core/job/operation_table.h"
 #include "core/job/options.h"
 #include "device/config_fixture.h"
@@ -16,17 +17,47 @@ namespace {
 
 using Events = std::vector<std::string>;
 
+// A board that answers every read with FFh, so that timer waits end at once.
+class IdlePort : public BoardPort {
+ public:
+  void out(uint8_t, uint8_t) override {}
+  uint8_t in(uint8_t) override { return 0xFF; }
+};
+
+// The operations are refused at their confirmation (the single-address ones
+// have none and run against the idle board); the loop's own events stay.
 struct System {
   System(Program p, std::deque<std::string> commands) : cx(p), fe(cx, std::move(commands)) {
     cx.console = &console;
     cx.fe = &fe;
+    cx.port = &port;
+    fe.confirm_answer = false;
     // romwriter saves the job values into the catalogue when it leaves.
     test::write_file("ROM.CFG", test::rom_cfg({}));
+  }
+  // The events of the loop without those of the operations it ran: their
+  // questions, confirmations, messages and the fe_show calls that are not
+  // the loop's own (which the pause follows at once).
+  Events loop_events() const {
+    Events out;
+    const Events& ev = fe.events;
+    for (std::size_t i = 0; i < ev.size(); ++i) {
+      const std::string& e = ev[i];
+      const bool question = e.rfind("ask_", 0) == 0 && e != "ask_command";
+      const bool message = (e.rfind("msg:", 0) == 0 || e.rfind("alert:", 0) == 0) &&
+                           e.find("Memory size") == std::string::npos &&
+                           e.find("Illegal mode setting") == std::string::npos;
+      const bool op_show = e == "show" && (i + 1 == ev.size() || ev[i + 1] != "pause");
+      if (question || message || op_show || e.rfind("confirm:", 0) == 0) continue;
+      out.push_back(e);
+    }
+    return out;
   }
   test::TempWorkDir dir;
   Context cx;
   test::ScriptConsole console;
   test::FakeFrontEnd fe;
+  IdlePort port;
 };
 
 TEST(CommandTable, EachProgramKnowsItsOwnCommands) {
@@ -75,7 +106,7 @@ TEST(CommandLoop, FullScreenPausesAfterEachOperationOnly) {
       "ask_command", "show", "pause", "msg_hide",        // ME
       "ask_command", "clear_screen", "cursor_show",      // Q
   };
-  EXPECT_EQ(s.fe.events, expected);
+  EXPECT_EQ(s.loop_events(), expected);
   EXPECT_NE(s.console.out.find("**** option ****"), std::string::npos);
   EXPECT_NE(s.console.out.find("Exec mode  W : Write rom \n"), std::string::npos);
 }
@@ -84,7 +115,8 @@ TEST(CommandLoop, EveryOperationIsFollowedByThePause) {
   for (const auto& op : operation_table()) {
     System s(Program::romwriter, {std::string(op.mode)});
     command_loop(s.cx);
-    const Events tail(s.fe.events.begin() + 3, s.fe.events.end());
+    const Events ev = s.loop_events();
+    const Events tail(ev.begin() + 3, ev.end());
     EXPECT_EQ(tail, (Events{"ask_command", "show", "pause", "msg_hide", "ask_command",
                             "clear_screen", "cursor_show"}))
         << op.mode;
@@ -94,7 +126,7 @@ TEST(CommandLoop, EveryOperationIsFollowedByThePause) {
 TEST(CommandLoop, LineModeHasNoPauseAndNoScreen) {
   System s(Program::romwriter_tty, {"W", "FS", "RP", "Q"});
   command_loop(s.cx);
-  EXPECT_EQ(s.fe.events, (Events{"ask_command", "ask_command", "alert:Illegal mode setting \n",
+  EXPECT_EQ(s.loop_events(), (Events{"ask_command", "ask_command", "alert:Illegal mode setting \n",
                                  "ask_command", "list_devices", "ask_command"}));
 }
 
@@ -105,7 +137,7 @@ TEST(CommandLoop, QuitAfterOneLeavesAfterTheGivenCommand) {
     apply_arguments(s.cx, args);
     s.fe.events.clear();
     command_loop(s.cx);
-    const Events& ev = s.fe.events;
+    const Events ev = s.loop_events();
     EXPECT_EQ(std::count(ev.begin(), ev.end(), "ask_command"), 0);
     if (p == Program::romwriter) {
       EXPECT_EQ(ev, (Events{"clear_screen", "msg:Memory size = 00100000", "cursor_hide", "show",
@@ -121,7 +153,7 @@ TEST(CommandLoop, GivenCommandRunsFirstThenTheMenuAsks) {
   const char* args[] = {"-MV", "-X10"};
   apply_arguments(s.cx, args);
   command_loop(s.cx);
-  EXPECT_EQ(s.fe.events,
+  EXPECT_EQ(s.loop_events(),
             (Events{"ask_command", "alert:Illegal mode setting \n", "ask_command"}));
   EXPECT_EQ(s.cx.job.given.top, 0);  // options apply to the first command only
   EXPECT_EQ(s.cx.job.top_adrs, 0x10);
@@ -133,6 +165,40 @@ TEST(CommandLoop, QuitAfterOneWithAnIllegalCommand) {
   apply_arguments(s.cx, args);
   command_loop(s.cx);
   EXPECT_EQ(s.fe.events, (Events{"alert:Illegal mode setting \n"}));
+}
+
+}  // namespace
+}  // namespace rw
+
+namespace rw {
+namespace {
+
+// romwriter keeps the job values in the catalogue when it leaves, by "Q" or
+// after the single command of -Q; romwriter_tty never writes the catalogue.
+TEST(CommandLoop, OnlyFullScreenSavesTheJobWhenLeaving) {
+  struct Case {
+    Program program;
+    bool quit_after_one;
+    bool saved;
+  };
+  for (const Case& c : {Case{Program::romwriter, false, true}, Case{Program::romwriter, true, true},
+                        Case{Program::romwriter_tty, false, false},
+                        Case{Program::romwriter_tty, true, false}}) {
+    System s(c.program, {"Q"});
+    const std::string before = test::read_file("ROM.CFG");
+    s.cx.job.top_adrs = 0x1234;
+    if (c.quit_after_one) {
+      s.cx.job.quit_after_one = 1;
+      s.cx.job.given.mode = 1;
+      s.cx.job.exec_mode = "H";
+    }
+    command_loop(s.cx);
+    const std::string after = test::read_file("ROM.CFG");
+    EXPECT_EQ(after.find("00001234") != std::string::npos, c.saved);
+    if (!c.saved) {
+      EXPECT_EQ(after, before);
+    }
+  }
 }
 
 }  // namespace

@@ -166,3 +166,19 @@ TEST_F(LineInput, RawLineInputNeverWritesRowTwentyFour) {
 
 }  // namespace
 }  // namespace rw
+
+namespace rw {
+namespace {
+
+TEST(ScreenUiKeys, AKeyGivenBackIsReadAgainFirst) {
+  test::UiFixture f;
+  f.type("5{enter}");
+  f.ui.unget_key('4');
+  std::string buffer;
+  raw_line_input(f.ui, buffer, 2, 80);
+  EXPECT_EQ(buffer, "45");
+  EXPECT_EQ(f.keys.remaining(), 1u);
+}
+
+}  // namespace
+}  // namespace rw

@@ -13,6 +13,7 @@
 #include "core/job/program_exit.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_keys.h"
+#include "platform/terminal_session.h"
 #include "platform/text_vram.h"
 
 namespace rw {
@@ -104,6 +105,21 @@ TEST(RawTerminal, RestoredBeforeAFatalSignalTakesItsCourse) {
   }
 }
 
+TEST(RawTerminal, RestoredWhenExitSkipsTheDestructor) {
+  Pty pty;
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    static RawTerminal* leaked = new RawTerminal(pty.slave, pty.slave);
+    (void)leaked;
+    std::exit(4);
+  }
+  int wstatus = 0;
+  ASSERT_EQ(::waitpid(child, &wstatus, 0), child);
+  EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 4);
+  EXPECT_EQ(pty.lflag() & cooked, cooked);
+}
+
 TEST(RawTerminal, NoTerminalNoChange) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
@@ -123,8 +139,9 @@ TEST(TerminalKeys, DecodesTypedKeysAndShowsTheScreenWhileWaiting) {
   pty.drain();
   TextVram vram;
   vram.at(0, 0) = {'W', 0xE1};
-  TerminalDisplay display(pty.slave, vram);
-  TerminalKeys keys(pty.slave, &display, KeyDecoder(30));
+  TerminalDisplay display(pty.slave);
+  TerminalKeys keys(pty.slave, KeyDecoder(30));
+  keys.on_wait([&] { display.present(vram); });
   ASSERT_EQ(::write(pty.master, "\x1b[Bx\r\x03\x7f", 7), 7);
   EXPECT_EQ(keys.get_key(), 0x0A);
   EXPECT_EQ(keys.get_key(), 'x');
@@ -142,11 +159,28 @@ TEST(TerminalKeys, DecodesTypedKeysAndShowsTheScreenWhileWaiting) {
   EXPECT_EQ(pty.drain(), "\x1b[1;2H\x1b[0mZ\x1b[25;1H");
 }
 
+TEST(TerminalSession, ShowsTheScreenItIsGivenAndRestoresAtTheEnd) {
+  Pty pty;
+  TextVram vram;
+  vram.at(3, 2) = {'Q', 0x41};
+  {
+    TerminalSession session(pty.slave, pty.slave);
+    ASSERT_TRUE(session.active());
+    session.show(vram);
+    ASSERT_EQ(::write(pty.master, "\x1bOA", 3), 3);
+    EXPECT_EQ(session.keys().get_key(), 0x0B);
+    std::string shown = pty.drain();
+    EXPECT_EQ(shown.substr(0, 8), "\x1b[?1049h");
+    EXPECT_NE(shown.find("\x1b[3;1H   \x1b[0;31mQ\x1b[0m "), std::string::npos);
+  }
+  EXPECT_EQ(pty.lflag() & cooked, cooked);
+}
+
 TEST(TerminalKeys, EndOfInputEndsTheProgram) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
   ::close(fds[1]);
-  TerminalKeys keys(fds[0], nullptr);
+  TerminalKeys keys(fds[0]);
   int status = 0;
   try {
     keys.get_key();

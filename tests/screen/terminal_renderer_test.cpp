@@ -145,3 +145,67 @@ TEST_F(Renderer, InvalidateRedrawsEverything) {
 
 }  // namespace
 }  // namespace rw
+
+namespace rw {
+namespace {
+
+// Random edits - ANK, graphics, katakana, control codes, kanji pairs, lone
+// kanji halves, invisible and coloured cells - each followed by a frame: the
+// terminal must always show exactly the screen.
+TEST(RendererRandom, IncrementalFramesAlwaysShowTheScreen) {
+  const uint16_t kanji[] = {0x6812, 0x4C2C, 0x2110, 0x6105};  // left halves
+  const uint8_t attrs[] = {0xE1, 0xE5, 0xA1, 0x81, 0xC9, 0x41, 0xE0, 0x23, 0x4F};
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  TextVram vram;
+  TerminalRenderer renderer;
+  test::VtEmulator vt(80, 25);
+  for (int frame = 0; frame < 300; ++frame) {
+    int edits = static_cast<int>(next(40));
+    for (int e = 0; e < edits; ++e) {
+      int c = static_cast<int>(next(80)), r = static_cast<int>(next(24));
+      uint8_t a = attrs[next(9)];
+      switch (next(5)) {
+        case 0: vram.at(c, r) = {static_cast<uint16_t>(0x20 + next(0x5F)), a}; break;
+        case 1: vram.at(c, r) = {static_cast<uint16_t>(next(256)), a}; break;
+        case 2:
+        case 3: {
+          uint16_t k = kanji[next(4)];
+          vram.at(c, r) = {k, a};
+          if (c + 1 < 80 && next(8) != 0) vram.at(c + 1, r) = {static_cast<uint16_t>(k | 0x80), a};
+          break;
+        }
+        default: vram.at(c, r) = {static_cast<uint16_t>(kanji[next(4)] | 0x80), a}; break;
+      }
+    }
+    vram.cursor_visible = next(2) == 0;
+    std::string out;
+    renderer.render(vram, 80, 25, out);
+    vt.feed(out);
+    ASSERT_EQ(vt.errors, "") << "frame " << frame;
+    for (int r = 0; r < 24; ++r) ASSERT_EQ(vt.line(r), screen_line(vram, r)) << "frame " << frame << " row " << r;
+    ASSERT_EQ(vt.cursor_visible, vram.cursor_visible) << "frame " << frame;
+    for (int r = 0; r < 24; ++r) {
+      for (int c = 0; c < 80; ++c) {
+        if (vt.at(c, r).wide_right) continue;
+        uint8_t a = vram.at(c, r).attr;
+        if ((a & 1) == 0) a = 0;
+        int colour = ((a >> 6) & 1) | ((a >> 7) & 1) << 1 | ((a >> 5) & 1) << 2;
+        int fg = a == 0 || colour == 7 ? 39 : 30 + colour;
+        const test::VtCell& v = vt.at(c, r);
+        ASSERT_EQ((std::array{v.fg, int(v.underline), int(v.blink), int(v.reverse)}),
+                  (std::array{fg, (a >> 3) & 1, (a >> 1) & 1, (a >> 2) & 1}))
+            << "frame " << frame << " cell " << c << "," << r;
+      }
+    }
+    std::string again;
+    renderer.render(vram, 80, 25, again);
+    ASSERT_EQ(again, "") << "frame " << frame;
+  }
+}
+
+}  // namespace
+}  // namespace rw

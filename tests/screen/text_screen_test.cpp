@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
-#include <cstring>
 
 #include "core/job/sjis.h"
 #include "fullscreen/screen_codes.h"
@@ -32,11 +31,10 @@ TEST(SjisCells, KanjiTakesTwoCellsDifferingInBitSeven) {
 // The JIS code of a character as iconv gives it (EUC-JP is JIS with bit 7 set).
 uint16_t jis_of(const char* utf8) {
   iconv_t cd = iconv_open("EUC-JP", "UTF-8");
-  char in[8];
-  std::strncpy(in, utf8, sizeof in);
+  std::string in(utf8);
   char out[8] = {};
-  char* src = in;
-  std::size_t src_left = std::strlen(in);
+  char* src = in.data();
+  std::size_t src_left = in.size();
   char* dst = out;
   std::size_t dst_left = sizeof out;
   iconv(cd, &src, &src_left, &dst, &dst_left);

@@ -139,3 +139,20 @@ TEST(TtyProgram, OverlongFileNameOptionIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TtyProgram, OptionErrorEndsTheFirstCommandOnlyAndQuitLeavesAfterIt) {
+  const ProgramRun once = run_tty("-Z12G -MW -Q", "");
+  EXPECT_EQ(once.out, "Write offset input error \nWrite command \nExit error input \n");
+  EXPECT_EQ(once.status, 3);
+
+  // Without -Q the menu comes next and the second command asks normally.
+  const ProgramRun r = run_tty("-Z12G -MW", "2\n27c256\n");
+  const std::string first = "Write offset input error \nWrite command \nExit error input \n";
+  EXPECT_EQ(r.out.substr(0, first.size()), first);
+  EXPECT_NE(r.out.find("Exec mode input = Read command \nInput rom type = "), std::string::npos);
+  EXPECT_EQ(r.status, 3);
+}
+
+}  // namespace

@@ -219,6 +219,11 @@ TEST(TtyAskAddressAndData, EchoTheirValues) {
   small.fe.ask_data();
   EXPECT_EQ(small.console.out, "Data = Data d0= 5 d1= 0 \n");
 
+  Tty negative({"-1"});
+  negative.fe.ask_data();
+  EXPECT_EQ(negative.cx.job.d0, -1);
+  EXPECT_EQ(negative.console.out, "Data = Data d0=ffff d1= 0 \n");
+
   Tty bad({"x"});
   EXPECT_EQ(bad.fe.ask_data(), -1);
   EXPECT_EQ(bad.console.out, "Data = Data input error \n");

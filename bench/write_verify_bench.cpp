@@ -1,0 +1,108 @@
+// Write with its "All address verify" pass of a whole 1 MiB part (category
+// 27080, the 27C080 of the example catalogue) on the simulated board with
+// virtual time, run by romwriter_tty's own start-up, command loop and line
+// front end. Prints the host CPU time per device byte, the port accesses per
+// byte and the device time that passed on the board's timer.
+//
+//   write_verify_bench [PART]     (default 27C080)
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/job/console.h"
+#include "core/job/context.h"
+#include "core/job/program_exit.h"
+#include "core/job/startup.h"
+#include "platform/sim_board.h"
+#include "platform/system_clock.h"
+#include "tty/tty_front_end.h"
+
+namespace {
+
+// Keeps what the program prints, for the end of the report.
+class KeptConsole : public rw::Console {
+ public:
+  void write(std::string_view text) override { out.append(text); }
+  std::optional<std::string> read_line() override { return std::nullopt; }
+  std::string out;
+};
+
+double cpu_seconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string part = argc > 1 ? argv[1] : "27C080";
+  namespace fs = std::filesystem;
+  std::string tmpl = (fs::temp_directory_path() / "romw-bench-XXXXXX").string();
+  if (mkdtemp(tmpl.data()) == nullptr) return 2;
+  const fs::path dir = tmpl;
+  fs::copy(fs::path(ROMW_SOURCE_DIR) / "examples", dir, fs::copy_options::recursive);
+  fs::current_path(dir);
+
+  // The source: a 1 MiB binary test pattern (bytes beyond a smaller part are cut).
+  constexpr std::size_t kBytes = 0x100000;
+  std::vector<uint8_t> image(kBytes);
+  for (std::size_t a = 0; a < kBytes; ++a)
+    image[a] = static_cast<uint8_t>((a & 0xFF) ^ (((a >> 8) * 0x1D + (a >> 16)) & 0xFF));
+  std::ofstream("IMAGE.BIN", std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(kBytes));
+
+  rw::Context cx(rw::Program::romwriter_tty);
+  KeptConsole console;
+  rw::SystemClock clock;
+  rw::TtyFrontEnd fe(cx);
+  rw::SimSettings settings;
+  settings.image.clear();  // the part lives in memory only
+  rw::SimBoard board(&cx.device.setup, settings);
+  cx.console = &console;
+  cx.clock = &clock;
+  cx.fe = &fe;
+  cx.port = &board;
+
+  const std::string r = "-R" + part;
+  const char* args[] = {r.c_str(), "-MW", "-S1", "-TIMAGE.BIN", "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"};
+  const double t0 = cpu_seconds();
+  int status = 0;
+  try {
+    status = rw::run_program(cx, args);
+  } catch (const rw::ProgramExit& e) {
+    status = e.status;
+  }
+  const double cpu = cpu_seconds() - t0;
+
+  const rw::SimCounters& c = board.counters();
+  const double bytes = static_cast<double>(board.contents().size());
+  const std::vector<uint8_t>& socket = board.contents();
+  const bool same = !socket.empty() && socket.size() <= kBytes &&
+                    std::equal(socket.begin(), socket.end(), image.begin());
+  fs::current_path(fs::temp_directory_path());
+  fs::remove_all(dir);
+
+  std::printf("part %s, %.0f bytes, Write + All address verify, exit status %d, socket %s\n",
+              part.c_str(), bytes, status, same ? "holds the image" : "DIFFERS from the image");
+  if (bytes <= 0) return 1;
+  std::printf("host CPU time      %8.3f s   %7.3f us per device byte (target < 1 us)\n", cpu,
+              cpu * 1e6 / bytes);
+  std::printf("port accesses      %8.1f per byte (%.0f out, %.0f in)\n",
+              static_cast<double>(c.outs + c.ins) / bytes, static_cast<double>(c.outs),
+              static_cast<double>(c.ins));
+  std::printf("virtual device time %7.1f s  (%llu timer periods, %llu pulse periods)\n",
+              static_cast<double>(c.virtual_ns) / 1e9, static_cast<unsigned long long>(c.periods),
+              static_cast<unsigned long long>(c.pulses));
+  std::printf("protocol violations %llu\n", static_cast<unsigned long long>(c.violations()));
+  return status == 5 && same ? 0 : 1;
+}

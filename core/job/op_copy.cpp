@@ -1,0 +1,38 @@
+// Copy (C): from the read medium to the write medium; the board stays off.
+#include "core/job/context.h"
+#include "core/job/op_steps.h"
+#include "core/job/operations.h"
+#include "core/transfer/job_files.h"
+#include "core/transfer/stopwatch.h"
+
+namespace rw {
+
+int cmd_copy(Context& cx) {
+  FrontEnd& fe = *cx.fe;
+  JobParams& j = cx.job;
+  op_msg(cx, {"Copy command", "Copy command \n"}, Tone::normal);
+  fe.ask_read_medium();
+  fe.ask_write_medium();
+  fe.ask_alignment();
+  fe.ask_top();
+  fe.ask_total();
+  clip_window(cx);
+  fe.ask_offset();
+  check_alignment(cx);
+
+  if (j.job_error == -1) return op_exit(cx);
+  if (!op_confirm(cx, {"Copy command ok? {enter}", "Copy start ok? Yes:{ENTER}/No:{N}"})) return 0;
+  if (open_read_file(cx) != 0) return -1;
+  if (open_write_file(cx) != 0) {
+    close_job_files(cx);  // the read file is open already
+    return -1;
+  }
+
+  time_start(cx);
+  run_transfer(cx, {"Copy stopped", "Copy stopped \n"});
+  time_show(cx);
+  close_job(cx);
+  return 0;
+}
+
+}  // namespace rw

@@ -1,0 +1,59 @@
+// Erase check (E) and Erase rom (RE): the two operations on erased parts.
+#include "core/board/erase.h"
+#include "core/board/port_protocol.h"
+#include "core/board/power_sequence.h"
+#include "core/job/context.h"
+#include "core/job/op_steps.h"
+#include "core/job/operations.h"
+#include "core/transfer/stopwatch.h"
+
+namespace rw {
+
+int cmd_erase_check(Context& cx) {
+  FrontEnd& fe = *cx.fe;
+  JobParams& j = cx.job;
+  op_msg(cx, {"Erase check ", "Erase check \n"}, Tone::normal);
+  fe.ask_device();
+  fe.fe_show();
+  j.maxad1b = device_last_byte(cx);
+  fe.ask_top();
+  fe.ask_total();
+  const int32_t end = clip_window(cx);
+
+  if (j.job_error == -1) {
+    op_msg(cx, {"Exit", "Exit \n"}, Tone::alert);
+    close_job(cx);
+    return -1;
+  }
+  if (!op_confirm(cx, {"Erase check ok? {enter}", "Erase check start ok? Yes:{ENTER}/No:{N}"}))
+    return 0;
+  // Powers up for reading, reports, shows the time and powers down itself.
+  return erase_scan(cx, j.top_adrs, end);
+}
+
+int cmd_erase_rom(Context& cx) {
+  FrontEnd& fe = *cx.fe;
+  op_msg(cx, {"Erase rom command", "Erase rom command \n"}, Tone::normal);
+  fe.ask_device();
+  fe.fe_show();
+
+  if (cx.job.job_error == -1) return op_exit(cx);
+  if (!op_confirm(cx, {"Erase rom command ok? {enter}", "Erase rom start ok? Yes:{ENTER}/No:{N}"}))
+    return 0;
+
+  time_start(cx);
+  if (power_up_write(cx) != 0) {
+    board_off(cx);
+    return -1;
+  }
+  const int16_t alg = cx.device.setup.alg;
+  if (alg == 6 || alg == 7) {
+    chip_erase(cx);  // ends with the board off
+  } else {
+    board_off(cx);  // UV-erasable and flash parts have no erase method here
+  }
+  time_show(cx);
+  return 0;
+}
+
+}  // namespace rw

@@ -1,0 +1,49 @@
+// Read (R): copy the device in the socket into the write medium.
+#include "core/board/power_sequence.h"
+#include "core/job/context.h"
+#include "core/job/op_steps.h"
+#include "core/job/operations.h"
+#include "core/transfer/job_files.h"
+#include "core/transfer/media_binding.h"
+#include "core/transfer/rom_media.h"
+#include "core/transfer/stopwatch.h"
+
+namespace rw {
+
+int cmd_read(Context& cx) {
+  FrontEnd& fe = *cx.fe;
+  JobParams& j = cx.job;
+  op_msg(cx, {"Read command", "Read command \n"}, Tone::normal);
+  fe.ask_device();
+  fe.fe_show();
+  fe.ask_write_medium();
+  fe.ask_alignment();
+  fe.ask_top();
+  fe.ask_total();
+  j.maxad1b = device_last_byte(cx);
+  clip_window(cx);
+  fe.ask_offset();
+  check_alignment(cx);
+
+  if (j.job_error == -1) {
+    op_exit(cx);
+    bind_read_medium(cx, j.read_fmt);
+    return -1;
+  }
+  if (!op_confirm(cx, {"Read command ok? {enter}", "Read start ok? Yes:{ENTER}/No:{N}"})) return 0;
+  if (open_write_file(cx) != 0) return -1;
+
+  cx.media.reader = rom_rd;
+  time_start(cx);
+  int result = -1;
+  if (power_up_read(cx) == 0) {
+    run_transfer(cx, {"Read stopped", "Read stopped \n"});
+    time_show(cx);
+    result = 0;
+  }
+  close_job(cx);
+  bind_read_medium(cx, j.read_fmt);
+  return result;
+}
+
+}  // namespace rw

@@ -1,0 +1,83 @@
+// Write 1 address (WR) and Read 1 address (RR): one device address, no
+// transfer.
+#include "core/board/port_protocol.h"
+#include "core/board/power_sequence.h"
+#include "core/board/rom_write.h"
+#include "core/job/context.h"
+#include "core/job/op_steps.h"
+#include "core/job/operations.h"
+#include "core/job/strf.h"
+
+namespace rw {
+
+namespace {
+
+// one_address is a device address; beyond max_ad (or below 0, which the
+// address latches would wrap onto some other cell) it names no cell.
+bool address_over(const Context& cx) {
+  return cx.job.one_address > cx.device.setup.max_ad || cx.job.one_address < 0;
+}
+
+}  // namespace
+
+int cmd_write1(Context& cx) {
+  FrontEnd& fe = *cx.fe;
+  JobParams& j = cx.job;
+  fe.ask_device();
+  fe.ask_address();
+  if (address_over(cx)) {
+    op_msg(cx, {"Address over ", "Address over \n"}, Tone::alert);
+    board_off(cx);
+    return -1;
+  }
+  fe.ask_data();
+  if (j.job_error == -1) return -1;
+  if (!device_writable(cx)) return -1;
+
+  if (power_up_write(cx) != 0) {
+    board_off(cx);
+    return -1;
+  }
+  // rom_write1 reports a failure with its own lines.
+  if (rom_write1(cx) == 0) op_msg(cx, {"Write ok ", "Write ok \n"}, Tone::normal);
+  board_off(cx);
+  return 0;
+}
+
+int cmd_read1(Context& cx) {
+  FrontEnd& fe = *cx.fe;
+  JobParams& j = cx.job;
+  fe.ask_device();
+  fe.ask_address();
+  if (address_over(cx)) {
+    const bool tty = cx.tty();
+    op_msg(cx, {"Address over ", "Address over \n"}, Tone::alert);
+    fe.fe_msg(strf(tty ? "input address = %lx  \n" : "input address = %lx  ",
+                   static_cast<unsigned long>(static_cast<uint32_t>(j.one_address))),
+              Tone::alert);
+    fe.fe_msg(strf(tty ? "rom max address = %lx \n" : "rom max address = %lx ",
+                   static_cast<unsigned long>(static_cast<uint32_t>(cx.device.setup.max_ad))),
+              Tone::alert);
+    board_off(cx);
+    return -1;
+  }
+  if (j.job_error == -1) return -1;
+
+  if (power_up_read(cx) != 0) {
+    board_off(cx);
+    return -1;
+  }
+  int16_t lo = 0;
+  int16_t hi = 0;
+  addr_set(cx, j.one_address);
+  addr_out(cx);
+  rom_read1(cx, lo, hi);
+  const unsigned long d = (static_cast<unsigned long>(hi & 0xFF) << 8) | (lo & 0xFF);
+  fe.fe_msg(strf(cx.tty() ? "ad = %lx d = %lx \n" : "ad = %lx d = %lx ",
+                 static_cast<unsigned long>(static_cast<uint32_t>(j.one_address)), d),
+            Tone::normal);
+  board_off(cx);
+  return 0;
+}
+
+}  // namespace rw

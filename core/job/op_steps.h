@@ -1,0 +1,47 @@
+// Small steps shared by the operation sequences: their two-program texts,
+// the "Exit" path, the confirmation and the device limits.
+#pragma once
+
+#include <cstdint>
+
+#include "core/job/front_end.h"
+
+namespace rw {
+
+struct Context;
+
+// One message of an operation in both programs: romwriter posts `full` with
+// its tone, romwriter_tty prints `tty` (which carries its own line end).
+struct OpText {
+  const char* full;
+  const char* tty;
+};
+
+void op_msg(Context& cx, OpText text, Tone tone);
+
+// fe_confirm with the program's own confirmation text.
+bool op_confirm(Context& cx, OpText text);
+
+// "Exit" as an alert (romwriter_tty: "Exit error input \n"); returns -1.
+int op_exit(Context& cx);
+
+// The device's last byte address: (max_ad << width) | 1.
+int32_t device_last_byte(const Context& cx);
+
+// True when the current device can be programmed: the EEPROM classes 6 and 7
+// always, the others only with a programming routine installed. Otherwise
+// reports it and returns false.
+bool device_writable(Context& cx);
+
+// A transfer needs whole read and write elements: without an alignment (an
+// empty -L leaves none set) it reports "Alignmnt input error" and sets
+// job_error. Does nothing once job_error is -1.
+void check_alignment(Context& cx);
+
+// Runs the transfer and, when it was cut short (a reader error or too many
+// failures), says so with `stopped` and leaves romwriter_tty's exit status at
+// 0, so that neither the silence nor the status of an earlier run reads as
+// success. Returns the transfer's result.
+int run_transfer(Context& cx, OpText stopped);
+
+}  // namespace rw

@@ -1,0 +1,60 @@
+// Verify (V): compare the read medium with the device or the buffer.
+#include "core/board/power_sequence.h"
+#include "core/job/context.h"
+#include "core/job/op_steps.h"
+#include "core/job/operations.h"
+#include "core/transfer/job_files.h"
+#include "core/transfer/media_binding.h"
+#include "core/transfer/stopwatch.h"
+
+namespace rw {
+
+int cmd_verify(Context& cx) {
+  FrontEnd& fe = *cx.fe;
+  JobParams& j = cx.job;
+  op_msg(cx, {"Verify command", "Verify command \n"}, Tone::normal);
+  fe.ask_read_medium();
+  fe.ask_verify_medium();
+  // Once more, so that a verify medium given on the command line is bound too
+  // and a "Rom verify" limit follows the device chosen after it.
+  bind_verify_medium(cx, j.verify_fmt);
+  fe.ask_alignment();
+  fe.ask_top();
+  fe.ask_total();
+  clip_window(cx);
+  fe.ask_offset();
+  check_alignment(cx);
+
+  if (j.job_error == -1) {
+    op_exit(cx);
+    bind_write_medium(cx, j.write_fmt);
+    return -1;
+  }
+  if (!op_confirm(cx, {"Verify command ok? {enter}", "Verify start ok? Yes:{ENTER}/No:{N}"})) {
+    bind_write_medium(cx, j.write_fmt);
+    return 0;
+  }
+  if (open_read_file(cx) != 0) {
+    bind_write_medium(cx, j.write_fmt);
+    return -1;
+  }
+
+  // Powered for reading also when the buffer is the verify medium.
+  int result = -1;
+  if (power_up_read(cx) == 0) {
+    time_start(cx);
+    const int ran = run_transfer(cx, {"Verify stopped", "Verify stopped \n"});
+    time_show(cx);
+    close_job(cx);
+    // Only a run that reached the end of its source without a difference
+    // has verified anything.
+    if (ran == 0 && j.err_count == 0) op_msg(cx, {"Verify ok", "Verify ok \n"}, Tone::normal);
+    result = 0;
+  } else {
+    close_job(cx);
+  }
+  bind_write_medium(cx, j.write_fmt);
+  return result;
+}
+
+}  // namespace rw

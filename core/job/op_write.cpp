@@ -1,0 +1,78 @@
+// Write (W): program the device from the read medium, then read the source a
+// second time and compare the whole device against it ("All address verify").
+#include "core/board/power_sequence.h"
+#include "core/job/context.h"
+#include "core/job/op_steps.h"
+#include "core/job/operations.h"
+#include "core/transfer/job_files.h"
+#include "core/transfer/media_binding.h"
+#include "core/transfer/rom_media.h"
+#include "core/transfer/stopwatch.h"
+
+namespace rw {
+
+namespace {
+
+// One pass over the source into `sink`: -1 when the source could not be
+// opened or the board refused to power up (nothing was transferred).
+int run_pass(Context& cx, bool programming, MediaWriter sink, OpText stopped) {
+  if (open_read_file(cx) != 0) return -1;
+  cx.media.writer = sink;
+  time_start(cx);
+  if ((programming ? power_up_write(cx) : power_up_read(cx)) != 0) {
+    close_job(cx);
+    return -1;
+  }
+  run_transfer(cx, stopped);
+  time_show(cx);
+  close_job(cx);
+  return 0;
+}
+
+}  // namespace
+
+int cmd_write(Context& cx) {
+  FrontEnd& fe = *cx.fe;
+  JobParams& j = cx.job;
+  op_msg(cx, {"Write command", "Write command \n"}, Tone::normal);
+  if (cx.tty()) {
+    fe.ask_device();
+    fe.ask_read_medium();
+  } else {
+    fe.ask_read_medium();
+    fe.ask_device();
+    fe.fe_show();
+  }
+  fe.ask_alignment();
+  fe.ask_top();
+  fe.ask_total();
+  j.Maxad1b_wt = device_last_byte(cx);
+  clip_window(cx);
+  fe.ask_offset();
+  check_alignment(cx);
+
+  if (j.job_error == -1) {
+    op_exit(cx);
+    bind_write_medium(cx, j.write_fmt);
+    return -1;
+  }
+  if (!op_confirm(cx, {"Write command ok? {enter}", "Write start ok? Yes:{ENTER}/No:{N}"})) {
+    bind_write_medium(cx, j.write_fmt);
+    return 0;
+  }
+  const int16_t alg = cx.device.setup.alg;
+  const bool page = alg == 6 || alg == 7;
+  if (!device_writable(cx) ||
+      run_pass(cx, true, page ? rom_page_wt : rom_wt, {"Write stopped", "Write stopped \n"}) != 0) {
+    bind_write_medium(cx, j.write_fmt);
+    return -1;
+  }
+
+  // The device's last byte stays the sink limit for the verify pass.
+  op_msg(cx, {"All address verify", "All address verify \n"}, Tone::normal);
+  const int verified = run_pass(cx, false, rom_vf, {"Verify stopped", "Verify stopped \n"});
+  bind_write_medium(cx, j.write_fmt);
+  return verified;
+}
+
+}  // namespace rw

@@ -1,0 +1,37 @@
+// The nine operations the command loop runs (Write, Read, Erase check, Erase
+// rom, Verify, Copy, Write 1 address, Read 1 address, Memory erase) and the
+// two steps they share: the window check and the end of a job.
+//
+// Every sequence runs in the same order: its questions (each skipped once
+// job_error is -1), the window check, the "Exit" check, the confirmation,
+// opening the files, installing media and powering the board, the run, and
+// close_job. Results: 0 done or cancelled, -1 failed; the command loop does
+// not look at them.
+#pragma once
+
+#include <cstdint>
+
+namespace rw {
+
+struct Context;
+
+int cmd_write(Context& cx);        // W: program the device, then "All address verify"
+int cmd_read(Context& cx);         // R: device -> write medium
+int cmd_erase_check(Context& cx);  // E: the window of the device reads FFh?
+int cmd_erase_rom(Context& cx);    // RE: chip erase of the electrically erasable parts
+int cmd_verify(Context& cx);       // V: read medium against device or buffer
+int cmd_copy(Context& cx);         // C: read medium -> write medium, board untouched
+int cmd_write1(Context& cx);       // WR: program one device address
+int cmd_read1(Context& cx);        // RR: read one device address
+int cmd_mem_erase(Context& cx);    // ME: fill a window of the buffer with d0
+
+// Checks the window top_adrs/total_ad_n against the source limit maxad1b:
+// rounds total_ad_n up to whole read elements, then cuts it at the end of the
+// source (total_ad_n keeps the new value). Returns the end of the window
+// (exclusive), or -1 with job_error set after "Top address over".
+int32_t clip_window(Context& cx);
+
+// Closes the files the operation opened and powers the board down.
+void close_job(Context& cx);
+
+}  // namespace rw

@@ -1,0 +1,92 @@
+// Running the built romwriter_tty as the operator would: in a temporary copy
+// of the example workspace, with command-line options and a scripted
+// standard input, collecting standard output and the exit status.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rw::test {
+
+// A temporary directory holding a copy of examples/, removed afterwards.
+class Workspace {
+ public:
+  Workspace() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "romw-ws-XXXXXX").string();
+    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    dir = tmpl;
+    std::filesystem::copy(std::filesystem::path(ROMW_SOURCE_DIR) / "examples", dir,
+                          std::filesystem::copy_options::recursive);
+  }
+  ~Workspace() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  Workspace(const Workspace&) = delete;
+  Workspace& operator=(const Workspace&) = delete;
+
+  std::filesystem::path path(const std::string& name) const { return dir / name; }
+  bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
+  std::string read(const std::string& name) const {
+    std::ifstream f(path(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  }
+  void write(const std::string& name, const std::string& bytes) const {
+    std::ofstream f(path(name), std::ios::binary | std::ios::trunc);
+    f << bytes;
+  }
+
+  std::filesystem::path dir;
+};
+
+struct TtyResult {
+  std::string out;  // standard output (UTF-8 as the console writes it)
+  int status = -1;  // exit status; -1 when the program did not exit normally
+};
+
+// Runs ROMW_BINARY_DIR/tty/romwriter_tty in ws with args and input on stdin.
+// env: extra variables for the child ("NAME=value").
+inline TtyResult run_tty(const Workspace& ws, const std::vector<std::string>& args,
+                         const std::string& input, const std::vector<std::string>& env = {}) {
+  const std::string binary = std::string(ROMW_BINARY_DIR) + "/tty/romwriter_tty";
+  const auto in_path = ws.dir / ".stdin";
+  const auto out_path = ws.dir / ".stdout";
+  ws.write(".stdin", input);
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    if (chdir(ws.dir.c_str()) != 0) _exit(126);
+    const int in = open(in_path.c_str(), O_RDONLY);
+    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0) _exit(126);
+    dup2(in, 0);
+    dup2(out, 1);
+    for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(binary.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  TtyResult r;
+  r.out = ws.read(".stdout");
+  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  std::filesystem::remove(in_path);
+  std::filesystem::remove(out_path);
+  return r;
+}
+
+}  // namespace rw::test
