@@ -96,8 +96,9 @@ int romdef_open(Context& cx) {
       return 0;
     }
     // A catalogue that may only be read still serves the line-mode program,
-    // which never writes it; writes are then refused one by one.
-    if (errno == EACCES || errno == EROFS) {
+    // which never writes it; writes are then refused one by one. EPERM is
+    // what a file marked immutable answers, whatever the caller's rights.
+    if (errno == EACCES || errno == EROFS || errno == EPERM) {
       if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
         cfg.adopt(f, path, false);
         cfg.depth = 1;
