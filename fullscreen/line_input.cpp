@@ -113,6 +113,7 @@ int mline_read(ScreenUi& ui, int field, std::string_view title, std::string& buf
     }
     scr.yprt(f.column + length + 1, f.row, cell_blank, attr_white_reverse);
   }
+  if (key == key_return && awaits_trail(buffer)) buffer.pop_back();  // half a character
   scr.clear_area(f.column - 2, f.row - 1, f.width + 4, 3);
   return key;
 }

@@ -3,6 +3,7 @@
 // editor.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 

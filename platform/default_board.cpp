@@ -17,7 +17,9 @@ std::unique_ptr<BoardPort> make_default_board(const Context& cx) {
       }
     }
   }
-  return std::make_unique<SimBoard>(&cx.device.setup, std::move(settings));
+  auto board = std::make_unique<SimBoard>(&cx.device.setup, std::move(settings));
+  board->report_to(cx.console);
+  return board;
 }
 
 }  // namespace rw

@@ -1,6 +1,7 @@
 #include "platform/sim_board.h"
 
 #include "core/board/board_ports.h"
+#include "core/job/console.h"
 #include "platform/sim_image.h"
 
 namespace rw {
@@ -21,6 +22,10 @@ void SimBoard::save_image() {
     part_.saved();
   } else {
     ++counters_.image_errors;
+    if (console_ != nullptr && counters_.image_errors == 1) {  // once per run
+      console_->write(std::string(kSimEnvironment) + ": cannot write the image file " +
+                      settings_.image + "\n");
+    }
   }
 }
 

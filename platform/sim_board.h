@@ -21,6 +21,8 @@
 
 namespace rw {
 
+class Console;
+
 class SimBoard : public BoardPort {
  public:
   // socket names the category whose part is put in the socket; it is read
@@ -38,6 +40,8 @@ class SimBoard : public BoardPort {
   const std::vector<uint8_t>& contents() const { return part_.contents(); }
   // Writes the image file now if the part changed.
   void save_image();
+  // Where a failure to write the image file is reported (none: counted only).
+  void report_to(Console* console) { console_ = console; }
 
   // The voltage codes on the supply DAC channels.
   uint8_t dac_code(int channel) const { return dac_.code(channel); }
@@ -56,6 +60,7 @@ class SimBoard : public BoardPort {
   uint8_t bus_read(int port);
 
   const RomCategory* socket_;
+  Console* console_ = nullptr;
   SimSettings settings_;
   SimCounters counters_;
   SimPpi ppi_;

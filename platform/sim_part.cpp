@@ -57,6 +57,7 @@ void SimPart::pulse(int32_t address, uint8_t low, uint8_t high) {
 }
 
 void SimPart::store(int32_t byte_address, uint8_t value) {
+  if (byte_address < 0 || static_cast<std::size_t>(byte_address) >= cells_.size()) return;
   uint8_t& c = cells_[static_cast<std::size_t>(byte_address)];
   if (c != value) {
     c = value;

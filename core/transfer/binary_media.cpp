@@ -42,20 +42,29 @@ int16_t binary_rd(Context& cx) {
     ts.src_adrs = 0;
   }
   gibs(cx);
-  for (int i = 0; i < kChunk; ++i) {
-    if (ts.remain <= 0) {
-      ts.end_of_data = true;
-      return 21;
-    }
-    --ts.remain;
-    int c = f.get();
-    if (c < 0) {
-      if (c == MediaFile::kError) return read_failure(cx);
-      ts.end_of_data = true;
-      return 21;
-    }
-    ts.push(static_cast<int16_t>(c));
-    ++ts.read_pos;
+  // The units the window still wants from this chunk, copied straight from
+  // the file's buffer; fewer arrive only at the end of the file.
+  const int want = ts.remain <= 0 ? 0 : (ts.remain < kChunk ? static_cast<int>(ts.remain) : kChunk);
+  int got = 0;
+  while (got < want) {
+    std::size_t avail = f.fill_buffer();
+    if (avail == 0) break;
+    int n = want - got;
+    if (static_cast<std::size_t>(n) > avail) n = static_cast<int>(avail);
+    ts.push_bytes(f.peek(), n);
+    f.advance(static_cast<std::size_t>(n));
+    got += n;
+  }
+  ts.read_pos += got;
+  ts.remain -= got;
+  if (got < want) {
+    if (f.status() == MediaFile::kError) return read_failure(cx);
+    ts.end_of_data = true;
+    return 21;
+  }
+  if (got < kChunk) {  // the window is exhausted
+    ts.end_of_data = true;
+    return 21;
   }
   return 20;
 }
@@ -67,14 +76,23 @@ int16_t binary_wt(Context& cx, int16_t n) {
     if (!f.fill(0xFF, int64_t{ts.wt_adrs} - ts.bin_written)) return write_failure(cx, ts, n);
     ts.bin_written = ts.wt_adrs;
   }
-  for (int16_t i = 0; i < n; ++i) {
-    bool store = ts.wt_adrs >= ts.bin_written;
-    int16_t u = ts.take();
-    if (store) {
-      if (!f.put(u < 0 ? uint8_t{0xFF} : static_cast<uint8_t>(u))) {
-        return write_failure(cx, ts, static_cast<int16_t>(n - i - 1));
+  if (n > 0 && ts.wt_adrs == ts.bin_written) {
+    // The usual case: every unit continues the file.
+    uint8_t* out = f.reserve(static_cast<std::size_t>(n));
+    if (out == nullptr) return write_failure(cx, ts, n);
+    ts.take_bytes(out, n);  // a hole (-1) has the low byte FFh
+    f.commit(static_cast<std::size_t>(n));
+    ts.bin_written += n;
+  } else {
+    for (int16_t i = 0; i < n; ++i) {
+      bool store = ts.wt_adrs >= ts.bin_written;
+      int16_t u = ts.take();
+      if (store) {
+        if (!f.put(u < 0 ? uint8_t{0xFF} : static_cast<uint8_t>(u))) {
+          return write_failure(cx, ts, static_cast<int16_t>(n - i - 1));
+        }
+        ++ts.bin_written;
       }
-      ++ts.bin_written;
     }
   }
   if (ts.final_call && !f.flush()) return write_failure(cx, ts, 0);

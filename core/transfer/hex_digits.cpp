@@ -30,4 +30,16 @@ int ntofh(Context& cx, uint32_t value, int n, int& sum) {
   return 2 * n;
 }
 
+int fhtob_slow(MediaFile& f) {
+  int a = f.get();
+  int b = a < 0 ? a : f.get();
+  if (a == MediaFile::kError || b == MediaFile::kError) return -3;
+  if (a < 0) return -1;
+  if (b < 0) return -2;
+  unsigned hi = hex_table::kValue[static_cast<unsigned>(a)];
+  unsigned lo = hex_table::kValue[static_cast<unsigned>(b)];
+  if ((hi | lo) > 0xF) return -2;
+  return static_cast<int>((hi << 4) | lo);
+}
+
 }  // namespace rw

@@ -25,12 +25,35 @@ inline constexpr std::array<uint8_t, 256> kValue = [] {
   return t;
 }();
 
+// Value of a pair of digit characters (first << 8 | second), or 100h and up
+// when either is not a digit.
+inline constexpr std::array<uint16_t, 65536> kPairValue = [] {
+  std::array<uint16_t, 65536> t{};
+  for (int i = 0; i < 65536; ++i) {
+    unsigned hi = kValue[static_cast<std::size_t>(i >> 8)];
+    unsigned lo = kValue[static_cast<std::size_t>(i & 0xFF)];
+    t[static_cast<std::size_t>(i)] =
+        static_cast<uint16_t>((hi | lo) > 0xF ? 0x100u : ((hi << 4) | lo));
+  }
+  return t;
+}();
+
 inline constexpr char kDigits[] = "0123456789ABCDEF";
 
-// Writes the two upper-case digits of b at p.
+// The two upper-case digits of every byte value, side by side.
+inline constexpr std::array<char, 512> kPairs = [] {
+  std::array<char, 512> t{};
+  for (int b = 0; b < 256; ++b) {
+    t[static_cast<std::size_t>(2 * b)] = kDigits[b >> 4];
+    t[static_cast<std::size_t>(2 * b + 1)] = kDigits[b & 0xF];
+  }
+  return t;
+}();
+
+// Writes the two upper-case digits of b (0-255) at p.
 inline char* put_byte(char* p, unsigned b) {
-  p[0] = kDigits[(b >> 4) & 0xF];
-  p[1] = kDigits[b & 0xF];
+  p[0] = kPairs[2 * (b & 0xFF)];
+  p[1] = kPairs[2 * (b & 0xFF) + 1];
   return p + 2;
 }
 
@@ -45,18 +68,51 @@ int btofh(Context& cx, int v);
 // above the fourth are 0); sum := their sum. 2 * n, or -1 at the first failure.
 int ntofh(Context& cx, uint32_t value, int n, int& sum);
 
+// The general case of fhtob (CR skipped, the end of the buffer, errors).
+int fhtob_slow(MediaFile& f);
+
 // A byte as two digits from f (text mode skips CR): 0-255, else -1 at the end
 // of the file, -2 when the characters are not two digits, -3 on a read error.
 inline int fhtob(MediaFile& f) {
-  int a = f.get();
-  int b = a < 0 ? a : f.get();
-  if (a == MediaFile::kError || b == MediaFile::kError) return -3;
-  if (a < 0) return -1;
-  if (b < 0) return -2;
-  unsigned hi = hex_table::kValue[static_cast<unsigned>(a)];
-  unsigned lo = hex_table::kValue[static_cast<unsigned>(b)];
-  if ((hi | lo) > 0xF) return -2;
-  return static_cast<int>((hi << 4) | lo);
+  // Two digits in the buffer: no CR or end marker can be among them.
+  if (f.buffered() >= 2) {
+    const uint8_t* p = f.peek();
+    unsigned v = hex_table::kPairValue[static_cast<unsigned>(p[0]) << 8 | p[1]];
+    if (v <= 0xFF) {
+      f.advance(2);
+      return static_cast<int>(v);
+    }
+  }
+  return fhtob_slow(f);
+}
+
+// n bytes as 2n digits from f into out, their sum added to sum: 0, or the
+// negative result of fhtob for the first byte that cannot be read.
+inline int fhtob_n(MediaFile& f, uint8_t* out, int n, int& sum) {
+  const std::size_t digits = 2 * static_cast<std::size_t>(n);
+  if (f.buffered() >= digits) {
+    const uint8_t* p = f.peek();
+    unsigned bad = 0;
+    int s = 0;
+    for (int i = 0; i < n; ++i) {
+      unsigned v = hex_table::kPairValue[static_cast<unsigned>(p[2 * i]) << 8 | p[2 * i + 1]];
+      bad |= v;
+      out[i] = static_cast<uint8_t>(v);
+      s += static_cast<int>(v & 0xFF);
+    }
+    if (bad <= 0xFF) {
+      f.advance(digits);
+      sum += s;
+      return 0;
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    int b = fhtob(f);
+    if (b < 0) return b;
+    out[i] = static_cast<uint8_t>(b);
+    sum += b;
+  }
+  return 0;
 }
 
 }  // namespace rw

@@ -96,14 +96,17 @@ int16_t ihex_rd(Context& cx) {
       continue;
     }
     // A data record: parse it whole, then deliver it.
-    TextRecord& r = ts.record;
-    for (int i = 0; i < len; ++i) {
-      int b = fhtob(f);
-      if (b < 0) return read_failure(cx);
-      r.data[static_cast<std::size_t>(i)] = static_cast<uint8_t>(b);
-      sum += b;
+    int ck = 0;
+    bool bad = false;
+    if (decode_into_ring(cx, ts, f, address, len, sum, ck, bad)) {
+      if (bad) return read_failure(cx);
+      if (((sum + ck) & 0xFF) != 0) return checksum_failure(cx, "case 8", ts.src_adrs, sum & 0xFF, ck);
+      accept_decoded(ts, len);
+      return 20;
     }
-    int ck = fhtob(f);
+    TextRecord& r = ts.record;
+    if (fhtob_n(f, r.data.data(), len, sum) < 0) return read_failure(cx);
+    ck = fhtob(f);
     if (ck < 0) return read_failure(cx);
     if (((sum + ck) & 0xFF) != 0) {
       return checksum_failure(cx, "case 8", failed_record_address(cx, ts, address, len), sum & 0xFF,
@@ -172,7 +175,12 @@ int16_t ihex_wt(Context& cx, int16_t n) {
                                              static_cast<uint32_t>(ts.ihex_wt_upper) * 0x10000u);
       ts.first_record = false;
     }
-    char line[16 + 2 * 256];
+    // ":" LL AAAA "00" data CC CR LF, built in place in the file's buffer.
+    char* line = reinterpret_cast<char*>(f.reserve(16 + 2 * static_cast<std::size_t>(n)));
+    if (line == nullptr) {
+      ts.take();  // the unit of the failed byte
+      return write_failure(cx, ts);
+    }
     char* p = line;
     *p++ = ':';
     unsigned oh = (static_cast<unsigned>(offset) >> 8) & 0xFF;
@@ -183,16 +191,17 @@ int16_t ihex_wt(Context& cx, int16_t n) {
     *p++ = '0';
     *p++ = '0';
     unsigned sum = static_cast<unsigned>(n) + oh + ol;
-    for (int16_t i = 0; i < n; ++i) {
-      int16_t u = ts.take();
+    for (int i = 0; i < n; ++i) {
+      int16_t u = ts.peek_sink(i);
       unsigned b = u < 0 ? 0xFFu : static_cast<unsigned>(u);
       sum += b;
       p = hex_table::put_byte(p, b);
     }
+    ts.taken(n);
     p = hex_table::put_byte(p, (0x100u - (sum & 0xFF)) & 0xFF);
     if (f.text()) *p++ = '\r';
     *p++ = '\n';
-    if (!f.write(line, static_cast<std::size_t>(p - line))) return write_failure(cx, ts);
+    f.commit(static_cast<std::size_t>(p - line));
   }
   if (ts.final_call && result != 1) {
     static constexpr char kEnd[] = ":00000001FF";

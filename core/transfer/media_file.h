@@ -50,6 +50,18 @@ class MediaFile {
     }
   }
 
+  // Bytes already in the buffer (no refill) and where they start.
+  std::size_t buffered() const { return len_ - pos_; }
+  const uint8_t* peek() const { return buf_.get() + pos_; }
+  // Refills an empty buffer; the bytes now buffered, 0 at the end or on an
+  // error (status() tells which). Binary reading only: no CR or 1Ah rule.
+  std::size_t fill_buffer() {
+    if (pos_ == len_ && !refill()) return 0;
+    return len_ - pos_;
+  }
+  void advance(std::size_t n) { pos_ += n; }
+  int status() const { return status_; }
+
   // Reads and discards up to n bytes; the number actually skipped.
   int64_t skip(int64_t n);
 
@@ -59,6 +71,13 @@ class MediaFile {
     buf_[pos_++] = c;
     return true;
   }
+  // Room for n (at most kBufferSize) bytes to be written in place and made
+  // part of the file with commit; null once the stream failed.
+  uint8_t* reserve(std::size_t n) {
+    if (kBufferSize - pos_ < n && !flush()) return nullptr;
+    return buf_.get() + pos_;
+  }
+  void commit(std::size_t n) { pos_ += n; }
   // Raw bytes (text mode: the caller has written its line ends with put_line_end).
   bool write(const char* p, std::size_t n);
   // n copies of c.

@@ -80,13 +80,18 @@ int16_t sfmt_rd(Context& cx) {
     }
     int len = count - width - 1;
     if (len < 0) len = 0;
-    TextRecord& r = ts.record;
-    for (int i = 0; i < len; ++i) {
-      int b = fhtob(f);
-      if (b < 0) return read_failure(cx);
-      r.data[static_cast<std::size_t>(i)] = static_cast<uint8_t>(b);
-      sum += b;
+    if (!termination) {
+      int ck = 0;
+      bool bad = false;
+      if (decode_into_ring(cx, ts, f, address, len, sum, ck, bad)) {
+        if (bad) return read_failure(cx);
+        if (ck != ((sum ^ 0xFF) & 0xFF)) return checksum_failure(cx, ts.src_adrs);
+        accept_decoded(ts, len);
+        return 20;
+      }
     }
+    TextRecord& r = ts.record;
+    if (fhtob_n(f, r.data.data(), len, sum) < 0) return read_failure(cx);
     int ck = fhtob(f);
     if (ck < 0) return read_failure(cx);
     if (termination) {
@@ -120,7 +125,12 @@ int16_t sfmt_wt(Context& cx, int16_t n) {
       }
       ts.first_record = false;
     }
-    char line[16 + 2 * 256];
+    // "S3" count address data checksum CR LF, built in place in the file's buffer.
+    char* line = reinterpret_cast<char*>(f.reserve(16 + 2 * static_cast<std::size_t>(n)));
+    if (line == nullptr) {
+      ts.take();  // the unit of the failed byte
+      return write_failure(cx, ts);
+    }
     char* p = line;
     *p++ = 'S';
     *p++ = static_cast<char>('0' + w - 1);
@@ -133,16 +143,17 @@ int16_t sfmt_wt(Context& cx, int16_t n) {
       sum += b;
       p = hex_table::put_byte(p, b);
     }
-    for (int16_t i = 0; i < n; ++i) {
-      int16_t u = ts.take();
+    for (int i = 0; i < n; ++i) {
+      int16_t u = ts.peek_sink(i);
       unsigned b = u < 0 ? 0xFFu : static_cast<unsigned>(u);
       sum += b;
       p = hex_table::put_byte(p, b);
     }
+    ts.taken(n);
     p = hex_table::put_byte(p, (sum ^ 0xFF) & 0xFF);
     if (f.text()) *p++ = '\r';
     *p++ = '\n';
-    if (!f.write(line, static_cast<std::size_t>(p - line))) return write_failure(cx, ts);
+    f.commit(static_cast<std::size_t>(p - line));
   }
   if (ts.final_call) {
     char line[32];

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/job/strf.h"
+#include "core/transfer/hex_digits.h"
 #include "core/transfer/transfer.h"
 #include "core/transfer/transfer_state.h"
 
@@ -43,13 +44,44 @@ void deliver_record(Context& cx, TransferState& ts) {
   int i = r.next;
   int32_t remain = ts.remain;
   int take = std::max(0, std::min(end - i, remain > 0 ? static_cast<int>(std::min<int32_t>(remain, 256)) : 0));
-  int start = (ts.new_start + ts.pending) & kRingMask;
-  for (int k = 0; k < take; ++k) ts.src_q[(start + k) & kRingMask] = r.data[static_cast<std::size_t>(i + k)];
-  ts.pending = static_cast<int16_t>(ts.pending + take);
+  ts.push_bytes(r.data.data() + i, take);
   ts.remain = remain - take;
   i += take;
   // Bytes beyond the window are dropped, the rest of the record with them.
   r.next = ts.remain <= 0 ? r.len : i;
+}
+
+bool decode_into_ring(Context& cx, TransferState& ts, MediaFile& f, int64_t address, int len,
+                      int& sum, int& ck, bool& bad) {
+  const std::size_t digits = 2 * static_cast<std::size_t>(len) + 2;
+  if (len > kRecordPiece || f.buffered() < digits) return false;
+  const int64_t s = address - cx.job.top_adrs;
+  if (s < 0 || s + len > cx.job.total_ad_n) return false;
+  ts.src_adrs = static_cast<int32_t>(s);
+  gibs(cx);
+  const uint8_t* p = f.peek();
+  const int at = (ts.new_start + ts.pending) & kRingMask;
+  int16_t* q = ts.src_q.data();
+  unsigned flags = 0;
+  int acc = 0;
+  for (int i = 0; i < len; ++i) {
+    unsigned v = hex_table::kPairValue[static_cast<unsigned>(p[2 * i]) << 8 | p[2 * i + 1]];
+    flags |= v;
+    q[(at + i) & kRingMask] = static_cast<int16_t>(v & 0xFF);
+    acc += static_cast<int>(v & 0xFF);
+  }
+  unsigned c = hex_table::kPairValue[static_cast<unsigned>(p[2 * len]) << 8 | p[2 * len + 1]];
+  flags |= c;
+  f.advance(digits);
+  sum += acc;
+  ck = static_cast<int>(c & 0xFF);
+  bad = flags > 0xFF;
+  return true;
+}
+
+void accept_decoded(TransferState& ts, int len) {
+  ts.pending = static_cast<int16_t>(ts.pending + len);
+  ts.remain -= len;
 }
 
 int32_t failed_record_address(Context& cx, TransferState& ts, int64_t address, int len) {

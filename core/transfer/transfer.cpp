@@ -1,6 +1,8 @@
 #include "core/transfer/transfer.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "core/job/console.h"
 #include "core/job/program_exit.h"
@@ -33,45 +35,117 @@ void pad(const JobParams& job, TransferState& ts) {
   }
 }
 
+// Copies n units from ring position `from` of src to position `to` of dst.
+void ring_copy(const int16_t* src, int from, int16_t* dst, int to, int n) {
+  while (n > 0) {
+    int run = std::min({n, kRingSize - from, kRingSize - to});
+    const int16_t* s = src + from;
+    int16_t* d = dst + to;
+    int k = 0;
+    for (; k + 16 <= run; k += 16) std::memcpy(d + k, s + k, 16 * sizeof(int16_t));
+    for (; k < run; ++k) d[k] = s[k];
+    from = (from + run) & kRingMask;
+    to = (to + run) & kRingMask;
+    n -= run;
+  }
+}
+
+// Maps `elements` read elements of RD units into write elements of WT units.
+template <int RD, int WT>
+void map_elements(const std::array<int16_t, 4>& almnt, TransferState& ts, int elements) {
+  int m[WT];
+  for (int k = 0; k < WT; ++k) m[k] = almnt[static_cast<std::size_t>(k)];
+  const int16_t* src = ts.src_q.data();
+  int16_t* dst = ts.sink_q.data();
+  int head = ts.q_head;
+  int out = (ts.sink_head + ts.sink_count) & kRingMask;
+  int e = 0;
+  // Runs of 16 elements that wrap neither ring: plain indexing, one byte
+  // position of the write element at a time.
+  constexpr int kRun = 16;
+  for (; e + kRun <= elements; e += kRun) {
+    if (head + kRun * RD > kRingSize || out + kRun * WT > kRingSize) break;
+    const int16_t* s = src + head;
+    int16_t* d = dst + out;
+    for (int k = 0; k < WT; ++k) {
+      if (m[k] < 0) {
+        for (int i = 0; i < kRun; ++i) d[i * WT + k] = -1;
+      } else {
+        const int16_t* sk = s + m[k];
+        for (int i = 0; i < kRun; ++i) d[i * WT + k] = sk[i * RD];
+      }
+    }
+    head = (head + kRun * RD) & kRingMask;
+    out = (out + kRun * WT) & kRingMask;
+  }
+  for (; e < elements; ++e) {
+    for (int k = 0; k < WT; ++k) {
+      dst[(out + k) & kRingMask] = m[k] >= 0 ? src[(head + m[k]) & kRingMask] : int16_t{-1};
+    }
+    head = (head + RD) & kRingMask;
+    out = (out + WT) & kRingMask;
+  }
+}
+
+void map_elements_any(const JobParams& job, TransferState& ts, int elements) {
+  const int rd = job.elmnt_rd;
+  const int wt = job.elmnt_wt;
+  int head = ts.q_head;
+  int out = ts.sink_head + ts.sink_count;
+  for (int e = 0; e < elements; ++e) {
+    for (int k = 0; k < wt; ++k) {
+      int m = job.almnt[static_cast<std::size_t>(k)];
+      ts.sink_q[(out + k) & kRingMask] = m >= 0 ? ts.src_q[(head + m) & kRingMask] : int16_t{-1};
+    }
+    head += rd;
+    out += wt;
+  }
+}
+
+void map_elements(const JobParams& job, TransferState& ts, int elements) {
+  const auto& a = job.almnt;
+  switch (job.elmnt_rd * 8 + job.elmnt_wt) {
+    case 1 * 8 + 1:
+      if (a[0] == 0) {
+        ring_copy(ts.src_q.data(), ts.q_head, ts.sink_q.data(),
+                  (ts.sink_head + ts.sink_count) & kRingMask, elements);
+      } else {
+        map_elements<1, 1>(a, ts, elements);
+      }
+      return;
+    case 1 * 8 + 2: return map_elements<1, 2>(a, ts, elements);
+    case 1 * 8 + 4: return map_elements<1, 4>(a, ts, elements);
+    case 2 * 8 + 1: return map_elements<2, 1>(a, ts, elements);
+    case 2 * 8 + 2: return map_elements<2, 2>(a, ts, elements);
+    case 2 * 8 + 4: return map_elements<2, 4>(a, ts, elements);
+    case 4 * 8 + 1: return map_elements<4, 1>(a, ts, elements);
+    case 4 * 8 + 2: return map_elements<4, 2>(a, ts, elements);
+    case 4 * 8 + 4: return map_elements<4, 4>(a, ts, elements);
+    default: return map_elements_any(job, ts, elements);
+  }
+}
+
 // Moves whole read elements from the source ring into the sink ring while
 // the sink ring has room for a write element; true when all were moved.
 bool convert_some(const JobParams& job, TransferState& ts) {
   const int rd = job.elmnt_rd;
   const int wt = job.elmnt_wt;
-  int head = ts.q_head;
-  int count = ts.q_count;
-  int sink_end = ts.sink_head + ts.sink_count;
+  int elements = ts.q_count / rd;
   int room = kRingSize - ts.sink_count;
-  int elements = count / rd;
   if (elements * wt > room) elements = room / wt;
   if (elements > 0) {
-    if (rd == 1 && wt == 1 && job.almnt[0] == 0) {
-      for (int e = 0; e < elements; ++e) {
-        ts.sink_q[(sink_end + e) & kRingMask] = ts.src_q[(head + e) & kRingMask];
-      }
-    } else {
-      const auto& map = job.almnt;
-      for (int e = 0; e < elements; ++e) {
-        int base = head + e * rd;
-        int out = sink_end + e * wt;
-        for (int k = 0; k < wt; ++k) {
-          int16_t u = map[static_cast<std::size_t>(k)] >= 0
-                          ? ts.src_q[(base + map[static_cast<std::size_t>(k)]) & kRingMask]
-                          : int16_t{-1};
-          ts.sink_q[(out + k) & kRingMask] = u;
-        }
-      }
-    }
-    ts.q_head = (head + elements * rd) & kRingMask;
-    ts.q_count = static_cast<int16_t>(count - elements * rd);
+    map_elements(job, ts, elements);
+    ts.q_head = (ts.q_head + elements * rd) & kRingMask;
+    ts.q_count = static_cast<int16_t>(ts.q_count - elements * rd);
     ts.q_base += elements * rd;
     ts.sink_count = static_cast<int16_t>(ts.sink_count + elements * wt);
   }
   // Units for sink addresses below 0 never reach the writer.
-  while (ts.wt_adrs < 0 && ts.sink_count > 0) {
-    ts.sink_head = (ts.sink_head + 1) & kRingMask;
-    --ts.sink_count;
-    ++ts.wt_adrs;
+  if (ts.wt_adrs < 0 && ts.sink_count > 0) {
+    int drop = static_cast<int>(std::min<int64_t>(ts.sink_count, -int64_t{ts.wt_adrs}));
+    ts.sink_head = (ts.sink_head + drop) & kRingMask;
+    ts.sink_count = static_cast<int16_t>(ts.sink_count - drop);
+    ts.wt_adrs += drop;
   }
   // Nor units above the sink's limit.
   if (ts.wt_adrs > job.Maxad1b_wt) {

@@ -3,8 +3,10 @@
 // readers and writers work through it (see transfer.h for their contract).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "core/job/context.h"
 
@@ -59,6 +61,51 @@ struct TransferState {
   void push(int16_t unit) {
     src_q[(new_start + pending) & kRingMask] = unit;
     ++pending;
+  }
+  // Reader side: appends n bytes from p as units (n <= kRingSize).
+  void push_bytes(const uint8_t* p, int n) {
+    int at = (new_start + pending) & kRingMask;
+    int first = n < kRingSize - at ? n : kRingSize - at;
+    widen(p, src_q.data() + at, first);
+    widen(p + first, src_q.data(), n - first);
+    pending = static_cast<int16_t>(pending + n);
+  }
+  // Writer side: the low bytes of the next n units (a hole gives FFh), taken.
+  void take_bytes(uint8_t* out, int n) {
+    int first = n < kRingSize - sink_head ? n : kRingSize - sink_head;
+    narrow(sink_q.data() + sink_head, out, first);
+    narrow(sink_q.data(), out + first, n - first);
+    taken(n);
+  }
+  // Bytes to units and back, 16 at a time with vector instructions.
+  static void widen(const uint8_t* p, int16_t* q, int n) {
+    for (; n >= 16; n -= 16, p += 16, q += 16) {
+      Bytes16 b;
+      std::memcpy(&b, p, sizeof b);
+      Units16 u = __builtin_convertvector(b, Units16);
+      std::memcpy(q, &u, sizeof u);
+    }
+    for (int k = 0; k < n; ++k) q[k] = p[k];
+  }
+  static void narrow(const int16_t* q, uint8_t* p, int n) {
+    for (; n >= 16; n -= 16, p += 16, q += 16) {
+      Units16 u;
+      std::memcpy(&u, q, sizeof u);
+      Bytes16 b = __builtin_convertvector(u, Bytes16);
+      std::memcpy(p, &b, sizeof b);
+    }
+    for (int k = 0; k < n; ++k) p[k] = static_cast<uint8_t>(q[k]);
+  }
+  typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+  typedef int16_t Units16 __attribute__((vector_size(32)));
+
+  // Writer side: the i-th unit from the sink head, not yet taken.
+  int16_t peek_sink(int i) const { return sink_q[(sink_head + i) & kRingMask]; }
+  // Takes n units at once (after looking at them with peek_sink).
+  void taken(int n) {
+    sink_head = (sink_head + n) & kRingMask;
+    sink_count = static_cast<int16_t>(sink_count - n);
+    wt_adrs += n;
   }
   // Writer side: takes the unit at the sink head (its address is wt_adrs).
   int16_t take() {

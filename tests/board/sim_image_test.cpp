@@ -85,6 +85,20 @@ TEST_F(SimImage, SettingsComeFromTheEnvironment) {
   EXPECT_EQ(image[5], 0xFF) << "a stuck cell only reads stuck";
 }
 
+TEST_F(SimImage, AnImageThatCannotBeWrittenIsReported) {
+  use_row(3);
+  ::setenv(kSimEnvironment, "image=no/such/dir/part.bin", 1);
+  test::ScriptConsole console;
+  cx.console = &console;
+  const auto board = make_default_board(cx);
+  ::unsetenv(kSimEnvironment);
+  cx.port = board.get();
+  write_word(0x10, 0x5A, -1);
+  write_word(0x11, 0x5A, -1);
+  EXPECT_EQ(console.out, "ROMW_SIM: cannot write the image file no/such/dir/part.bin\n");
+  EXPECT_EQ(static_cast<SimBoard&>(*board).counters().image_errors, 2u);
+}
+
 TEST_F(SimImage, AnImageOfAnotherSizeIsANewBlankPart) {
   ASSERT_TRUE(sim_image_save("x.bin", std::vector<uint8_t>(0x800, 0x00)));
   EXPECT_EQ(sim_image_load("x.bin", 0x800), std::vector<uint8_t>(0x800, 0x00));

@@ -108,6 +108,9 @@ TEST_F(LineInput, TextFieldKeepsDoubleByteCharactersWhole) {
   // A lead byte waits for a trail byte; other keys are refused meanwhile.
   EXPECT_EQ(read(10, "{89} {e6}{enter}"), key_return);
   EXPECT_EQ(buffer, ga);
+  // RETURN before the trail byte: the half character is not handed over.
+  EXPECT_EQ(read(10, "a{89}{enter}"), key_return);
+  EXPECT_EQ(buffer, "a");
 }
 
 TEST_F(LineInput, FieldOfUnknownClassReportsEveryKey) {

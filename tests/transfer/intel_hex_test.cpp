@@ -161,6 +161,35 @@ TEST(IntelHex, ChecksumErrorsStopTheTransferWithTheirMessages) {
   }
 }
 
+TEST(IntelHex, RecordsAcrossTheFileBufferBoundaryReadAlike) {
+  // Blank text moves the records so that one of them is split by the end of
+  // the reader's 64 KiB buffer.
+  const std::string good = test::ihex_record(0, 0x20, "\x01\x02\x03\x04\x05\x06\x07\x08");
+  std::string bad = good;
+  bad[bad.size() - 2] = bad[bad.size() - 2] == '0' ? '1' : '0';
+  std::string digit = good;
+  digit[12] = 'x';
+  for (std::size_t lead : {std::size_t{0}, std::size_t{65536 - 7}, std::size_t{65536 - 20}}) {
+    SCOPED_TRACE(lead);
+    TempDir dir;
+    std::string pad(lead, '\n');
+    test::write_bytes("good.hex", pad + good + test::kIhexEnd);
+    test::write_bytes("bad.hex", pad + bad + test::kIhexEnd);
+    test::write_bytes("digit.hex", pad + digit + test::kIhexEnd);
+    TransferJob j;
+    ASSERT_EQ(j.run(test::code::ihex, "good.hex", test::code::binary, "out.bin"), 0);
+    EXPECT_EQ(test::read_bytes("out.bin"), std::string(0x20, '\xFF') + "\x01\x02\x03\x04\x05\x06\x07\x08");
+    TransferJob k;
+    EXPECT_EQ(k.run(test::code::ihex, "bad.hex", test::code::binary, "out.bin"), -1);
+    auto alerts = k.alerts();
+    ASSERT_EQ(alerts.size(), 4u);
+    EXPECT_EQ(alerts[2], "Address = 20 ");
+    TransferJob m;
+    EXPECT_EQ(m.run(test::code::ihex, "digit.hex", test::code::binary, "out.bin"), -1);
+    EXPECT_EQ(m.alerts(), std::vector<std::string>{"File read error"});
+  }
+}
+
 TEST(IntelHex, MissingEndRecordOrBadDigitsAreReadErrors) {
   const std::string cases[] = {
       test::ihex_record(0, 0, "ab"),                             // no end record

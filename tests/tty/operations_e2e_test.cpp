@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -28,10 +27,17 @@ std::string pattern(std::size_t n, unsigned seed = 0) {
   return s;
 }
 
-// The elapsed time is the only thing that varies between runs.
-std::string without_times(const std::string& out) {
-  static const std::regex time_line("time +[0-9]+ 分 +[0-9]+ 秒 +[0-9]+ \\(1/100\\) ");
-  return std::regex_replace(out, time_line, "<time>");
+// The elapsed time ("time    0 分   0 秒   2 (1/100) ") is the only thing
+// that varies between runs.
+std::string without_times(std::string out) {
+  const std::string start = "time ";
+  const std::string end = " (1/100) ";
+  for (std::size_t p = out.find(start); p != std::string::npos; p = out.find(start, p + 1)) {
+    const std::size_t e = out.find(end, p);
+    if (e == std::string::npos) break;
+    out.replace(p, e + end.size() - p, "<time>");
+  }
+  return out;
 }
 
 int count(const std::string& text, const std::string& what) {
