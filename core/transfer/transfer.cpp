@@ -222,7 +222,7 @@ void gibs(Context& cx) {
 int transfer(Context& cx) {
   JobParams& job = cx.job;
   if (!cx.tty()) {
-    post_message(cx, strf("Maxad1b_wt = %lx ", static_cast<unsigned long>(job.Maxad1b_wt)), "",
+    post_message(cx, strf("Maxad1b_wt = %lx ", static_cast<unsigned long>(static_cast<uint32_t>(job.Maxad1b_wt))), "",
                  Tone::normal);
   }
   // The element sizes are 1, 2 or 4 (derive_alignment refuses others): the
