@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
   cx.port = &board;
 
   const std::string r = "-R" + part;
-  const char* args[] = {r.c_str(), "-MW", "-S1", "-TIMAGE.BIN", "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"};
+  const char* args[] = {r.c_str(), "-MW", "-S1", "-TIMAGE.BIN", "-LA",
+                        "-X0",     "-Y",  "-Z0", "-C",          "-Q"};
   const double t0 = cpu_seconds();
   int status = 0;
   try {

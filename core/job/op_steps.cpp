@@ -4,14 +4,15 @@
 #include "core/job/input_error.h"
 #include "core/transfer/transfer.h"
 
-
 namespace rw {
 
 void op_msg(Context& cx, OpText text, Tone tone) {
   cx.fe->fe_msg(cx.tty() ? text.tty : text.full, tone);
 }
 
-bool op_confirm(Context& cx, OpText text) { return cx.fe->fe_confirm(cx.tty() ? text.tty : text.full); }
+bool op_confirm(Context& cx, OpText text) {
+  return cx.fe->fe_confirm(cx.tty() ? text.tty : text.full);
+}
 
 int op_exit(Context& cx) {
   op_msg(cx, {"Exit", "Exit error input \n"}, Tone::alert);

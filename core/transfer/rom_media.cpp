@@ -6,9 +6,9 @@
 
 #include <array>
 
+#include "core/board/eeprom_write.h"
 #include "core/board/port_protocol.h"
 #include "core/board/power_sequence.h"
-#include "core/board/eeprom_write.h"
 #include "core/board/rom_write.h"
 #include "core/transfer/transfer.h"
 #include "core/transfer/transfer_state.h"

@@ -20,12 +20,12 @@ struct ClipCase {
 
 TEST(ClipWindow, RoundsThenCutsAtTheEndOfTheSource) {
   const ClipCase cases[] = {
-      {0x7FFF, 0x7FF0, 0x40000000, 1, 0x8000, 0x10},      // cut at the device end
-      {0x7FFF, 0x100, 7, 4, 0x108, 8},                    // E0: rounded up to 8
-      {0x7FFF, 0x7FFE, 7, 4, 0x8000, 2},                  // rounded, then cut: part element left
-      {0x1FFFF, 0, 0x40000000, 2, 0x20000, 0x20000},      // 16-bit device
+      {0x7FFF, 0x7FF0, 0x40000000, 1, 0x8000, 0x10},  // cut at the device end
+      {0x7FFF, 0x100, 7, 4, 0x108, 8},                // E0: rounded up to 8
+      {0x7FFF, 0x7FFE, 7, 4, 0x8000, 2},              // rounded, then cut: part element left
+      {0x1FFFF, 0, 0x40000000, 2, 0x20000, 0x20000},  // 16-bit device
       {0x3FFFFFFF, 0x3FFFFFF0, 0x7FFFFFFF, 4, 0x40000000, 0x10},  // no 32-bit wrap
-      {0x7FFF, 0x7FFF, 0, 1, 0x7FFF, 0},                  // empty window
+      {0x7FFF, 0x7FFF, 0, 1, 0x7FFF, 0},                          // empty window
   };
   for (const ClipCase& c : cases) {
     Context cx(Program::romwriter_tty);

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,9 +48,16 @@ inline std::set<std::string> changed_files(const Snapshot& before, const Snapsho
   return out;
 }
 
-inline std::string without_times(const std::string& out) {
-  static const std::regex time_line("time +[0-9]+ 分 +[0-9]+ 秒 +[0-9]+ \\(1/100\\) ");
-  return std::regex_replace(out, time_line, "<time>");
+// Without std::regex: GCC 12 warns inside it in the sanitizer build.
+inline std::string without_times(std::string out) {
+  const std::string start = "time ";
+  const std::string end = " (1/100) ";
+  for (std::size_t p = out.find(start); p != std::string::npos; p = out.find(start, p + 1)) {
+    const std::size_t e = out.find(end, p);
+    if (e == std::string::npos) break;
+    out.replace(p, e + end.size() - p, "<time>");
+  }
+  return out;
 }
 
 inline int count_of(const std::string& text, const std::string& what) {

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -28,10 +27,17 @@ std::string pattern(std::size_t n, unsigned seed = 0) {
   return s;
 }
 
-// The elapsed time is the only thing that varies between runs.
-std::string without_times(const std::string& out) {
-  static const std::regex time_line("time +[0-9]+ 分 +[0-9]+ 秒 +[0-9]+ \\(1/100\\) ");
-  return std::regex_replace(out, time_line, "<time>");
+// The elapsed time ("time    0 分   0 秒   2 (1/100) ") is the only thing
+// that varies between runs.
+std::string without_times(std::string out) {
+  const std::string start = "time ";
+  const std::string end = " (1/100) ";
+  for (std::size_t p = out.find(start); p != std::string::npos; p = out.find(start, p + 1)) {
+    const std::size_t e = out.find(end, p);
+    if (e == std::string::npos) break;
+    out.replace(p, e + end.size() - p, "<time>");
+  }
+  return out;
 }
 
 int count(const std::string& text, const std::string& what) {
@@ -121,7 +127,8 @@ TEST(OperationsEndToEnd, EveryOperationOnAByteWideAWordWideAndAnEepromPart) {
     expected[size - 1] = 0;
     if (std::string(p.name) == "27C1024") expected[size - 2] = 0;
     EXPECT_EQ(ws.read("BACK.BIN"), image) << p.name;
-    EXPECT_TRUE(ws.read("SOCKET.BIN") == expected) << p.name << ": the socket holds what was written";
+    EXPECT_TRUE(ws.read("SOCKET.BIN") == expected)
+        << p.name << ": the socket holds what was written";
 
     // A programmed part: ten reports, then the check gives up.
     const TtyResult ec = test::run_tty(ws, {r, "-ME", "-X0", "-Y", "-Q", "-C"}, "");
@@ -137,8 +144,7 @@ TEST(OperationsEndToEnd, MemoryEraseFillsTheBufferWithTheGivenByte) {
   const TtyResult r = test::run_tty(ws, {"-MME", "-X10", "-Y100", "-D5A", "-C"},
                                     "6\n3\n1\nMEM.BIN\nA\n0\n120\n0\nQ\n");
   const std::string out = without_times(r.out);
-  EXPECT_EQ(out.substr(0, out.find("\nCommand")),
-            "Memory erase command \n<time>");
+  EXPECT_EQ(out.substr(0, out.find("\nCommand")), "Memory erase command \n<time>");
   EXPECT_EQ(r.status, 5);
   const std::string mem = ws.read("MEM.BIN");
   ASSERT_EQ(mem.size(), 0x120u);
@@ -195,31 +201,54 @@ TEST(OperationsEndToEnd, RefusalsAndRunsThatStop) {
   const std::string image = pattern(0x8000);
   const auto programmed = [&](const Workspace& ws) { ws.write("SOCKET.BIN", image); };
   const std::vector<std::string> write = {"-R27C256", "-MW", "-S1", "-TIMAGE.BIN", "-LA",
-                                          "-X0", "-Y", "-Z0", "-Q", "-C"};
+                                          "-X0",      "-Y",  "-Z0", "-Q",          "-C"};
   const auto verify_from = [](const char* medium, const char* file) {
-    return std::vector<std::string>{"-R27C256", "-MV", std::string("-S") + medium,
-                                    std::string("-T") + file, "-I1", "-LA", "-X0", "-Y", "-Z0",
-                                    "-Q", "-C"};
+    return std::vector<std::string>{"-R27C256",
+                                    "-MV",
+                                    std::string("-S") + medium,
+                                    std::string("-T") + file,
+                                    "-I1",
+                                    "-LA",
+                                    "-X0",
+                                    "-Y",
+                                    "-Z0",
+                                    "-Q",
+                                    "-C"};
   };
   const std::vector<Failure> cases = {
       {"a bad answer to the first question makes the rest do nothing",
-       {"-MW", "-Q"}, "NOPE\n", {}, nullptr,
-       "Write command \nInput rom type = Rom type input error \nExit error input \n", 3,
+       {"-MW", "-Q"},
+       "NOPE\n",
+       {},
+       nullptr,
+       "Write command \nInput rom type = Rom type input error \nExit error input \n",
+       3,
        [](const Workspace& ws) { EXPECT_FALSE(ws.exists("SOCKET.BIN")); }},
       // With a dead timer any power-up would report "Board timer does not answer".
       {"a missing read file never powers the board",
-       {"-R27C256", "-MW", "-S1", "-TNONE.BIN", "-LA", "-X0", "-Y", "-Z0", "-Q", "-C"}, "",
-       {"ROMW_SIM=timer=dead"}, nullptr, "Write command \nRead file open error \n", 3, nullptr},
+       {"-R27C256", "-MW", "-S1", "-TNONE.BIN", "-LA", "-X0", "-Y", "-Z0", "-Q", "-C"},
+       "",
+       {"ROMW_SIM=timer=dead"},
+       nullptr,
+       "Write command \nRead file open error \n",
+       3,
+       nullptr},
       {"one verify difference: reported, no \"Verify ok\", the run completes",
-       verify_from("1", "DIFF.BIN"), "", {},
+       verify_from("1", "DIFF.BIN"),
+       "",
+       {},
        [&](const Workspace& ws) {
          programmed(ws);
          ws.write("DIFF.BIN", with_differences(image, {0x123}));
        },
        "Verify command \nVerify error(Rom)   Read_f_ad = 123 data = c1   Rom_adrs = 123 "
        "data = 3e \n<time>",
-       5, nullptr},
-      {"two verify differences stop the transfer", verify_from("1", "DIFF.BIN"), "", {},
+       5,
+       nullptr},
+      {"two verify differences stop the transfer",
+       verify_from("1", "DIFF.BIN"),
+       "",
+       {},
        [&](const Workspace& ws) {
          programmed(ws);
          ws.write("DIFF.BIN", with_differences(image, {0x123, 0x4567}));
@@ -227,25 +256,42 @@ TEST(OperationsEndToEnd, RefusalsAndRunsThatStop) {
        "Verify command \nVerify error(Rom)   Read_f_ad = 123 data = c1   Rom_adrs = 123 "
        "data = 3e \nVerify error(Rom)   Read_f_ad = 4567 data = 49   Rom_adrs = 4567 data = b6 "
        "\nVerify stopped \n<time>",
-       0, nullptr},
+       0,
+       nullptr},
       // Without the mend "Verify ok" followed the checksum error.
-      {"a checksum error ends the verify without \"Verify ok\"", verify_from("4", "BAD.HEX"), "",
+      {"a checksum error ends the verify without \"Verify ok\"",
+       verify_from("4", "BAD.HEX"),
+       "",
        {},
        [&](const Workspace& ws) {
          programmed(ws);
          ws.write("BAD.HEX", as_intel_hex(image, 3));
        },
        "Verify command \ncase 8 \nCheck sum error \nAddress = 30 \nsum =  b8 ends = 49 \n"
-       "Verify stopped \n<time>", 0, nullptr},
-      {"Read 1 address beyond the device", {"-R27C256", "-MRR", "-A8000", "-Q"}, "", {}, nullptr,
-       "Address over \ninput address = 8000  \nrom max address = 7fff \n", 3, nullptr},
+       "Verify stopped \n<time>",
+       0,
+       nullptr},
+      {"Read 1 address beyond the device",
+       {"-R27C256", "-MRR", "-A8000", "-Q"},
+       "",
+       {},
+       nullptr,
+       "Address over \ninput address = 8000  \nrom max address = 7fff \n",
+       3,
+       nullptr},
       {"Copy from binary to memory opens only the read file",
        {"-MC", "-S1", "-TIMAGE.BIN", "-U3", "-VKEEP.BIN", "-LA", "-X0", "-Y", "-Z0", "-Q", "-C"},
-       "", {}, [](const Workspace& ws) { ws.write("KEEP.BIN", "keep"); },
-       "Copy command \n<time>", 5,
+       "",
+       {},
+       [](const Workspace& ws) { ws.write("KEEP.BIN", "keep"); },
+       "Copy command \n<time>",
+       5,
        [](const Workspace& ws) { EXPECT_EQ(ws.read("KEEP.BIN"), "keep"); }},
-      {"a stuck cell: Write stops at the second failed address", write, "",
-       {"ROMW_SIM=stuck=10:0,stuck=20:0"}, nullptr,
+      {"a stuck cell: Write stops at the second failed address",
+       write,
+       "",
+       {"ROMW_SIM=stuck=10:0,stuck=20:0"},
+       nullptr,
        "Write command \n"
        "Can't writed \nad = 10 d0 = 0  d1 = ff \n        dr0 = 10 dr1 = ff \n"
        "Can't writed \nad = 20 d0 = 0  d1 = ff \n        dr0 = 20 dr1 = ff \n"
@@ -261,7 +307,9 @@ TEST(OperationsEndToEnd, RefusalsAndRunsThatStop) {
          EXPECT_EQ(socket.substr(0, 0x21), image.substr(0, 0x21));
          EXPECT_EQ(socket.substr(0x21), std::string(0x8000 - 0x21, '\xff'));
        }},
-      {"an undefined programming voltage: power-up refuses, nothing is transferred", write, "",
+      {"an undefined programming voltage: power-up refuses, nothing is transferred",
+       write,
+       "",
        {"ROMW_SIM=timer=dead"},
        [](const Workspace& ws) {
          // The 27C256 records ask for a Vpp that VC.CFG does not define.
@@ -271,22 +319,30 @@ TEST(OperationsEndToEnd, RefusalsAndRunsThatStop) {
            cfg.replace(p + 1 + 50, 7, "99V    ");
          ws.write("ROM.CFG", cfg);
        },
-       "Vpp voltage undefined \nWrite command \nVpp voltage undefined: board not powered \n", 3,
+       "Vpp voltage undefined \nWrite command \nVpp voltage undefined: board not powered \n",
+       3,
        nullptr},
       // An empty -L sets no alignment: refused before anything is opened.
       {"a transfer without an alignment",
-       {"-MC", "-S1", "-TIMAGE.BIN", "-U1", "-VOUT.BIN", "-L", "-X0", "-Y", "-Z0", "-Q", "-C"}, "",
-       {}, nullptr,
+       {"-MC", "-S1", "-TIMAGE.BIN", "-U1", "-VOUT.BIN", "-L", "-X0", "-Y", "-Z0", "-Q", "-C"},
+       "",
+       {},
+       nullptr,
        "a: 8bit mpu   8bit  \nb: 16bit mpu  16bit rom \nc: 16bit mpu  16bit rom (invert) \n"
        "d0-1: 16bit mpu  8bit rom\ne0-1: 32bit mpu  16bit rom\n"
        "f0-1: 32bit mpu  16bit rom (invert)\ng0-3: 32bit mpu  8bit rom\n"
        "h0-2: 16bit mpu  8bit rom (to mem)\n"
        "Copy command \nAlignmnt input error \nExit error input \n",
-       3, [](const Workspace& ws) { EXPECT_FALSE(ws.exists("OUT.BIN")); }},
-      {"a part without programming method", {"-R28F010", "-MW", "-S1", "-TIMAGE.BIN", "-LA",
-                                             "-X0", "-Y", "-Z0", "-Q", "-C"},
-       "", {"ROMW_SIM=timer=dead"}, nullptr,
-       "Write command \nNo programming method for this device on this board \n", 3, nullptr},
+       3,
+       [](const Workspace& ws) { EXPECT_FALSE(ws.exists("OUT.BIN")); }},
+      {"a part without programming method",
+       {"-R28F010", "-MW", "-S1", "-TIMAGE.BIN", "-LA", "-X0", "-Y", "-Z0", "-Q", "-C"},
+       "",
+       {"ROMW_SIM=timer=dead"},
+       nullptr,
+       "Write command \nNo programming method for this device on this board \n",
+       3,
+       nullptr},
   };
   for (const Failure& c : cases) {
     Workspace ws;
@@ -319,7 +375,8 @@ TEST(OperationsEndToEnd, WordWidePartAtOddByteAddresses) {
   EXPECT_TRUE(ws.read("SOCKET.BIN") == expected) << "both halves of the split word programmed";
 
   // From odd byte 101h, three bytes: the high byte of word 80h first.
-  r = test::run_tty(ws, {"-R27C1024", "-MR", "-U1", "-VODD.BIN", "-LA", "-X101", "-Y3", "-Z0", "-Q", "-C"}, "");
+  r = test::run_tty(
+      ws, {"-R27C1024", "-MR", "-U1", "-VODD.BIN", "-LA", "-X101", "-Y3", "-Z0", "-Q", "-C"}, "");
   EXPECT_EQ(r.status, 5);
   EXPECT_EQ(ws.read("ODD.BIN"), image.substr(0x101, 3));
 
@@ -327,12 +384,15 @@ TEST(OperationsEndToEnd, WordWidePartAtOddByteAddresses) {
   std::string source = expected.substr(0, 0x200);
   source[0x103] = static_cast<char>(~source[0x103]);
   ws.write("DIFF.BIN", source);
-  r = test::run_tty(ws, {"-R27C1024", "-MV", "-S1", "-TDIFF.BIN", "-I1", "-LA", "-X0", "-Y", "-Z0", "-Q", "-C"}, "");
+  r = test::run_tty(
+      ws, {"-R27C1024", "-MV", "-S1", "-TDIFF.BIN", "-I1", "-LA", "-X0", "-Y", "-Z0", "-Q", "-C"},
+      "");
   char line[128];
   std::snprintf(line, sizeof line,
                 "Verify command \nVerify error(Rom)   Read_f_ad = 103 data = %x   Rom_adrs = 103 "
                 "data = %x \n<time>",
-                static_cast<unsigned char>(source[0x103]), static_cast<unsigned char>(image[0x103]));
+                static_cast<unsigned char>(source[0x103]),
+                static_cast<unsigned char>(image[0x103]));
   EXPECT_EQ(without_times(r.out), line);
   EXPECT_EQ(r.status, 5);
 }
@@ -345,10 +405,10 @@ TEST(OperationsEndToEnd, SixteenBitImageOverTwoByteWidePartsAndBack) {
   ws.write("WORDS.BIN", image);
   for (const char* half : {"D0", "D1"}) {
     const std::string socket = std::string(half) + ".BIN";
-    const TtyResult r = test::run_tty(
-        ws, {"-R27C256", "-MW", "-S1", "-TWORDS.BIN", std::string("-L") + half, "-X0", "-Y", "-Z0",
-             "-Q", "-C"},
-        "", {"ROMW_SIM=image=" + socket});
+    const TtyResult r = test::run_tty(ws,
+                                      {"-R27C256", "-MW", "-S1", "-TWORDS.BIN",
+                                       std::string("-L") + half, "-X0", "-Y", "-Z0", "-Q", "-C"},
+                                      "", {"ROMW_SIM=image=" + socket});
     EXPECT_EQ(without_times(r.out), "Write command \n<time>All address verify \n<time>") << half;
     EXPECT_EQ(r.status, 5) << half;
     std::string expected;
@@ -358,12 +418,12 @@ TEST(OperationsEndToEnd, SixteenBitImageOverTwoByteWidePartsAndBack) {
   // Both parts as the two halves of one 27C512; read each into the buffer
   // and copy the buffer out, all in one session.
   ws.write("BOTH.BIN", ws.read("D0.BIN") + ws.read("D1.BIN"));
-  const TtyResult r = test::run_tty(
-      ws, {"-R27C512", "-MR", "-U3", "-LH0", "-X0", "-Y8000", "-Z0", "-C"},
-      "2\n27C512\n3\nH1\n8000\n8000\n0\n"     // Read, the odd bytes
-      "6\n3\n1\nBUILT.BIN\nA\n0\n10000\n0\n"  // Copy the buffer to a file
-      "Q\n",
-      {"ROMW_SIM=image=BOTH.BIN"});
+  const TtyResult r =
+      test::run_tty(ws, {"-R27C512", "-MR", "-U3", "-LH0", "-X0", "-Y8000", "-Z0", "-C"},
+                    "2\n27C512\n3\nH1\n8000\n8000\n0\n"     // Read, the odd bytes
+                    "6\n3\n1\nBUILT.BIN\nA\n0\n10000\n0\n"  // Copy the buffer to a file
+                    "Q\n",
+                    {"ROMW_SIM=image=BOTH.BIN"});
   EXPECT_EQ(r.status, 5);
   EXPECT_TRUE(ws.read("BUILT.BIN") == image) << "rebuilt byte for byte";
 }
@@ -382,10 +442,14 @@ TEST(OperationsEndToEnd, ExitStatusFollowsTheLastTransfer) {
       {"no transfer ran", {"-R27C256", "-MRR", "-A0"}, "", 3, "Exec mode input = "},
       {"a transfer ran to its end, input ends in the next command's questions",
        {"-MC", "-S1", "-TIMAGE.BIN", "-U1", "-VOUT.BIN", "-LA", "-X0", "-Y", "-Z0", "-C"},
-       "1\n27C256\n", 5, " Input = "},
+       "1\n27C256\n",
+       5,
+       " Input = "},
       {"input ends at a confirmation after a run that stopped",
        {"-R27C256", "-MV", "-S1", "-TDIFF.BIN", "-I1", "-LA", "-X0", "-Y", "-Z0"},
-       "\n3\n27C256\n0\n\n", 0, "Erase check start ok? Yes:{ENTER}/No:{N}"},
+       "\n3\n27C256\n0\n\n",
+       0,
+       "Erase check start ok? Yes:{ENTER}/No:{N}"},
   };
   for (const Session& s : sessions) {
     Workspace ws;
