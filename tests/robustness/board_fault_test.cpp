@@ -1,0 +1,127 @@
+// A bad board or a bad part under romwriter_tty: a timer that never answers,
+// an empty socket, cells stuck at a value. Each run: what the operator sees,
+// the exit status, and which files changed (only the one being written, and
+// the socket image where a part was programmed).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fault_fixture.h"
+
+namespace rw {
+namespace {
+
+using test::changed_files;
+using test::count_of;
+using test::snapshot;
+using test::Workspace;
+
+struct BoardCase {
+  std::vector<std::string> args;
+  const char* out;
+};
+
+// Every command that powers the board gives up at once with the board's
+// message; nothing was transferred, so the status stays 3, the part and
+// every file keep their contents (Read has opened its write file).
+TEST(BoardFault, TimerThatNeverAnswersStopsEveryBoardCommand) {
+  const std::vector<std::string> window = {"-LA", "-X0", "-Y", "-Z0", "-C", "-Q"};
+  const std::vector<BoardCase> cases = {
+      {{"-MW", "-S1", "-TIMAGE.BIN"}, "Write command \nBoard timer does not answer \n"},
+      {{"-MR", "-U1", "-VOUT.BIN"}, "Read command \nBoard timer does not answer \n"},
+      {{"-MV", "-S1", "-TIMAGE.BIN", "-I1"}, "Verify command \nBoard timer does not answer \n"},
+      {{"-ME"}, "Erase check \nBoard timer does not answer \n"},
+      {{"-MRE"}, "Erase rom command \nBoard timer does not answer \n"},
+      {{"-MWR", "-A10", "-D55"}, "Board timer does not answer \n"},
+      {{"-MRR", "-A10"}, "Board timer does not answer \n"},
+  };
+  for (const char* part : {"27C256", "AT28C256", "27C1024"}) {
+    for (const BoardCase& c : cases) {
+      std::vector<std::string> args = {std::string("-R") + part};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      args.insert(args.end(), window.begin(), window.end());
+      SCOPED_TRACE(std::string(part) + " " + c.args[0]);
+      Workspace ws;
+      ws.write("IMAGE.BIN", test::image_bytes(0x8000));
+      ws.write("SOCKET.BIN", test::image_bytes(0x8000, 9));
+      ws.write("OUT.BIN", "old contents");
+      const auto before = snapshot(ws);
+      const auto r = test::run_tty(ws, args, "", {"ROMW_SIM=timer=dead"});
+      EXPECT_EQ(r.out, c.out);
+      EXPECT_EQ(r.status, 3);
+      EXPECT_EQ(changed_files(before, snapshot(ws), {"OUT.BIN"}), std::set<std::string>{});
+    }
+  }
+}
+
+// No part in the socket: it reads FFh everywhere, so programming fails at
+// the first two addresses and the write stops; nothing claims success.
+TEST(BoardFault, EmptySocketMakesWriteAndVerifyStop) {
+  Workspace ws;
+  ws.write("IMAGE.BIN", test::image_bytes(0x2000));
+  const auto before = snapshot(ws);
+  const std::vector<std::string> env = {"ROMW_SIM=socket=empty"};
+  const auto w = test::run_tty(
+      ws, {"-R2764", "-MW", "-S1", "-TIMAGE.BIN", "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"}, "", env);
+  EXPECT_EQ(count_of(w.out, "Can't writed \n"), 2) << w.out;
+  EXPECT_EQ(count_of(w.out, "Write stopped \n"), 1) << w.out;
+  EXPECT_EQ(count_of(w.out, "Verify stopped \n"), 1) << w.out;
+  EXPECT_EQ(w.status, 0);
+
+  const auto v = test::run_tty(
+      ws, {"-R2764", "-MV", "-S1", "-TIMAGE.BIN", "-I1", "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"}, "",
+      env);
+  EXPECT_EQ(count_of(v.out, "Verify stopped \n"), 1) << v.out;
+  EXPECT_EQ(count_of(v.out, "Verify ok"), 0) << v.out;
+  EXPECT_EQ(v.status, 0);
+
+  const auto one = test::run_tty(ws, {"-R2764", "-MWR", "-A5", "-D12", "-Q"}, "", env);
+  EXPECT_EQ(one.out, "Can't writed \nad = 5 d0 = ff  d1 = ff \n        dr0 = 12 dr1 = 0 \n");
+  EXPECT_EQ(one.status, 3);
+  EXPECT_EQ(changed_files(before, snapshot(ws)), std::set<std::string>{});
+}
+
+struct StuckCase {
+  const char* part;
+  std::size_t bytes;
+  const char* stuck;    // ROMW_SIM stuck settings
+  int write_failures;   // "Can't writed" reports
+  int verify_errors;    // "Verify error(Rom)" reports
+  bool stopped;         // the verify pass stopped (two differences or more)
+  int status;
+};
+
+// Cells stuck at 0: an EPROM reports the failed address while programming,
+// an EEPROM's page write cannot tell and the verify pass finds them. One
+// bad cell is reported and the run completes; a second stops it.
+TEST(BoardFault, StuckCellsAreReportedAndTwoStopTheWrite) {
+  const std::vector<StuckCase> cases = {
+      {"27C256", 0x8000, "stuck=10:0", 1, 1, false, 5},
+      {"AT28C256", 0x8000, "stuck=10:0", 0, 1, false, 5},
+      {"AT28C256", 0x8000, "stuck=10:0,stuck=2001:0", 0, 2, true, 0},
+      {"AT29C256", 0x8000, "stuck=10:0,stuck=7fff:0", 0, 2, true, 0},
+      {"27C1024", 0x20000, "stuck=10:0,stuck=2001:0", 2, 3, true, 0},
+  };
+  for (const StuckCase& c : cases) {
+    SCOPED_TRACE(std::string(c.part) + " " + c.stuck);
+    Workspace ws;
+    const std::string image = test::image_bytes(c.bytes);
+    ws.write("IMAGE.BIN", image);
+    const auto before = snapshot(ws);
+    const auto r = test::run_tty(ws,
+                                 {std::string("-R") + c.part, "-MW", "-S1", "-TIMAGE.BIN", "-LA",
+                                  "-X0", "-Y", "-Z0", "-C", "-Q"},
+                                 "", {std::string("ROMW_SIM=erase=1,") + c.stuck});
+    EXPECT_EQ(count_of(r.out, "Can't writed \n"), c.write_failures) << r.out;
+    EXPECT_EQ(count_of(r.out, "Verify error(Rom)"), c.verify_errors) << r.out;
+    EXPECT_EQ(count_of(r.out, "Verify stopped \n"), c.stopped ? 1 : 0) << r.out;
+    EXPECT_EQ(count_of(r.out, "Verify error(Rom)   Read_f_ad = 10 data = 70   Rom_adrs = 10 data = 0 \n"), 1)
+        << r.out;
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(changed_files(before, snapshot(ws), {"SOCKET.BIN"}), std::set<std::string>{});
+  }
+}
+
+}  // namespace
+}  // namespace rw
