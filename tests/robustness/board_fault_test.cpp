@@ -4,6 +4,7 @@
 // the socket image where a part was programmed).
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct BoardCase {
   std::vector<std::string> args;
   const char* out;
 };
+
+void PrintTo(const BoardCase& c, std::ostream* os) { *os << c.part << " " << c.args[0]; }
 
 // Every command that powers the board gives up with the board's message once
 // its time limit (a few seconds) has passed; nothing was transferred, so the
@@ -56,7 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
         BoardCase{"27C256", {"-ME"}, "Erase check \nBoard timer does not answer \n"},
         BoardCase{"AT28C256", {"-MRE"}, "Erase rom command \nBoard timer does not answer \n"},
         BoardCase{"27C256", {"-MWR", "-A10", "-D55"}, "Board timer does not answer \n"},
-        BoardCase{"27C256", {"-MRR", "-A10"}, "Board timer does not answer \n"}));
+        BoardCase{"27C256", {"-MRR", "-A10"}, "Board timer does not answer \n"}),
+    [](const ::testing::TestParamInfo<BoardCase>& p) {
+      return std::string(p.param.part) + "_" + p.param.args[0].substr(2);
+    });
 
 // No part in the socket: it reads FFh everywhere, so programming fails at
 // the first two addresses and the write stops; nothing claims success.
