@@ -18,9 +18,11 @@ int main(int argc, char** argv) {
   cx.console = &console;
   cx.clock = &clock;
   cx.fe = &fe;
-  const auto board = rw::make_default_board(cx); cx.port = board.get();
+  const auto board = rw::make_default_board(cx);
+  cx.port = board.get();
   try {
-    const std::span<const char* const> args(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
+    const std::span<const char* const> args(argv + 1,
+                                            static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
     return rw::run_program(cx, args);
   } catch (const rw::ProgramExit& e) {
     return e.status;

@@ -31,8 +31,18 @@ struct CommandKey {
 };
 
 constexpr std::array<CommandKey, 12> kCommandKeys = {{
-    {'1', "W"}, {'2', "R"}, {'3', "E"}, {'4', "RE"}, {'5', "V"}, {'6', "C"},
-    {'7', "WR"}, {'8', "RR"}, {'9', "ME"}, {'H', "HP"}, {'R', "RP"}, {'Q', "Q"},
+    {'1', "W"},
+    {'2', "R"},
+    {'3', "E"},
+    {'4', "RE"},
+    {'5', "V"},
+    {'6', "C"},
+    {'7', "WR"},
+    {'8', "RR"},
+    {'9', "ME"},
+    {'H', "HP"},
+    {'R', "RP"},
+    {'Q', "Q"},
 }};
 
 constexpr const char* kCommandMenu =
@@ -248,7 +258,8 @@ int TtyFrontEnd::ask_address() {
   if (job.given.address != 0) return 0;
   print("Address = ");
   if (read_hex(job.one_address, "Address input error") < 0) return -1;
-  print(strf("Address = %lx \n", static_cast<unsigned long>(static_cast<uint32_t>(job.one_address))));
+  print(
+      strf("Address = %lx \n", static_cast<unsigned long>(static_cast<uint32_t>(job.one_address))));
   return 0;
 }
 

@@ -11,8 +11,8 @@ namespace rw {
 struct Context;
 
 struct OperationEntry {
-  std::string_view mode;      // exec_mode that selects it
-  int (*run)(Context& cx);    // result 0 done or cancelled, -1 failed; not looked at
+  std::string_view mode;    // exec_mode that selects it
+  int (*run)(Context& cx);  // result 0 done or cancelled, -1 failed; not looked at
 };
 
 std::span<const OperationEntry> operation_table();

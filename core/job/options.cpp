@@ -211,20 +211,24 @@ void show_help_pages(Context& cx) {
       "\t   FS: Full screen editer (rom, mem) \n",
   };
   static constexpr std::array<const char*, 12> kPage2Full = {
-      "**** option ****\n",     "-R<rom type> \n",
-      "-M<exec mode> \n",       "-L<aligment> \n",
-      "-X<top address> \n",     "-Y<total address noumber> \n",
-      "-Z<write offset> \n",    "-S<read file format> \n",
-      "-T<read file name> \n",  "-U<write file format> \n",
-      "-V<write file name> \n", "---- hit return key ----",
+      "**** option ****\n",       "-R<rom type> \n",         "-M<exec mode> \n",
+      "-L<aligment> \n",          "-X<top address> \n",      "-Y<total address noumber> \n",
+      "-Z<write offset> \n",      "-S<read file format> \n", "-T<read file name> \n",
+      "-U<write file format> \n", "-V<write file name> \n",  "---- hit return key ----",
   };
   static constexpr std::array<const char*, 12> kPage2Tty = {
-      "**** option ****\n",      "-R<rom type> \n",
-      "-L<aligment> \n",         "-X<top address> \n",
-      "-Y<total address noumber> \n", "-Z<write offset> \n",
-      "-I<Verify media> \n",     "-S<read file format> \n",
-      "-T<read file name> \n",   "-U<write file format> \n",
-      "-V<write file name> \n",  "---- hit return key ---- \n",
+      "**** option ****\n",
+      "-R<rom type> \n",
+      "-L<aligment> \n",
+      "-X<top address> \n",
+      "-Y<total address noumber> \n",
+      "-Z<write offset> \n",
+      "-I<Verify media> \n",
+      "-S<read file format> \n",
+      "-T<read file name> \n",
+      "-U<write file format> \n",
+      "-V<write file name> \n",
+      "---- hit return key ---- \n",
   };
   static constexpr std::array<const char*, 5> kPage3Full = {
       "-A<address(1 address)> \n", "-D<data(1 address)> \n", "-N<NEC mode> \n",

@@ -29,9 +29,7 @@ void load_configuration(Context& cx) {
 // Releases the buffer however the program leaves.
 struct BufferRelease {
   Context& cx;
-  ~BufferRelease() {
-    buffer_free(cx);
-  }
+  ~BufferRelease() { buffer_free(cx); }
 };
 
 }  // namespace

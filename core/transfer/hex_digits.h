@@ -28,12 +28,19 @@ inline constexpr std::array<uint8_t, 256> kValue = [] {
 // Value of a pair of digit characters (first << 8 | second), or 100h and up
 // when either is not a digit.
 inline constexpr std::array<uint16_t, 65536> kPairValue = [] {
+  // Filled in two passes that stay within every compiler's constant
+  // evaluation limits: all pairs invalid, then the 22 x 22 digit pairs.
   std::array<uint16_t, 65536> t{};
-  for (int i = 0; i < 65536; ++i) {
-    unsigned hi = kValue[static_cast<std::size_t>(i >> 8)];
-    unsigned lo = kValue[static_cast<std::size_t>(i & 0xFF)];
-    t[static_cast<std::size_t>(i)] =
-        static_cast<uint16_t>((hi | lo) > 0xF ? 0x100u : ((hi << 4) | lo));
+  for (auto& v : t) v = 0x100;
+  constexpr char digits[] = "0123456789ABCDEFabcdef";
+  for (int i = 0; i < 22; ++i) {
+    for (int j = 0; j < 22; ++j) {
+      unsigned hi = kValue[static_cast<unsigned char>(digits[i])];
+      unsigned lo = kValue[static_cast<unsigned char>(digits[j])];
+      t[static_cast<std::size_t>(static_cast<unsigned char>(digits[i]) << 8 |
+                                 static_cast<unsigned char>(digits[j]))] =
+          static_cast<uint16_t>((hi << 4) | lo);
+    }
   }
   return t;
 }();

@@ -39,7 +39,12 @@ int open_write_file(Context& cx) {
 
 void close_job_files(Context& cx) {
   cx.media.read_file.close();
-  cx.media.write_file.close();
+  // Bytes still buffered (a run stopped before its final call) go out now.
+  // A failure already reported by the writer is not reported again.
+  bool unreported = cx.media.write_file.is_open() && !cx.media.write_file.failed();
+  if (!cx.media.write_file.close() && unreported) {
+    post_alert(cx, "File write error", "File write error \n");
+  }
 }
 
 }  // namespace rw

@@ -1,5 +1,7 @@
 #include "core/transfer/media_binding.h"
 
+#include "core/device/device_select.h"
+#include "core/job/context.h"
 #include "core/transfer/binary_media.h"
 #include "core/transfer/intel_hex.h"
 #include "core/transfer/media_codes.h"
@@ -59,6 +61,7 @@ int bind_read_medium(Context& cx, int16_t code) {
       return 0;
     case Medium::rom:
       m.reader = rom_rd;
+      algorithm_select(cx, 1);  // a failure has reported and set job_error
       job.maxad1b = device_limit(cx);
       return 0;
     default:
@@ -99,10 +102,12 @@ int bind_write_medium(Context& cx, int16_t code) {
       return 0;
     case Medium::rom:
       m.writer = rom_wt;
+      algorithm_select(cx, 1);
       job.Maxad1b_wt = device_limit(cx);
       return 0;
     case Medium::rom_verify:
       m.writer = rom_vf;
+      algorithm_select(cx, 1);
       job.Maxad1b_wt = device_limit(cx);
       return 0;
     case Medium::memory_verify:

@@ -222,11 +222,14 @@ void gibs(Context& cx) {
 int transfer(Context& cx) {
   JobParams& job = cx.job;
   if (!cx.tty()) {
-    post_message(cx, strf("Maxad1b_wt = %lx ", static_cast<unsigned long>(job.Maxad1b_wt)), "",
+    post_message(cx, strf("Maxad1b_wt = %lx ", static_cast<unsigned long>(static_cast<uint32_t>(job.Maxad1b_wt))), "",
                  Tone::normal);
   }
-  if (cx.media.reader == nullptr || cx.media.writer == nullptr || job.elmnt_rd < 1 ||
-      job.elmnt_rd > 4 || job.elmnt_wt < 1 || job.elmnt_wt > 4) {
+  // The element sizes are 1, 2 or 4 (derive_alignment refuses others): the
+  // position inside an element is taken with elmnt_rd_msk as a bit mask.
+  auto size_ok = [](int16_t v) { return v == 1 || v == 2 || v == 4; };
+  if (cx.media.reader == nullptr || cx.media.writer == nullptr || !size_ok(job.elmnt_rd) ||
+      !size_ok(job.elmnt_wt) || job.elmnt_rd_msk != job.elmnt_rd - 1) {
     return -1;
   }
   TransferState ts;

@@ -95,16 +95,20 @@ TEST(CommandLoop, FullScreenPausesAfterEachOperationOnly) {
   System s(Program::romwriter, {"W", "FS", "RD", "PC", "HP", "H", "RP", "ME", "Q"});
   command_loop(s.cx);
   const Events expected = {
-      "clear_screen", "msg:Memory size = 00100000", "cursor_hide",
-      "ask_command", "show", "pause", "msg_hide",        // W
-      "ask_command", "hex_editor",                       // FS
-      "ask_command", "rom_define",                       // RD
-      "ask_command", "param_change",                     // PC
-      "ask_command",                                     // HP: help pages on stdout
-      "ask_command",                                     // H: mode list on stdout
-      "ask_command", "alert:Illegal mode setting",       // RP is line mode only
-      "ask_command", "show", "pause", "msg_hide",        // ME
-      "ask_command", "clear_screen", "cursor_show",      // Q
+      "clear_screen", "msg:Memory size = 00100000",
+      "cursor_hide",  "ask_command",
+      "show",         "pause",
+      "msg_hide",                                    // W
+      "ask_command",  "hex_editor",                  // FS
+      "ask_command",  "rom_define",                  // RD
+      "ask_command",  "param_change",                // PC
+      "ask_command",                                 // HP: help pages on stdout
+      "ask_command",                                 // H: mode list on stdout
+      "ask_command",  "alert:Illegal mode setting",  // RP is line mode only
+      "ask_command",  "show",
+      "pause",        "msg_hide",  // ME
+      "ask_command",  "clear_screen",
+      "cursor_show",  // Q
   };
   EXPECT_EQ(s.loop_events(), expected);
   EXPECT_NE(s.console.out.find("**** option ****"), std::string::npos);
@@ -127,7 +131,7 @@ TEST(CommandLoop, LineModeHasNoPauseAndNoScreen) {
   System s(Program::romwriter_tty, {"W", "FS", "RP", "Q"});
   command_loop(s.cx);
   EXPECT_EQ(s.loop_events(), (Events{"ask_command", "ask_command", "alert:Illegal mode setting \n",
-                                 "ask_command", "list_devices", "ask_command"}));
+                                     "ask_command", "list_devices", "ask_command"}));
 }
 
 TEST(CommandLoop, QuitAfterOneLeavesAfterTheGivenCommand) {
@@ -181,9 +185,9 @@ TEST(CommandLoop, OnlyFullScreenSavesTheJobWhenLeaving) {
     bool quit_after_one;
     bool saved;
   };
-  for (const Case& c : {Case{Program::romwriter, false, true}, Case{Program::romwriter, true, true},
-                        Case{Program::romwriter_tty, false, false},
-                        Case{Program::romwriter_tty, true, false}}) {
+  for (const Case& c :
+       {Case{Program::romwriter, false, true}, Case{Program::romwriter, true, true},
+        Case{Program::romwriter_tty, false, false}, Case{Program::romwriter_tty, true, false}}) {
     System s(c.program, {"Q"});
     const std::string before = test::read_file("ROM.CFG");
     s.cx.job.top_adrs = 0x1234;

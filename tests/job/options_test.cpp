@@ -167,8 +167,8 @@ TEST(ParseOption, UpperCasingKeepsShiftJisCharactersWhole) {
 
 TEST(ResetCommandState, ClearsPerCommandStateAndKeepsLastingOptions) {
   System s(Program::romwriter_tty);
-  const char* args[] = {"-I1", "-N", "-Q", "-C", "-MW", "-X10", "-Y", "-Z1", "-TA", "-VB",
-                        "-S1", "-U1", "-A1", "-D1", "-Z12G"};
+  const char* args[] = {"-I1", "-N",  "-Q",  "-C",  "-MW", "-X10", "-Y",   "-Z1",
+                        "-TA", "-VB", "-S1", "-U1", "-A1", "-D1",  "-Z12G"};
   apply_arguments(s.cx, args);
   s.cx.job.given.rom = 1;
   s.cx.job.given.align = 1;

@@ -63,7 +63,7 @@ TEST_F(InWorkspace, FullScreenExitsWithZeroAfterOneCommand) {
   EXPECT_EQ(run_program(s.cx, args), 0);
   EXPECT_EQ(s.cx.device.category_count, kCategoryCount);
   const std::vector<std::string> expected = {"clear_screen", "msg:Memory size = 00004000",
-                                             "cursor_hide", "alert:Illegal mode setting",
+                                             "cursor_hide",  "alert:Illegal mode setting",
                                              "clear_screen", "cursor_show"};
   EXPECT_EQ(s.fe.events, expected);
 }

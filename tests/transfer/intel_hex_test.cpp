@@ -216,16 +216,47 @@ TEST(IntelHex, UndefinedRecordTypeIsReportedAndSkipped) {
   EXPECT_EQ(test::read_bytes("out.bin"), "\x42");
 }
 
-TEST(IntelHex, WriteErrorEndsTheRunWithFileWriteError) {
+TEST(FileWriters, WriteErrorEndsTheRunWithFileWriteError) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   TempDir dir;
   test::write_bytes("src.bin", test::pattern(0x20000));
+  for (int16_t code : {test::code::binary, test::code::sformat, test::code::ihex32}) {
+    SCOPED_TRACE(code);
+    for (Program p : {Program::romwriter, Program::romwriter_tty}) {
+      TransferJob j(p);
+      // The run ends through the final call, as at the end of the source.
+      ASSERT_EQ(j.run(test::code::binary, "src.bin", code, "/dev/full"), 0);
+      auto alerts = j.alerts();
+      ASSERT_FALSE(alerts.empty());
+      for (const auto& a : alerts) {
+        EXPECT_EQ(a, p == Program::romwriter ? "File write error" : "File write error \n");
+      }
+      EXPECT_LE(alerts.size(), 20u);
+    }
+  }
+}
+
+TEST(IntelHex, PlainVariantRefusesASecondWindow) {
+  TempDir dir;
+  test::write_bytes("src.bin", test::pattern(0x10020));
   TransferJob j(Program::romwriter_tty);
-  ASSERT_EQ(j.run(test::code::binary, "src.bin", test::code::ihex32, "/dev/full"), 0);
-  auto alerts = j.alerts();
-  ASSERT_FALSE(alerts.empty());
-  for (const auto& a : alerts) EXPECT_EQ(a, "File write error \n");
-  EXPECT_LE(alerts.size(), 20u);
+  j.cx.job.read_fmt = j.c(test::code::binary);
+  j.cx.job.write_fmt = j.c(test::code::ihex);
+  j.cx.job.read_name = "src.bin";
+  j.cx.job.write_name = "out.hex";
+  ASSERT_EQ(bind_read_medium(j.cx, j.cx.job.read_fmt), 0);
+  ASSERT_EQ(bind_write_medium(j.cx, j.cx.job.write_fmt), 0);
+  j.cx.job.Maxad1b_wt = 0x1FFFF;  // more than this variant can address
+  ASSERT_EQ(open_read_file(j.cx), 0);
+  ASSERT_EQ(open_write_file(j.cx), 0);
+  EXPECT_EQ(transfer(j.cx), -1);
+  close_job_files(j.cx);
+  // Once per block of the reader call in which the window was left.
+  EXPECT_EQ(j.alerts(), std::vector<std::string>(2, "Intel hex type error \n"));
+  EXPECT_EQ(j.cx.job.err_count, 100);
+  EXPECT_EQ(j.cx.job.exit_code, 0);
+  std::string out = test::read_bytes("out.hex");
+  EXPECT_EQ(out.size(), 4096u * 45u);  // the first window only, no end record
 }
 
 }  // namespace

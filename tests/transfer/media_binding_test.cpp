@@ -38,6 +38,7 @@ TEST(MediaBinding, WriteCodesOfBothPrograms) {
       j.cx.job.ihex_ext_type = -7;
       j.cx.device.setup.max_ad = 0xFFFF;
       j.cx.device.setup.width = 1;
+      j.cx.device.selected = true;
       EXPECT_EQ(bind_write_medium(j.cx, j.c(c.code)), 0);
       EXPECT_EQ(j.cx.media.writer, c.writer);
       EXPECT_EQ(j.cx.job.Maxad1b_wt, c.limit);
@@ -64,11 +65,27 @@ TEST(MediaBinding, ReadCodesOfBothPrograms) {
       j.cx.job.mem_size = 0x8000;
       j.cx.device.setup.max_ad = 0x7FFF;
       j.cx.device.setup.width = 0;
+      j.cx.device.selected = true;
       EXPECT_EQ(bind_read_medium(j.cx, j.c(c.code)), 0);
       EXPECT_EQ(j.cx.media.reader, c.reader);
       EXPECT_EQ(j.cx.job.maxad1b, c.limit);
     }
   }
+}
+
+TEST(MediaBinding, RomMediaInstallTheProgrammingRoutineOfTheDevice) {
+  for (int16_t code : {test::code::rom, test::code::rom_verify}) {
+    TransferJob j;
+    j.cx.device.selected = true;
+    j.cx.device.setup.alg = 1;
+    EXPECT_EQ(bind_write_medium(j.cx, code), 0);
+    EXPECT_NE(j.cx.board.algorithm, nullptr);
+  }
+  TransferJob j(Program::romwriter_tty);  // no device: reported, the job stops
+  bind_read_medium(j.cx, j.c(test::code::rom));
+  EXPECT_EQ(j.cx.job.job_error, -1);
+  EXPECT_EQ(j.cx.board.algorithm, nullptr);
+  EXPECT_FALSE(j.alerts().empty());
 }
 
 TEST(MediaBinding, CodesOutsideTheTablesAreRefused) {

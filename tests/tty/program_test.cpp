@@ -38,8 +38,9 @@ ProgramRun run_tty(const std::string& args, const std::string& input) {
   const fs::path in = ws.dir() / "stdin.txt";
   const fs::path out = ws.dir() / "stdout.txt";
   std::ofstream(in) << input;
-  const std::string cmd = "cd '" + ws.dir().string() + "' && '" ROMW_BINARY_DIR
-                          "/tty/romwriter_tty' " + args + " < stdin.txt > stdout.txt 2>/dev/null";
+  const std::string cmd = "cd '" + ws.dir().string() +
+                          "' && '" ROMW_BINARY_DIR "/tty/romwriter_tty' " + args +
+                          " < stdin.txt > stdout.txt 2>/dev/null";
   const int raw = std::system(cmd.c_str());
   ProgramRun r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -126,7 +127,8 @@ TEST(TtyProgram, ModeListThenQuitFromTheMenu) {
 
 TEST(TtyProgram, OptionErrorsAndStrayArguments) {
   const ProgramRun r = run_tty("-Z12G stray -K -Q -MQ", "");
-  EXPECT_EQ(r.out, "Write offset input error \nOption missing \nSuch option is not supported \n \n");
+  EXPECT_EQ(r.out,
+            "Write offset input error \nOption missing \nSuch option is not supported \n \n");
   EXPECT_EQ(r.status, 3);
 }
 

@@ -54,8 +54,8 @@ TEST(TtyListDevices, ListsHiddenRecordsToo) {
   recs[1].disp = 0;
   TtyWithCatalogue t(recs, {""});
   t.fe.list_devices();
-  EXPECT_EQ(t.console.out, "Defined rom \n" + test::fixed("SHOWN", 15) +
-                               test::fixed("HIDDEN", 15) + "\nOk ?");
+  EXPECT_EQ(t.console.out,
+            "Defined rom \n" + test::fixed("SHOWN", 15) + test::fixed("HIDDEN", 15) + "\nOk ?");
 }
 
 TEST(TtyAskDevice, NameIsUpperCasedAndBlankPadded) {

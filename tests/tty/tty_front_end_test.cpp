@@ -32,9 +32,9 @@ const std::string kMenu =
 
 TEST(TtyAskCommand, FirstCharacterSelectsTheCommand) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"1", "W"},  {"10", "W"}, {"2", "R"},  {"3", "E"},   {"4", "RE"}, {"5", "V"},
-      {"6", "C"},  {"7", "WR"}, {"8", "RR"}, {"9", "ME"},  {"h", "HP"}, {"H", "HP"},
-      {"r", "RP"}, {"q", "Q"},  {"Quit", "Q"},
+      {"1", "W"},  {"10", "W"}, {"2", "R"},  {"3", "E"},  {"4", "RE"},
+      {"5", "V"},  {"6", "C"},  {"7", "WR"}, {"8", "RR"}, {"9", "ME"},
+      {"h", "HP"}, {"H", "HP"}, {"r", "RP"}, {"q", "Q"},  {"Quit", "Q"},
   };
   for (const auto& [answer, mode] : cases) {
     Tty t({answer});
@@ -66,7 +66,8 @@ TEST(TtyAskCommand, SkippedWhileTheCommandIsGiven) {
 TEST(TtyEndOfInput, EveryPromptEndsTheProgramWithItsStatus) {
   const std::vector<std::pair<const char*, std::function<void(Tty&)>>> prompts = {
       {"command", [](Tty& t) { t.fe.ask_command(); }},
-      {"command after a bad answer", [](Tty& t) {
+      {"command after a bad answer",
+       [](Tty& t) {
          t.console.add_line("z");
          t.fe.ask_command();
        }},
@@ -75,7 +76,8 @@ TEST(TtyEndOfInput, EveryPromptEndsTheProgramWithItsStatus) {
       {"write medium", [](Tty& t) { t.fe.ask_write_medium(); }},
       {"verify medium", [](Tty& t) { t.fe.ask_verify_medium(); }},
       {"alignment", [](Tty& t) { t.fe.ask_alignment(); }},
-      {"alignment after the list", [](Tty& t) {
+      {"alignment after the list",
+       [](Tty& t) {
          t.console.add_line("");
          t.fe.ask_alignment();
        }},
@@ -85,7 +87,8 @@ TEST(TtyEndOfInput, EveryPromptEndsTheProgramWithItsStatus) {
       {"address", [](Tty& t) { t.fe.ask_address(); }},
       {"data", [](Tty& t) { t.fe.ask_data(); }},
       {"confirmation", [](Tty& t) { t.fe.fe_confirm("Write start ok? Yes:{ENTER}/No:{N}"); }},
-      {"device list", [](Tty& t) {
+      {"device list",
+       [](Tty& t) {
          // The list reads the catalogue: an empty one in a scratch directory.
          test::TempWorkDir dir;
          test::write_file("ROM.CFG", test::rom_cfg({}));
@@ -129,9 +132,17 @@ TEST(TtyMessages, PrintedAtOnceAsGiven) {
 
 TEST(TtyMenuNumber, DecimalPrefix) {
   const std::vector<std::pair<std::string, int>> cases = {
-      {"", 0},      {"3", 3},        {" 3", 3},        {"\t 7x", 7},
-      {"10", 10},   {"-2", -2},      {"+4", 4},        {"abc", 0},
-      {"1 2", 1},   {"99999999999999999999", 32767}, {"-99999999999", -32768},
+      {"", 0},
+      {"3", 3},
+      {" 3", 3},
+      {"\t 7x", 7},
+      {"10", 10},
+      {"-2", -2},
+      {"+4", 4},
+      {"abc", 0},
+      {"1 2", 1},
+      {"99999999999999999999", 32767},
+      {"-99999999999", -32768},
       {"65537", 32767},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(menu_number(text), value) << text;
@@ -151,8 +162,8 @@ const std::vector<HexPrompt>& hex_prompts() {
        "Top of file input error", [](const JobParams& j) { return j.top_adrs; }},
       {"offset", [](TtyFrontEnd& f) { return f.ask_offset(); }, "Write or verify offset = ",
        "Write offset input error", [](const JobParams& j) { return j.ofst_wt; }},
-      {"address", [](TtyFrontEnd& f) { return f.ask_address(); }, "Address = ",
-       "Address input error", [](const JobParams& j) { return j.one_address; }},
+      {"address", [](TtyFrontEnd& f) { return f.ask_address(); },
+       "Address = ", "Address input error", [](const JobParams& j) { return j.one_address; }},
       {"total", [](TtyFrontEnd& f) { return f.ask_total(); }, "Total address number = ",
        "Total address number input error", [](const JobParams& j) { return j.total_ad_n; }},
   };
@@ -272,10 +283,9 @@ TEST(TtyAskReadMedium, MenuAndFileName) {
   Tty memory({" 3"});
   EXPECT_EQ(memory.fe.ask_read_medium(), 0);
   EXPECT_EQ(memory.cx.job.read_fmt, 3);
-  EXPECT_EQ(memory.console.out, sjis("\nリード媒体 \n") +
-                                    " 1:Binary \n 2:S format  \n 3:Memory \n 4:Intel hex \n" +
-                                    sjis(" 5:拡張intel hex \n") +
-                                    " 6:Intel hex 32 \n 7:Rom \n Input = ");
+  EXPECT_EQ(memory.console.out,
+            sjis("\nリード媒体 \n") + " 1:Binary \n 2:S format  \n 3:Memory \n 4:Intel hex \n" +
+                sjis(" 5:拡張intel hex \n") + " 6:Intel hex 32 \n 7:Rom \n Input = ");
 
   Tty file({"1", "Image.bin"});
   EXPECT_EQ(file.fe.ask_read_medium(), 0);
