@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "core/transfer/media_file.h"
 
@@ -62,6 +63,18 @@ inline char* put_byte(char* p, unsigned b) {
   p[0] = kPairs[2 * (b & 0xFF)];
   p[1] = kPairs[2 * (b & 0xFF) + 1];
   return p + 2;
+}
+
+// The digits of n bytes at p; their sum is added to sum.
+inline char* put_bytes(char* p, const uint8_t* bytes, int n, unsigned& sum) {
+  unsigned s = 0;
+  for (int i = 0; i < n; ++i) {
+    unsigned b = bytes[i];
+    s += b;
+    std::memcpy(p + 2 * i, &kPairs[2 * b], 2);
+  }
+  sum += s;
+  return p + 2 * n;
 }
 
 }  // namespace hex_table

@@ -191,13 +191,9 @@ int16_t ihex_wt(Context& cx, int16_t n) {
     *p++ = '0';
     *p++ = '0';
     unsigned sum = static_cast<unsigned>(n) + oh + ol;
-    for (int i = 0; i < n; ++i) {
-      int16_t u = ts.peek_sink(i);
-      unsigned b = u < 0 ? 0xFFu : static_cast<unsigned>(u);
-      sum += b;
-      p = hex_table::put_byte(p, b);
-    }
-    ts.taken(n);
+    uint8_t bytes[kRingSize];
+    ts.take_bytes(bytes, n);  // a hole is written as FFh
+    p = hex_table::put_bytes(p, bytes, n, sum);
     p = hex_table::put_byte(p, (0x100u - (sum & 0xFF)) & 0xFF);
     if (f.text()) *p++ = '\r';
     *p++ = '\n';

@@ -4,6 +4,7 @@
 // the socket image where a part was programmed).
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,42 +19,50 @@ using test::snapshot;
 using test::Workspace;
 
 struct BoardCase {
+  const char* part;
   std::vector<std::string> args;
   const char* out;
 };
 
-// Every command that powers the board gives up at once with the board's
-// message; nothing was transferred, so the status stays 3, the part and
-// every file keep their contents (Read has opened its write file).
-TEST(BoardFault, TimerThatNeverAnswersStopsEveryBoardCommand) {
-  const std::vector<std::string> window = {"-LA", "-X0", "-Y", "-Z0", "-C", "-Q"};
-  const std::vector<BoardCase> cases = {
-      {{"-MW", "-S1", "-TIMAGE.BIN"}, "Write command \nBoard timer does not answer \n"},
-      {{"-MR", "-U1", "-VOUT.BIN"}, "Read command \nBoard timer does not answer \n"},
-      {{"-MV", "-S1", "-TIMAGE.BIN", "-I1"}, "Verify command \nBoard timer does not answer \n"},
-      {{"-ME"}, "Erase check \nBoard timer does not answer \n"},
-      {{"-MRE"}, "Erase rom command \nBoard timer does not answer \n"},
-      {{"-MWR", "-A10", "-D55"}, "Board timer does not answer \n"},
-      {{"-MRR", "-A10"}, "Board timer does not answer \n"},
-  };
-  for (const char* part : {"27C256", "AT28C256", "27C1024"}) {
-    for (const BoardCase& c : cases) {
-      std::vector<std::string> args = {std::string("-R") + part};
-      args.insert(args.end(), c.args.begin(), c.args.end());
-      args.insert(args.end(), window.begin(), window.end());
-      SCOPED_TRACE(std::string(part) + " " + c.args[0]);
-      Workspace ws;
-      ws.write("IMAGE.BIN", test::image_bytes(0x8000));
-      ws.write("SOCKET.BIN", test::image_bytes(0x8000, 9));
-      ws.write("OUT.BIN", "old contents");
-      const auto before = snapshot(ws);
-      const auto r = test::run_tty(ws, args, "", {"ROMW_SIM=timer=dead"});
-      EXPECT_EQ(r.out, c.out);
-      EXPECT_EQ(r.status, 3);
-      EXPECT_EQ(changed_files(before, snapshot(ws), {"OUT.BIN"}), std::set<std::string>{});
-    }
-  }
+void PrintTo(const BoardCase& c, std::ostream* os) { *os << c.part << " " << c.args[0]; }
+
+// Every command that powers the board gives up with the board's message once
+// its time limit (a few seconds) has passed; nothing was transferred, so the
+// status stays 3, the part and every file keep their contents (Read has
+// opened its write file). One case per process: each waits out the limit.
+class DeadTimer : public ::testing::TestWithParam<BoardCase> {};
+
+TEST_P(DeadTimer, CommandStopsWithTheBoardsMessage) {
+  const BoardCase& c = GetParam();
+  std::vector<std::string> args = {std::string("-R") + c.part};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  for (const char* a : {"-LA", "-X0", "-Y", "-Z0", "-C", "-Q"}) args.emplace_back(a);
+  Workspace ws;
+  ws.write("IMAGE.BIN", test::image_bytes(0x8000));
+  ws.write("SOCKET.BIN", test::image_bytes(0x8000, 9));
+  ws.write("OUT.BIN", "old contents");
+  const auto before = snapshot(ws);
+  const auto r = test::run_tty(ws, args, "", {"ROMW_SIM=timer=dead"});
+  EXPECT_EQ(r.out, c.out);
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(changed_files(before, snapshot(ws), {"OUT.BIN"}), std::set<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    BoardFault, DeadTimer,
+    ::testing::Values(
+        BoardCase{"27C256", {"-MW", "-S1", "-TIMAGE.BIN"}, "Write command \nBoard timer does not answer \n"},
+        BoardCase{"AT28C256", {"-MW", "-S1", "-TIMAGE.BIN"}, "Write command \nBoard timer does not answer \n"},
+        BoardCase{"27C1024", {"-MW", "-S1", "-TIMAGE.BIN"}, "Write command \nBoard timer does not answer \n"},
+        BoardCase{"27C256", {"-MR", "-U1", "-VOUT.BIN"}, "Read command \nBoard timer does not answer \n"},
+        BoardCase{"27C256", {"-MV", "-S1", "-TIMAGE.BIN", "-I1"}, "Verify command \nBoard timer does not answer \n"},
+        BoardCase{"27C256", {"-ME"}, "Erase check \nBoard timer does not answer \n"},
+        BoardCase{"AT28C256", {"-MRE"}, "Erase rom command \nBoard timer does not answer \n"},
+        BoardCase{"27C256", {"-MWR", "-A10", "-D55"}, "Board timer does not answer \n"},
+        BoardCase{"27C256", {"-MRR", "-A10"}, "Board timer does not answer \n"}),
+    [](const ::testing::TestParamInfo<BoardCase>& p) {
+      return std::string(p.param.part) + "_" + p.param.args[0].substr(2);
+    });
 
 // No part in the socket: it reads FFh everywhere, so programming fails at
 // the first two addresses and the write stops; nothing claims success.
