@@ -18,10 +18,11 @@ namespace rw {
 
 namespace {
 
-inline void read_word(Context& cx, int32_t device_address, int16_t& lo, int16_t& hi) {
+// 0, or -1 when the board did not answer (it has reported so).
+inline int read_word(Context& cx, int32_t device_address, int16_t& lo, int16_t& hi) {
   addr_set(cx, device_address);
   addr_out(cx);
-  rom_read1(cx, lo, hi);
+  return rom_read1(cx, lo, hi);
 }
 
 }  // namespace
@@ -42,7 +43,7 @@ int16_t rom_rd(Context& cx) {
     }
     int16_t lo = 0;
     int16_t hi = 0;
-    read_word(cx, ts.read_pos >> width, lo, hi);
+    if (read_word(cx, ts.read_pos >> width, lo, hi) != 0) return 30;  // no data, not FFh
     if (width == 0 || (ts.read_pos & 1) == 0) {
       --ts.remain;
       ts.push(static_cast<int16_t>(lo & 0xFF));
@@ -131,7 +132,11 @@ int16_t rom_vf(Context& cx, int16_t n) {
   while (left > 0) {
     int16_t lo = 0;
     int16_t hi = 0;
-    read_word(cx, ts.wt_adrs >> width, lo, hi);
+    if (read_word(cx, ts.wt_adrs >> width, lo, hi) != 0) {
+      cx.job.err_count = 100;  // nothing was compared: the run stops, never "Verify ok"
+      while (left-- > 0) ts.take();
+      return -1;
+    }
     if (width == 0 || (ts.wt_adrs & 1) == 0) {
       // verify_err reads the write address of the unit, so compare first.
       const int16_t u = ts.sink_q[ts.sink_head];

@@ -54,3 +54,24 @@ TEST(Stopwatch, TimeGetReadsTheClock) {
 
 }  // namespace
 }  // namespace rw
+
+#include "platform/system_clock.h"
+
+namespace rw {
+namespace {
+
+TEST(SystemClock, ReadsMinutesSecondsAndHundredthsInRange) {
+  SystemClock clock;
+  for (int i = 0; i < 3; ++i) {
+    const ClockReading r = clock.now();
+    EXPECT_GE(r.minutes, 0);
+    EXPECT_LE(r.minutes, 59);
+    EXPECT_GE(r.seconds, 0);
+    EXPECT_LE(r.seconds, 59);
+    EXPECT_GE(r.hundredths, 0);
+    EXPECT_LE(r.hundredths, 99);
+  }
+}
+
+}  // namespace
+}  // namespace rw
