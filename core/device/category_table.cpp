@@ -70,7 +70,7 @@ std::string category_name_text(int ctg, std::size_t width) {
 }
 
 int32_t maxad1b_of(const RomCategory& row) {
-  return (row.max_ad << row.width) | 1;
+  return static_cast<int32_t>((static_cast<uint32_t>(row.max_ad) << row.width) | 1u);
 }
 
 }  // namespace rw

@@ -2,6 +2,7 @@
 #include "core/board/erase.h"
 #include "core/board/port_protocol.h"
 #include "core/board/power_sequence.h"
+#include "core/device/category_table.h"
 #include "core/job/context.h"
 #include "core/job/op_steps.h"
 #include "core/job/operations.h"
@@ -15,7 +16,7 @@ int cmd_erase_check(Context& cx) {
   op_msg(cx, {"Erase check ", "Erase check \n"}, Tone::normal);
   fe.ask_device();
   fe.fe_show();
-  j.maxad1b = device_last_byte(cx);
+  j.maxad1b = maxad1b_of(cx.device.setup);
   fe.ask_top();
   fe.ask_total();
   const int32_t end = clip_window(cx);

@@ -1,5 +1,6 @@
 // Read (R): copy the device in the socket into the write medium.
 #include "core/board/power_sequence.h"
+#include "core/device/category_table.h"
 #include "core/job/context.h"
 #include "core/job/op_steps.h"
 #include "core/job/operations.h"
@@ -20,7 +21,7 @@ int cmd_read(Context& cx) {
   fe.ask_alignment();
   fe.ask_top();
   fe.ask_total();
-  j.maxad1b = device_last_byte(cx);
+  j.maxad1b = maxad1b_of(cx.device.setup);
   clip_window(cx);
   fe.ask_offset();
   check_alignment(cx);

@@ -19,15 +19,11 @@ int op_exit(Context& cx) {
   return -1;
 }
 
-int32_t device_last_byte(const Context& cx) {
-  const DeviceSetup& s = cx.device.setup;
-  return static_cast<int32_t>((static_cast<uint32_t>(s.max_ad) << s.width) | 1u);
-}
-
 bool device_writable(Context& cx) {
   const int16_t alg = cx.device.setup.alg;
   if (alg == 6 || alg == 7) return true;
-  if (alg != 5 && alg >= 0 && alg <= 7 && cx.board.algorithm != nullptr) return true;
+  // A class 5 row keeps the routine of the device chosen before it.
+  if (alg >= 0 && alg <= 5 && cx.board.algorithm != nullptr) return true;
   op_msg(cx,
          {"No programming method for this device on this board ",
           "No programming method for this device on this board \n"},

@@ -25,11 +25,9 @@ bool op_confirm(Context& cx, OpText text);
 // "Exit" as an alert (romwriter_tty: "Exit error input \n"); returns -1.
 int op_exit(Context& cx);
 
-// The device's last byte address: (max_ad << width) | 1.
-int32_t device_last_byte(const Context& cx);
-
 // True when the current device can be programmed: the EEPROM classes 6 and 7
-// always, the others only with a programming routine installed. Otherwise
+// always, the others only with a programming routine installed (a class 5 row
+// has none of its own and uses the one installed before it). Otherwise
 // reports it and returns false.
 bool device_writable(Context& cx);
 

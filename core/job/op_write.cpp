@@ -1,6 +1,7 @@
 // Write (W): program the device from the read medium, then read the source a
 // second time and compare the whole device against it ("All address verify").
 #include "core/board/power_sequence.h"
+#include "core/device/category_table.h"
 #include "core/job/context.h"
 #include "core/job/op_steps.h"
 #include "core/job/operations.h"
@@ -46,7 +47,7 @@ int cmd_write(Context& cx) {
   fe.ask_alignment();
   fe.ask_top();
   fe.ask_total();
-  j.Maxad1b_wt = device_last_byte(cx);
+  j.Maxad1b_wt = maxad1b_of(cx.device.setup);
   clip_window(cx);
   fe.ask_offset();
   check_alignment(cx);

@@ -1,5 +1,7 @@
 #include "core/transfer/media_binding.h"
 
+#include "core/device/category_table.h"
+
 #include "core/device/device_select.h"
 #include "core/job/context.h"
 #include "core/transfer/binary_media.h"
@@ -16,12 +18,6 @@ namespace rw {
 namespace {
 
 constexpr int32_t kFileLimit = 0x3FFFFFFF;
-
-// The device's last byte address.
-int32_t device_limit(const Context& cx) {
-  const DeviceSetup& d = cx.device.setup;
-  return static_cast<int32_t>((static_cast<uint32_t>(d.max_ad) << d.width) | 1u);
-}
 
 int refuse(Context& cx, const char* text, const char* tty_text) {
   post_alert(cx, text, tty_text);
@@ -62,7 +58,7 @@ int bind_read_medium(Context& cx, int16_t code) {
     case Medium::rom:
       m.reader = rom_rd;
       algorithm_select(cx, 1);  // a failure has reported and set job_error
-      job.maxad1b = device_limit(cx);
+      job.maxad1b = maxad1b_of(cx.device.setup);
       return 0;
     default:
       return refuse(cx, "Read file format input error", "Read file format input error \n");
@@ -103,12 +99,12 @@ int bind_write_medium(Context& cx, int16_t code) {
     case Medium::rom:
       m.writer = rom_wt;
       algorithm_select(cx, 1);
-      job.Maxad1b_wt = device_limit(cx);
+      job.Maxad1b_wt = maxad1b_of(cx.device.setup);
       return 0;
     case Medium::rom_verify:
       m.writer = rom_vf;
       algorithm_select(cx, 1);
-      job.Maxad1b_wt = device_limit(cx);
+      job.Maxad1b_wt = maxad1b_of(cx.device.setup);
       return 0;
     case Medium::memory_verify:
       m.writer = memory_vf;
@@ -127,7 +123,7 @@ int bind_verify_medium(Context& cx, int16_t code) {
   switch (verify_medium(cx, code)) {
     case Medium::rom_verify:
       cx.media.writer = rom_vf;
-      cx.job.Maxad1b_wt = device_limit(cx);
+      cx.job.Maxad1b_wt = maxad1b_of(cx.device.setup);
       break;
     case Medium::memory_verify:
       cx.media.writer = memory_vf;
