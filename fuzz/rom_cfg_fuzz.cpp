@@ -64,7 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > skip) std::fwrite(data + skip, 1, size - skip, f);
     std::fclose(f);
   }
-  const std::string before = slurp("ROM.CFG");
 
   rw::Context cx{(size & 1) ? rw::Program::romwriter : rw::Program::romwriter_tty};
   rw::test::MessageFrontEnd fe;
@@ -79,6 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rw::romdef_list_file(cx);
     rw::romdef_close(cx);
     if (cx.program == rw::Program::romwriter) {
+      // The lookup above may have saved the current device (line 11): only
+      // what job_save itself changes is checked.
+      const std::string before = slurp("ROM.CFG");
       rw::romdef_open(cx);
       rw::job_save(cx);
       rw::romdef_close(cx);
