@@ -15,13 +15,6 @@ int16_t read_failure(Context& cx) {
   return 30;
 }
 
-int16_t write_failure(Context& cx, TransferState& ts, int16_t left) {
-  ts.end_of_data = true;
-  post_alert(cx, "File write error", "File write error \n");
-  for (int16_t i = 0; i < left; ++i) ts.take();
-  return -1;
-}
-
 }  // namespace
 
 int16_t binary_rd(Context& cx) {
@@ -73,13 +66,13 @@ int16_t binary_wt(Context& cx, int16_t n) {
   TransferState& ts = run_state(cx);
   MediaFile& f = cx.media.write_file;
   if (ts.bin_written < ts.wt_adrs) {
-    if (!f.fill(0xFF, int64_t{ts.wt_adrs} - ts.bin_written)) return write_failure(cx, ts, n);
+    if (!f.fill(0xFF, int64_t{ts.wt_adrs} - ts.bin_written)) return file_write_failure(cx, ts, n);
     ts.bin_written = ts.wt_adrs;
   }
   if (n > 0 && ts.wt_adrs == ts.bin_written) {
     // The usual case: every unit continues the file.
     uint8_t* out = f.reserve(static_cast<std::size_t>(n));
-    if (out == nullptr) return write_failure(cx, ts, n);
+    if (out == nullptr) return file_write_failure(cx, ts, n);
     ts.take_bytes(out, n);  // a hole (-1) has the low byte FFh
     f.commit(static_cast<std::size_t>(n));
     ts.bin_written += n;
@@ -89,13 +82,13 @@ int16_t binary_wt(Context& cx, int16_t n) {
       int16_t u = ts.take();
       if (store) {
         if (!f.put(u < 0 ? uint8_t{0xFF} : static_cast<uint8_t>(u))) {
-          return write_failure(cx, ts, static_cast<int16_t>(n - i - 1));
+          return file_write_failure(cx, ts, static_cast<int16_t>(n - i - 1));
         }
         ++ts.bin_written;
       }
     }
   }
-  if (ts.final_call && !f.flush()) return write_failure(cx, ts, 0);
+  if (ts.final_call && !f.flush()) return file_write_failure(cx, ts, 0);
   return 0;
 }
 

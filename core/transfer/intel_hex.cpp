@@ -36,12 +36,6 @@ int16_t checksum_failure(Context& cx, const char* which, int32_t address, int su
   return 31;
 }
 
-int16_t write_failure(Context& cx, TransferState& ts) {
-  ts.end_of_data = true;
-  post_alert(cx, "File write error", "File write error \n");
-  return -1;
-}
-
 const char* line_end(const MediaFile& f) { return f.text() ? "\r\n" : "\n"; }
 
 }  // namespace
@@ -179,7 +173,7 @@ int16_t ihex_wt(Context& cx, int16_t n) {
     char* line = reinterpret_cast<char*>(f.reserve(16 + 2 * static_cast<std::size_t>(n)));
     if (line == nullptr) {
       ts.take();  // the unit of the failed byte
-      return write_failure(cx, ts);
+      return file_write_failure(cx, ts);
     }
     char* p = line;
     *p++ = ':';
@@ -202,7 +196,7 @@ int16_t ihex_wt(Context& cx, int16_t n) {
   if (ts.final_call && result != 1) {
     static constexpr char kEnd[] = ":00000001FF";
     if (!f.write(kEnd, sizeof kEnd - 1) || !f.write(line_end(f), f.text() ? 2 : 1) || !f.flush()) {
-      return write_failure(cx, ts);
+      return file_write_failure(cx, ts);
     }
   }
   return result;

@@ -24,12 +24,6 @@ int16_t checksum_failure(Context& cx, int32_t address) {
   return 31;
 }
 
-int16_t write_failure(Context& cx, TransferState& ts) {
-  ts.end_of_data = true;
-  post_alert(cx, "File write error", "File write error \n");
-  return -1;
-}
-
 }  // namespace
 
 int16_t sfmt_rd(Context& cx) {
@@ -129,7 +123,7 @@ int16_t sfmt_wt(Context& cx, int16_t n) {
     char* line = reinterpret_cast<char*>(f.reserve(16 + 2 * static_cast<std::size_t>(n)));
     if (line == nullptr) {
       ts.take();  // the unit of the failed byte
-      return write_failure(cx, ts);
+      return file_write_failure(cx, ts);
     }
     char* p = line;
     *p++ = 'S';
@@ -160,7 +154,7 @@ int16_t sfmt_wt(Context& cx, int16_t n) {
     for (int i = 0; i < w; ++i) p = hex_table::put_byte(p, 0);
     p = hex_table::put_byte(p, ((w + 1) ^ 0xFF) & 0xFF);
     if (!f.write(line, static_cast<std::size_t>(p - line)) || !f.flush()) {
-      return write_failure(cx, ts);
+      return file_write_failure(cx, ts);
     }
   }
   return 0;
