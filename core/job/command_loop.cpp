@@ -6,6 +6,7 @@
 #include "core/job/front_end.h"
 #include "core/job/operation_table.h"
 #include "core/job/options.h"
+#include "core/job/questions.h"
 #include "core/transfer/hex_text.h"
 
 namespace rw {
@@ -84,7 +85,7 @@ void command_loop(Context& cx) {
     fe.fe_cursor_hide();
   }
   for (;;) {
-    if (cx.job.given.mode == 0) fe.ask_command();
+    ask(cx, Question::command);
     if (!run_command(cx)) break;
     reset_command_state(cx);
     if (cx.job.quit_after_one != 0) break;
