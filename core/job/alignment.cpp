@@ -5,6 +5,7 @@
 
 #include "core/job/context.h"
 #include "core/job/front_end.h"
+#include "core/job/message.h"
 
 namespace rw {
 
@@ -21,17 +22,6 @@ constexpr std::array<std::string_view, 8> kModeHelp{
     "g0-3: 32bit mpu  8bit rom",
     "h0-2: 16bit mpu  8bit rom (to mem)",
 };
-
-void post(Context& cx, std::string_view text, std::string_view tty_end) {
-  if (cx.fe == nullptr) return;
-  if (cx.tty()) {
-    std::string line(text);
-    line.append(tty_end);
-    cx.fe->fe_msg(line, Tone::normal);
-  } else {
-    cx.fe->fe_msg(text, Tone::normal);
-  }
-}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -66,7 +56,7 @@ std::string mode_code(char letter, char second) {
 
 int set_alignment(Context& cx, std::string text) {
   if (text.empty()) {
-    for (std::string_view line : kModeHelp) post(cx, line, "\n");
+    for (std::string_view line : kModeHelp) post(cx, {line, LineEnd::newline}, Tone::normal);
     return 1;
   }
 
@@ -75,7 +65,7 @@ int set_alignment(Context& cx, std::string text) {
     const char second = text.size() > 1 ? text[1] : '\0';
     const std::string code = mode_code(letter, second);
     if (code.empty()) {
-      post(cx, "almnt error", " \n");
+      post(cx, "almnt error", Tone::normal);
       return -1;
     }
     if (text.size() < code.size()) text.resize(code.size());

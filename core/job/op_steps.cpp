@@ -2,20 +2,17 @@
 
 #include "core/job/context.h"
 #include "core/job/input_error.h"
+#include "core/job/message.h"
 #include "core/transfer/transfer.h"
 
 namespace rw {
 
-void op_msg(Context& cx, OpText text, Tone tone) {
-  cx.fe->fe_msg(cx.tty() ? text.tty : text.full, tone);
-}
-
-bool op_confirm(Context& cx, OpText text) {
-  return cx.fe->fe_confirm(cx.tty() ? text.tty : text.full);
+bool op_confirm(Context& cx, const Message& text) {
+  return cx.fe->fe_confirm(message_text(cx, {text.full, text.line, LineEnd::none}));
 }
 
 int op_exit(Context& cx) {
-  op_msg(cx, {"Exit", "Exit error input \n"}, Tone::alert);
+  post(cx, {"Exit", "Exit error input"}, Tone::alert);
   return -1;
 }
 
@@ -24,10 +21,7 @@ bool device_writable(Context& cx) {
   if (alg == 6 || alg == 7) return true;
   // A class 5 row keeps the routine of the device chosen before it.
   if (alg >= 0 && alg <= 5 && cx.board.algorithm != nullptr) return true;
-  op_msg(cx,
-         {"No programming method for this device on this board ",
-          "No programming method for this device on this board \n"},
-         Tone::alert);
+  post(cx, {"No programming method for this device on this board ", LineEnd::newline}, Tone::alert);
   return false;
 }
 
@@ -37,11 +31,11 @@ void check_alignment(Context& cx) {
   input_error(cx, "Alignmnt input error");
 }
 
-int run_transfer(Context& cx, OpText stopped) {
+int run_transfer(Context& cx, const Message& stopped) {
   const int result = transfer(cx);
   if (result != 0) {
-    if (cx.tty()) cx.job.exit_code = 0;
-    op_msg(cx, stopped, Tone::alert);
+    if (cx.rules().exit_status) cx.job.exit_code = 0;
+    post(cx, stopped, Tone::alert);
   }
   return result;
 }

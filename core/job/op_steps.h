@@ -5,22 +5,15 @@
 #include <cstdint>
 
 #include "core/job/front_end.h"
+#include "core/job/message.h"
 
 namespace rw {
 
 struct Context;
 
-// One message of an operation in both programs: romwriter posts `full` with
-// its tone, romwriter_tty prints `tty` (which carries its own line end).
-struct OpText {
-  const char* full;
-  const char* tty;
-};
-
-void op_msg(Context& cx, OpText text, Tone tone);
-
-// fe_confirm with the program's own confirmation text.
-bool op_confirm(Context& cx, OpText text);
+// fe_confirm with the program's own confirmation text (printed without a
+// line end: the answer follows it).
+bool op_confirm(Context& cx, const Message& text);
 
 // "Exit" as an alert (romwriter_tty: "Exit error input \n"); returns -1.
 int op_exit(Context& cx);
@@ -40,6 +33,6 @@ void check_alignment(Context& cx);
 // failures), says so with `stopped` and leaves romwriter_tty's exit status at
 // 0, so that neither the silence nor the status of an earlier run reads as
 // success. Returns the transfer's result.
-int run_transfer(Context& cx, OpText stopped);
+int run_transfer(Context& cx, const Message& stopped);
 
 }  // namespace rw

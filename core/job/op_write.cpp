@@ -3,6 +3,7 @@
 #include "core/board/power_sequence.h"
 #include "core/device/category_table.h"
 #include "core/job/context.h"
+#include "core/job/message.h"
 #include "core/job/op_steps.h"
 #include "core/job/operations.h"
 #include "core/job/questions.h"
@@ -17,7 +18,7 @@ namespace {
 
 // One pass over the source into `sink`: -1 when the source could not be
 // opened or the board refused to power up (nothing was transferred).
-int run_pass(Context& cx, bool programming, MediaWriter sink, OpText stopped) {
+int run_pass(Context& cx, bool programming, MediaWriter sink, const Message& stopped) {
   if (open_read_file(cx) != 0) return -1;
   cx.media.writer = sink;
   time_start(cx);
@@ -34,16 +35,15 @@ int run_pass(Context& cx, bool programming, MediaWriter sink, OpText stopped) {
 }  // namespace
 
 int cmd_write(Context& cx) {
-  FrontEnd& fe = *cx.fe;
   JobParams& j = cx.job;
-  op_msg(cx, {"Write command", "Write command \n"}, Tone::normal);
-  if (cx.tty()) {
+  post(cx, "Write command", Tone::normal);
+  if (cx.rules().write_asks_device_first) {
     ask(cx, Question::device);
     ask(cx, Question::read_medium);
   } else {
     ask(cx, Question::read_medium);
     ask(cx, Question::device);
-    fe.fe_show();
+    cx.fe->fe_show();
   }
   ask(cx, Question::alignment);
   ask(cx, Question::top);
@@ -65,14 +65,14 @@ int cmd_write(Context& cx) {
   const int16_t alg = cx.device.setup.alg;
   const bool page = alg == 6 || alg == 7;
   if (!device_writable(cx) ||
-      run_pass(cx, true, page ? rom_page_wt : rom_wt, {"Write stopped", "Write stopped \n"}) != 0) {
+      run_pass(cx, true, page ? rom_page_wt : rom_wt, "Write stopped") != 0) {
     bind_write_medium(cx, j.write_fmt);
     return -1;
   }
 
   // The device's last byte stays the sink limit for the verify pass.
-  op_msg(cx, {"All address verify", "All address verify \n"}, Tone::normal);
-  const int verified = run_pass(cx, false, rom_vf, {"Verify stopped", "Verify stopped \n"});
+  post(cx, "All address verify", Tone::normal);
+  const int verified = run_pass(cx, false, rom_vf, "Verify stopped");
   bind_write_medium(cx, j.write_fmt);
   return verified;
 }

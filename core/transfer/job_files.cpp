@@ -8,9 +8,9 @@ namespace rw {
 
 namespace {
 
-int open_failure(Context& cx, const char* text, const char* tty_text) {
-  post_alert(cx, text, tty_text);
-  if (cx.fe != nullptr) cx.fe->fe_show();
+int open_failure(Context& cx, const char* text) {
+  post(cx, text, Tone::alert);
+  cx.fe->fe_show();
   cx.job.job_error = -1;
   return -1;
 }
@@ -22,7 +22,7 @@ int open_read_file(Context& cx) {
   if (!is_file_medium(m)) return 0;
   std::string path = find_file_for_read(cx.job.read_name);
   if (path.empty() || !cx.media.read_file.open_read(path, is_text_medium(m))) {
-    return open_failure(cx, "Read file open error", "Read file open error \n");
+    return open_failure(cx, "Read file open error");
   }
   return 0;
 }
@@ -32,7 +32,7 @@ int open_write_file(Context& cx) {
   if (!is_file_medium(m)) return 0;
   std::string path = find_file_for_write(cx.job.write_name);
   if (path.empty() || !cx.media.write_file.open_write(path, is_text_medium(m))) {
-    return open_failure(cx, "Write file open error", "Write file open error \n");
+    return open_failure(cx, "Write file open error");
   }
   return 0;
 }
@@ -43,7 +43,7 @@ void close_job_files(Context& cx) {
   // A failure already reported by the writer is not reported again.
   bool unreported = cx.media.write_file.is_open() && !cx.media.write_file.failed();
   if (!cx.media.write_file.close() && unreported) {
-    post_alert(cx, "File write error", "File write error \n");
+    post(cx, "File write error", Tone::alert);
   }
 }
 

@@ -1,30 +1,20 @@
-// Message lines of the media and the engine. Each program has its own text
-// for most of them (romwriter_tty prints them as they are, mostly with " \n").
+// The failure path the file writers share.
 #pragma once
 
 #include <string_view>
 
 #include "core/job/context.h"
-#include "core/job/front_end.h"
+#include "core/job/message.h"
 #include "core/transfer/transfer_state.h"
 
 namespace rw {
-
-inline void post_message(Context& cx, std::string_view rw_text, std::string_view tty_text,
-                         Tone tone) {
-  if (cx.fe != nullptr) cx.fe->fe_msg(cx.tty() ? tty_text : rw_text, tone);
-}
-
-inline void post_alert(Context& cx, std::string_view rw_text, std::string_view tty_text) {
-  post_message(cx, rw_text, tty_text, Tone::alert);
-}
 
 // A file writer that could not write: "File write error", the run ends
 // through its final call (end of data), and the `left` units of the current
 // call that were not taken are dropped. Returns -1.
 inline int16_t file_write_failure(Context& cx, TransferState& ts, int16_t left = 0) {
   ts.end_of_data = true;
-  post_alert(cx, "File write error", "File write error \n");
+  post(cx, "File write error", Tone::alert);
   for (int16_t i = 0; i < left; ++i) ts.take();
   return -1;
 }

@@ -190,7 +190,7 @@ void flush_sink(Context& cx, TransferState& ts) {
 
 }  // namespace
 
-int16_t page_write_code(const Context& cx) { return cx.tty() ? 11 : 10; }
+int16_t page_write_code(const Context& cx) { return cx.rules().page_write_code; }
 
 void gibs(Context& cx) {
   TransferState& ts = run_state(cx);
@@ -221,10 +221,8 @@ void gibs(Context& cx) {
 
 int transfer(Context& cx) {
   JobParams& job = cx.job;
-  if (!cx.tty()) {
-    post_message(cx, strf("Maxad1b_wt = %lx ", static_cast<unsigned long>(static_cast<uint32_t>(job.Maxad1b_wt))), "",
-                 Tone::normal);
-  }
+  post(cx, {strf("Maxad1b_wt = %lx ", static_cast<unsigned long>(static_cast<uint32_t>(job.Maxad1b_wt))), ""},
+       Tone::normal);
   // The element sizes are 1, 2 or 4 (derive_alignment refuses others): the
   // position inside an element is taken with elmnt_rd_msk as a bit mask.
   auto size_ok = [](int16_t v) { return v == 1 || v == 2 || v == 4; };
@@ -266,7 +264,7 @@ int transfer(Context& cx) {
       convert_and_write(cx, ts);
     }
     if (job.err_count > 1) {
-      if (cx.tty()) job.exit_code = 0;
+      if (cx.rules().exit_status) job.exit_code = 0;
       return -1;
     }
   } while (!ts.end_of_data);
@@ -276,7 +274,7 @@ int transfer(Context& cx) {
   // A file sink that failed to write (a full disk) has ended the run through
   // end-of-data; its status must not read as a completed copy.
   const MediaFile& out = cx.media.write_file;
-  if (cx.tty()) job.exit_code = (out.is_open() && out.failed()) ? 0 : 5;
+  if (cx.rules().exit_status) job.exit_code = (out.is_open() && out.failed()) ? 0 : 5;
   return 0;
 }
 
