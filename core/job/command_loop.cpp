@@ -85,6 +85,9 @@ void command_loop(Context& cx) {
     fe.fe_cursor_hide();
   }
   for (;;) {
+    // A command given on the command line skips the question, but the
+    // full-screen program still shows its main screen for it.
+    if (cx.job.given.mode != 0) fe.fe_main_screen();
     ask(cx, Question::command);
     if (!run_command(cx)) break;
     reset_command_state(cx);
