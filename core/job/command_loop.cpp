@@ -4,6 +4,7 @@
 
 #include "core/device/job_config.h"
 #include "core/job/front_end.h"
+#include "core/job/interrupt.h"
 #include "core/job/operation_table.h"
 #include "core/job/options.h"
 #include "core/transfer/hex_text.h"
@@ -86,6 +87,8 @@ void command_loop(Context& cx) {
   for (;;) {
     if (cx.job.given.mode == 0) fe.ask_command();
     if (!run_command(cx)) break;
+    // An operator's request to stop ends the program after the command.
+    if (interrupted(cx)) break;
     reset_command_state(cx);
     if (cx.job.quit_after_one != 0) break;
   }

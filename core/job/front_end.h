@@ -20,6 +20,17 @@ class FrontEnd {
   virtual bool fe_confirm(std::string_view text) = 0;
   virtual void fe_pause() = 0;
 
+  // A line of detail beyond the system's own texts: a file name with the
+  // system's reason, dropped data, a transfer's summary, an interrupt. Line
+  // mode writes it to standard error so that standard output keeps exactly
+  // its texts; the full-screen program shows it as a line of its message
+  // window (this default). No line end in text.
+  virtual void fe_note(std::string_view text, Tone tone) { fe_msg(text, tone); }
+  // The progress line of a long device operation, redrawn in place; an
+  // empty text clears it. Only a terminal shows it (the default: nowhere).
+  virtual void fe_progress(std::string_view text) { (void)text; }
+  virtual bool fe_progress_wanted() const { return false; }
+
   // The questions. Each does nothing while job_error is -1 or its given flag
   // is set; a failure or cancel sets job_error to -1 and returns -1.
   virtual int ask_command() = 0;

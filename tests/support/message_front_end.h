@@ -13,8 +13,13 @@ namespace rw::test {
 
 class MessageFrontEnd : public FrontEnd {
  public:
-  void fe_msg(std::string_view text, Tone tone) override { msgs.emplace_back(std::string(text), tone); }
+  void fe_msg(std::string_view text, Tone tone) override {
+    msgs.emplace_back(std::string(text), tone);
+  }
   void fe_show() override { ++shows; }
+  // Details beyond the system's texts, kept apart from the messages.
+  void fe_note(std::string_view text, Tone) override { notes.emplace_back(text); }
+  std::vector<std::string> notes;
   bool fe_confirm(std::string_view) override { return true; }
   void fe_pause() override {}
   int ask_command() override { return -1; }

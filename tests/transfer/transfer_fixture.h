@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -41,6 +41,9 @@ class RecordingFrontEnd : public FrontEnd {
     tones.push_back(tone);
   }
   void fe_show() override {}
+  // Details beyond the system's texts, kept apart from the messages.
+  void fe_note(std::string_view text, Tone) override { notes.emplace_back(text); }
+  std::vector<std::string> notes;
   bool fe_confirm(std::string_view) override { return true; }
   void fe_pause() override {}
   int ask_command() override { return 0; }
