@@ -4,6 +4,7 @@
 
 #include "core/device/job_config.h"
 #include "core/job/front_end.h"
+#include "core/job/interrupt.h"
 #include "core/job/operation_table.h"
 #include "core/job/options.h"
 #include "core/job/questions.h"
@@ -90,6 +91,8 @@ void command_loop(Context& cx) {
     if (cx.job.given.mode != 0) fe.fe_main_screen();
     ask(cx, Question::command);
     if (!run_command(cx)) break;
+    // An operator's request to stop ends the program after the command.
+    if (interrupted(cx)) break;
     reset_command_state(cx);
     if (cx.job.quit_after_one != 0) break;
   }

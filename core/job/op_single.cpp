@@ -39,7 +39,11 @@ int cmd_write1(Context& cx) {
     return -1;
   }
   // rom_write1 reports a failure with its own lines.
-  if (rom_write1(cx) == 0) op_msg(cx, {"Write ok ", "Write ok \n"}, Tone::normal);
+  if (rom_write1(cx) == 0) {
+    op_msg(cx, {"Write ok ", "Write ok \n"}, Tone::normal);
+  } else {
+    note_failure(cx);
+  }
   board_off(cx);
   return 0;
 }
