@@ -74,6 +74,10 @@ TEST_F(HexEditorTest, LayoutFrameAndCursorOnAddress20h) {
     EXPECT_EQ(v.at(col, 21).code, 0x94);
     EXPECT_EQ(v.at(col, 0).attr, attr_white_reverse) << col;
   }
+  // The frame is drawn with the box-drawing rules, as the menus' frames are.
+  EXPECT_EQ(screen_text(v, 0, 1, 1), "│");
+  EXPECT_EQ(screen_text(v, 74, 1, 1), "│");
+  EXPECT_EQ(screen_text(v, 1, 21, 3), "───");
   EXPECT_EQ(v.at(0, 0).attr, attr_white);
   EXPECT_EQ(v.at(74, 0).attr, attr_white);
   EXPECT_EQ(v.at(11, 0).code, '0');
