@@ -84,7 +84,11 @@ void command_loop(Context& cx) {
     fe.fe_cursor_hide();
   }
   for (;;) {
-    if (cx.job.given.mode == 0) fe.ask_command();
+    if (cx.job.given.mode == 0) {
+      fe.ask_command();
+    } else {
+      fe.fe_main_screen();
+    }
     if (!run_command(cx)) break;
     reset_command_state(cx);
     if (cx.job.quit_after_one != 0) break;

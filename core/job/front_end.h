@@ -41,6 +41,9 @@ class FrontEnd {
   virtual void fe_cursor_show() {}
   virtual void fe_cursor_hide() {}
   virtual void fe_msg_hide() {}  // blanks the message window after the pause
+  // The screen of a command given on the command line, which ask_command
+  // does not ask: romwriter's main screen with the current parameters.
+  virtual void fe_main_screen() {}
 
   // Commands that belong to one front end. The command loop offers each only
   // in the program that has it ("FS", "RD", "PC" in romwriter, "RP" in
