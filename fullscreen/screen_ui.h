@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "fullscreen/field_def.h"
 #include "fullscreen/menu_def.h"
@@ -42,6 +43,8 @@ struct ScreenUi {
   std::array<MenuDef, menu_count> menus;
   std::array<FieldDef, field_count> fields;
   int current_field = 0;  // the field of the last mline_read
+  // 1 while the command "Parameter change" runs; the media screens look at it.
+  int16_t in_param_change = 0;
   KeySource& keys;
   Console* console;
   int pushed_back = -1;
