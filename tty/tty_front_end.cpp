@@ -10,6 +10,7 @@
 #include "core/job/alignment.h"
 #include "core/job/console.h"
 #include "core/job/input_error.h"
+#include "core/job/interrupt.h"
 #include "core/job/program_exit.h"
 #include "core/job/questions.h"
 #include "core/job/sjis.h"
@@ -88,10 +89,32 @@ void TtyFrontEnd::print(std::string_view text) { cx_.console->write(text); }
 
 void TtyFrontEnd::fe_msg(std::string_view text, Tone) { print(text); }
 
-std::string TtyFrontEnd::read_whole_answer(std::size_t limit, bool& too_long) {
-  std::optional<std::string> line = cx_.console->read_line();
+void TtyFrontEnd::fe_note(std::string_view text, Tone) {
+  if (progress_shown_) fe_progress("");
+  std::string line(text);
+  line += '\n';
+  cx_.console->write_error(line);
+}
+
+bool TtyFrontEnd::fe_progress_wanted() const { return cx_.console->error_is_terminal(); }
+
+void TtyFrontEnd::fe_progress(std::string_view text) {
+  if (!cx_.console->error_is_terminal()) return;
+  // Back to the start of the line, the text, the rest of the line cleared.
+  std::string line = "\r";
+  line += text;
+  line += "\x1b[K";
+  if (text.empty()) line = "\r\x1b[K";
+  progress_shown_ = !text.empty();
+  cx_.console->write_error(line);
+}
+
+std::string TtyFrontEnd::read_whole_answer(std::size_t limit, bool& too_long, bool raw) {
+  // A request to stop outside an operation ends the program as "Q" does.
+  if (interrupted(cx_)) program_exit(cx_.job.exit_code);
+  std::optional<std::string> line = raw ? cx_.console->read_raw_line() : cx_.console->read_line();
   // No more input: end as the command "Q" does.
-  if (!line) program_exit(cx_.job.exit_code);
+  if (!line || interrupted(cx_)) program_exit(cx_.job.exit_code);
   too_long = line->size() > limit;
   return std::move(*line);
 }
@@ -137,7 +160,8 @@ int TtyFrontEnd::ask_device() {
 
 int TtyFrontEnd::read_file_name(std::string& name) {
   bool too_long = false;
-  std::string answer = read_whole_answer(kFileNameMax, too_long);
+  // The bytes as typed: a name converted to Shift-JIS would name another file.
+  std::string answer = read_whole_answer(kFileNameMax, too_long, true);
   // A cut name could open another file: refuse it.
   if (too_long) return input_error(cx_, "File name too long (79 characters at most)");
   name = std::move(answer);
@@ -272,7 +296,7 @@ void TtyFrontEnd::list_devices() {
   print("Ok ?");
   std::optional<std::string> answer = cx_.console->read_line();
   romdef_close(cx_);
-  if (!answer) program_exit(cx_.job.exit_code);
+  if (!answer || interrupted(cx_)) program_exit(cx_.job.exit_code);
 }
 
 }  // namespace rw

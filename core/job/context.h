@@ -19,6 +19,7 @@ namespace rw {
 
 class BoardPort;
 class Clock;
+class InterruptSource;
 
 // The two programs built from this core; some texts and rules differ.
 enum class Program { romwriter, romwriter_tty };
@@ -53,6 +54,7 @@ struct Context {
   Console* console = &silent_console_;
   Clock* clock = nullptr;
   BoardPort* port = nullptr;
+  InterruptSource* interrupt = nullptr;  // null: nothing asks to stop
 };
 
 }  // namespace rw

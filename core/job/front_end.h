@@ -20,6 +20,17 @@ class FrontEnd {
   virtual bool fe_confirm(std::string_view text) = 0;
   virtual void fe_pause() = 0;
 
+  // A line of detail beyond the system's own texts: a file name with the
+  // system's reason, dropped data, a transfer's summary, an interrupt. Line
+  // mode writes it to standard error so that standard output keeps exactly
+  // its texts; the full-screen program shows it as a line of its message
+  // window (this default). No line end in text.
+  virtual void fe_note(std::string_view text, Tone tone) { fe_msg(text, tone); }
+  // The progress line of a long device operation, redrawn in place; an
+  // empty text clears it. Only a terminal shows it (the default: nowhere).
+  virtual void fe_progress(std::string_view text) { (void)text; }
+  virtual bool fe_progress_wanted() const { return false; }
+
   // The questions. The core calls them only through ask() (questions.h),
   // which does the checks that make a question do nothing: job_error is -1,
   // the answer was given on the command line, or (romwriter) the parameter is
@@ -53,6 +64,9 @@ class FrontEnd {
   virtual void fe_cursor_show() {}
   virtual void fe_cursor_hide() {}
   virtual void fe_msg_hide() {}  // blanks the message window after the pause
+  // The screen of a command given on the command line, which ask_command
+  // does not ask: romwriter's main screen with the current parameters.
+  virtual void fe_main_screen() {}
 
   // Commands that belong to one front end. The command loop offers each only
   // in the program that has it ("FS", "RD", "PC" in romwriter, "RP" in

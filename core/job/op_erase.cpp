@@ -31,7 +31,11 @@ int cmd_erase_check(Context& cx) {
   if (!op_confirm(cx, {"Erase check ok? {enter}", "Erase check start ok? Yes:{ENTER}/No:{N}"}))
     return 0;
   // Powers up for reading, reports, shows the time and powers down itself.
-  return erase_scan(cx, j.top_adrs, end);
+  const int result = erase_scan(cx, j.top_adrs, end);
+  // A byte that is not erased: the part is not blank, which is no success.
+  if (j.err_count > 0) note_failure(cx);
+  note_interrupt(cx);
+  return result;
 }
 
 int cmd_erase_rom(Context& cx) {
@@ -51,7 +55,7 @@ int cmd_erase_rom(Context& cx) {
   }
   const int16_t alg = cx.device.setup.alg;
   if (alg == 6 || alg == 7) {
-    chip_erase(cx);  // ends with the board off
+    if (chip_erase(cx) != 0) note_failure(cx);  // ends with the board off
   } else {
     board_off(cx);  // UV-erasable and flash parts have no erase method here
   }

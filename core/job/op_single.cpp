@@ -40,7 +40,11 @@ int cmd_write1(Context& cx) {
     return -1;
   }
   // rom_write1 reports a failure with its own lines.
-  if (rom_write1(cx) == 0) post(cx, {"Write ok ", LineEnd::newline}, Tone::normal);
+  if (rom_write1(cx) == 0) {
+    post(cx, {"Write ok ", LineEnd::newline}, Tone::normal);
+  } else {
+    note_failure(cx);
+  }
   board_off(cx);
   return 0;
 }

@@ -35,21 +35,26 @@ int cmd_verify(Context& cx) {
     bind_write_medium(cx, j.write_fmt);
     return 0;
   }
-  if (open_read_file(cx) != 0) {
-    bind_write_medium(cx, j.write_fmt);
-    return -1;
-  }
+  // A read file that did not open ends the operation at once.
+  if (open_read_file(cx) != 0) return -1;
 
-  // Powered for reading also when the buffer is the verify medium.
+  // Powered for reading also when the buffer is the verify medium, as long
+  // as a device is selected; without one the buffer is compared with the
+  // board left off.
+  const bool board = cx.device.selected;
   int result = -1;
-  if (power_up_read(cx) == 0) {
+  if (!board || power_up_read(cx) == 0) {
     time_start(cx);
     const int ran = run_transfer(cx, "Verify stopped");
     time_show(cx);
-    close_job(cx);
+    if (board) {
+      close_job(cx);
+    } else {
+      close_job_files(cx);
+    }
     // Only a run that reached the end of its source without a difference
-    // has verified anything.
-    if (ran == 0 && j.err_count == 0) post(cx, "Verify ok", Tone::normal);
+    // or a byte lost on the way has verified anything.
+    if (ran == 0 && j.err_count == 0 && !cx.media.report.failed) post(cx, "Verify ok", Tone::normal);
     result = 0;
   } else {
     close_job(cx);

@@ -14,12 +14,14 @@ namespace {
 
 int16_t read_failure(Context& cx) {
   post(cx, {"File read error ", LineEnd::newline}, Tone::alert);
+  note_file_line(cx, cx.media.read_file);
   return 30;
 }
 
 int16_t checksum_failure(Context& cx, int32_t address) {
   post(cx, {"Check sum error  ", LineEnd::newline}, Tone::alert);
   post(cx, {strf("Address = %s ", lx(address).c_str()), LineEnd::newline}, Tone::alert);
+  note_file_line(cx, cx.media.read_file);
   return 31;
 }
 
@@ -114,7 +116,7 @@ int16_t sfmt_wt(Context& cx, int16_t n) {
     if (ts.first_record) {
       static constexpr char kHeader[] = "S0030000FC";
       if (!f.write(kHeader, sizeof kHeader - 1) || !f.put_line_end()) {
-        if (cx.console != nullptr) cx.console->write("File write error (itofh) \n");
+        cx.console->write("File write error (itofh) \n");
       }
       ts.first_record = false;
     }

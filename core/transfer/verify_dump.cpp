@@ -67,7 +67,7 @@ int16_t hexdump_wt(Context& cx, int16_t n) {
     line += strf("%2x ", u < 0 ? 0xFFu : static_cast<unsigned>(u));
   }
   line += "\n";
-  if (cx.console != nullptr) cx.console->write(line);
+  cx.console->write(line);
   return 0;
 }
 

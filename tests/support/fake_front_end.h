@@ -34,6 +34,9 @@ class FakeFrontEnd : public SilentFrontEnd {
     events.push_back((tone == Tone::alert ? "alert:" : "msg:") + std::string(text));
   }
   void fe_show() override { events.push_back("show"); }
+  // Details beyond the system's texts, kept apart from the messages.
+  void fe_note(std::string_view text, Tone) override { notes.emplace_back(text); }
+  std::vector<std::string> notes;
   bool fe_confirm(std::string_view text) override {
     events.push_back("confirm:" + std::string(text));
     return confirm_answer;

@@ -18,6 +18,9 @@ class MessageFrontEnd : public SilentFrontEnd {
     msgs.emplace_back(std::string(text), tone);
   }
   void fe_show() override { ++shows; }
+  // Details beyond the system's texts, kept apart from the messages.
+  void fe_note(std::string_view text, Tone) override { notes.emplace_back(text); }
+  std::vector<std::string> notes;
   bool fe_confirm(std::string_view) override { return true; }
 
   std::vector<std::string> texts() const {

@@ -41,6 +41,9 @@ class RecordingFrontEnd : public SilentFrontEnd {
     lines.emplace_back(text);
     tones.push_back(tone);
   }
+  // Details beyond the system's texts, kept apart from the messages.
+  void fe_note(std::string_view text, Tone) override { notes.emplace_back(text); }
+  std::vector<std::string> notes;
   bool fe_confirm(std::string_view) override { return true; }
 
   bool has(std::string_view text) const {
