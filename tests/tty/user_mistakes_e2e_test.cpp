@@ -318,3 +318,37 @@ TEST(UserMistakes, TypedFileNameReachesTheFileSystemAsTyped) {
 
 }  // namespace
 }  // namespace rw
+
+namespace rw {
+namespace {
+
+// Ctrl-C (and a second one while stopping) during the Write of a 1 MiB part:
+// the run stops between two addresses, the board is powered down and the
+// part's image saved whole, "Interrupted", status 0, no verify pass. On a
+// slow machine the request may come while the part is still being checked:
+// then nothing is programmed at all.
+TEST(UserMistakes, InterruptStopsTheWriteBetweenAddresses) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    Workspace ws;
+    const std::string image = pattern(0x100000, 9);
+    ws.write("BIG.BIN", image);
+    const TtyResult r = test::run_tty(ws, write_args("27C080", "1", "BIG.BIN"), "", {},
+                                      {{sig, 150}, {SIGINT, 170}});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(has(r.err, "Interrupted\n")) << r.err;
+    EXPECT_TRUE(has(r.out, "Write stopped \n")) << r.out;
+    EXPECT_FALSE(has(r.out, "All address verify")) << r.out;
+    const std::string part = ws.read("SOCKET.BIN");
+    if (part.empty()) continue;  // stopped before the first pulse
+    ASSERT_EQ(part.size(), image.size()) << "the image file is whole";
+    // Programmed up to where it stopped, blank after it.
+    std::size_t done = 0;
+    while (done < part.size() && part[done] == image[done]) ++done;
+    EXPECT_LT(done, part.size()) << "still running when the signal came";
+    EXPECT_EQ(part.find_first_not_of('\xff', done), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace rw
