@@ -6,6 +6,7 @@
 #include "core/job/context.h"
 #include "core/job/op_steps.h"
 #include "core/job/operations.h"
+#include "core/job/questions.h"
 #include "core/transfer/stopwatch.h"
 
 namespace rw {
@@ -14,11 +15,11 @@ int cmd_erase_check(Context& cx) {
   FrontEnd& fe = *cx.fe;
   JobParams& j = cx.job;
   op_msg(cx, {"Erase check ", "Erase check \n"}, Tone::normal);
-  fe.ask_device();
+  ask(cx, Question::device);
   fe.fe_show();
   j.maxad1b = maxad1b_of(cx.device.setup);
-  fe.ask_top();
-  fe.ask_total();
+  ask(cx, Question::top);
+  ask(cx, Question::total);
   const int32_t end = clip_window(cx);
 
   if (j.job_error == -1) {
@@ -39,7 +40,7 @@ int cmd_erase_check(Context& cx) {
 int cmd_erase_rom(Context& cx) {
   FrontEnd& fe = *cx.fe;
   op_msg(cx, {"Erase rom command", "Erase rom command \n"}, Tone::normal);
-  fe.ask_device();
+  ask(cx, Question::device);
   fe.fe_show();
 
   if (cx.job.job_error == -1) return op_exit(cx);

@@ -3,6 +3,7 @@
 #include "core/job/context.h"
 #include "core/job/op_steps.h"
 #include "core/job/operations.h"
+#include "core/job/questions.h"
 #include "core/transfer/job_files.h"
 #include "core/transfer/media_binding.h"
 #include "core/transfer/stopwatch.h"
@@ -10,19 +11,18 @@
 namespace rw {
 
 int cmd_verify(Context& cx) {
-  FrontEnd& fe = *cx.fe;
   JobParams& j = cx.job;
   op_msg(cx, {"Verify command", "Verify command \n"}, Tone::normal);
-  fe.ask_read_medium();
-  fe.ask_verify_medium();
+  ask(cx, Question::read_medium);
+  ask(cx, Question::verify_medium);
   // Once more, so that a verify medium given on the command line is bound too
   // and a "Rom verify" limit follows the device chosen after it.
   bind_verify_medium(cx, j.verify_fmt);
-  fe.ask_alignment();
-  fe.ask_top();
-  fe.ask_total();
+  ask(cx, Question::alignment);
+  ask(cx, Question::top);
+  ask(cx, Question::total);
   clip_window(cx);
-  fe.ask_offset();
+  ask(cx, Question::offset);
   check_alignment(cx);
 
   if (j.job_error == -1) {

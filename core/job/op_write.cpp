@@ -14,6 +14,7 @@
 #include "core/job/interrupt.h"
 #include "core/job/op_steps.h"
 #include "core/job/operations.h"
+#include "core/job/questions.h"
 #include "core/job/strf.h"
 #include "core/transfer/job_files.h"
 #include "core/transfer/media_binding.h"
@@ -125,19 +126,19 @@ int cmd_write(Context& cx) {
   JobParams& j = cx.job;
   op_msg(cx, {"Write command", "Write command \n"}, Tone::normal);
   if (cx.tty()) {
-    fe.ask_device();
-    fe.ask_read_medium();
+    ask(cx, Question::device);
+    ask(cx, Question::read_medium);
   } else {
-    fe.ask_read_medium();
-    fe.ask_device();
+    ask(cx, Question::read_medium);
+    ask(cx, Question::device);
     fe.fe_show();
   }
-  fe.ask_alignment();
-  fe.ask_top();
-  fe.ask_total();
+  ask(cx, Question::alignment);
+  ask(cx, Question::top);
+  ask(cx, Question::total);
   j.Maxad1b_wt = maxad1b_of(cx.device.setup);
   clip_window(cx);
-  fe.ask_offset();
+  ask(cx, Question::offset);
   check_alignment(cx);
 
   if (j.job_error == -1) {

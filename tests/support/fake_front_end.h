@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "core/job/context.h"
-#include "core/job/front_end.h"
+#include "core/job/silent_front_end.h"
 
 namespace rw::test {
 
-class FakeFrontEnd : public FrontEnd {
+class FakeFrontEnd : public SilentFrontEnd {
  public:
   explicit FakeFrontEnd(Context& cx, std::deque<std::string> commands = {})
       : cx_(cx), commands_(std::move(commands)) {}
