@@ -394,5 +394,22 @@ TEST(CommandLoopScreen, ConfirmationsAtTheirPlace) {
   }
 }
 
+// With every parameter locked, a Write chosen from the menu asks nothing:
+// the first key after the menu answers its confirmation.
+TEST(ParameterChange, LockedParametersAreNotAskedByAWrite) {
+  ScreenWorkspace ws;
+  ws.patch_cfg(4, 0, "11111111");
+  ws.patch_cfg(6, 0, "3 3 0 00000000 00008000 00000000");
+  ws.patch_cfg(8, 0, "pattern27256.hex");
+  const ScreenRun r = run_screen({}, "{enter}{enter}{enter}{ctrl-c}");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.keys_left, 0u);
+  ASSERT_EQ(r.waits.size(), 4u);
+  EXPECT_EQ(r.text(1, 40, 22, 25), "Write command ok? {enter}");
+  EXPECT_EQ(r.text(2, 40, 22, 23), "Command message {enter}");
+  EXPECT_EQ(ws.read("SOCKET.BIN").size(), 0x8000u);
+  EXPECT_EQ(ws.read("ROM.CFG").substr(66 * 4, 8), "11111111");
+}
+
 }  // namespace
 }  // namespace rw
