@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "fullscreen/field_def.h"
+#include "fullscreen/file_browser_table.h"
 #include "fullscreen/menu_def.h"
 #include "fullscreen/message_log.h"
 #include "fullscreen/text_screen.h"
@@ -67,6 +68,7 @@ struct ScreenUi {
   int current_field = 0;  // the field of the last mline_read
   // 1 while the command "Parameter change" runs; the media screens look at it.
   int16_t in_param_change = 0;
+  DirTable dir_table;  // the file browser's listing
   KeySource& keys;
   Console* console;
   int pushed_back = -1;
