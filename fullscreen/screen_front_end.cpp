@@ -59,6 +59,7 @@ void ScreenFrontEnd::fe_clear_screen() { ui_.scr.clear_screen(); }
 void ScreenFrontEnd::fe_cursor_show() { ui_.scr.cursor_show(); }
 void ScreenFrontEnd::fe_cursor_hide() { ui_.scr.cursor_hide(); }
 void ScreenFrontEnd::fe_msg_hide() { ui_.log.msg_hide(ui_.scr); }
+void ScreenFrontEnd::fe_main_screen() { screen_ask_command(cx_, ui_); }
 
 void ScreenFrontEnd::fe_hex_editor() { hex_editor(cx_, ui_); }
 void ScreenFrontEnd::fe_rom_define() { rom_define(cx_, ui_); }

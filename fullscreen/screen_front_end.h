@@ -37,6 +37,7 @@ class ScreenFrontEnd : public FrontEnd {
   void fe_cursor_show() override;
   void fe_cursor_hide() override;
   void fe_msg_hide() override;
+  void fe_main_screen() override;
 
   void fe_hex_editor() override;
   void fe_rom_define() override;

@@ -16,17 +16,21 @@
 #include "fullscreen/screen_ui.h"
 #include "platform/default_board.h"
 #include "platform/headless_session.h"
+#include "platform/key_decoder.h"
 #include "platform/stdio_console.h"
 #include "platform/system_clock.h"
+#include "platform/terminal_console.h"
 #include "platform/terminal_session.h"
 
 namespace rw {
 namespace {
 
-// Start-up, command loop and exit with the given key source; `ui` is the
-// screen the session shows.
-int run_with(KeySource& keys, StdioConsole& console, std::span<const char* const> args,
-             const std::function<void(ScreenUi&)>& attach) {
+// Start-up, command loop and exit with the given key source. `attach`
+// hands the screen to the session before start-up, `finish` sees it once
+// more at the end, while it still exists.
+int run_with(KeySource& keys, Console& console, std::span<const char* const> args,
+             const std::function<void(ScreenUi&)>& attach,
+             const std::function<void(ScreenUi&)>& finish = {}) {
   rw::Context cx(Program::romwriter);
   SystemClock clock;
   ScreenUi ui(keys, &console);
@@ -37,11 +41,14 @@ int run_with(KeySource& keys, StdioConsole& console, std::span<const char* const
   cx.fe = &fe;
   const auto board = make_default_board(cx);
   cx.port = board.get();
+  int status = 0;
   try {
-    return run_program(cx, args);
+    status = run_program(cx, args);
   } catch (const ProgramExit& e) {
-    return e.status;
+    status = e.status;
   }
+  if (finish) finish(ui);
+  return status;
 }
 
 std::string env(const char* name) {
@@ -65,22 +72,33 @@ int run_headless(StdioConsole& console, std::span<const char* const> args,
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);
       });
-  const int status =
-      run_with(session.keys(), console, args, [&](ScreenUi& ui) { session.attach(ui.scr.vram()); });
-  if (!every) session.dump();
-  return status;
+  return run_with(
+      session.keys(), console, args, [&](ScreenUi& ui) { session.attach(ui.scr.vram()); },
+      [&](ScreenUi&) {
+        if (!every) session.dump();
+      });
 }
 
 int run_terminal(StdioConsole& console, std::span<const char* const> args) {
-  TerminalSession session(STDIN_FILENO, STDOUT_FILENO);
-  if (!session.active()) {
-    std::fprintf(stderr,
-                 "romwriter: standard input is no terminal (ROMW_KEYS=FILE runs the program "
-                 "with the keys of a script)\n");
-    return 1;
+  std::string unseen;
+  int status = 0;
+  {
+    TerminalSession session(STDIN_FILENO, STDOUT_FILENO,
+                            esc_timeout_setting(std::getenv("ROMW_ESC_TIMEOUT")));
+    if (!session.active()) {
+      std::fprintf(stderr,
+                   "romwriter: standard input is no terminal (ROMW_KEYS=FILE runs the program "
+                   "with the keys of a script)\n");
+      return 1;
+    }
+    TerminalConsole screen_console(console, session);
+    status = run_with(session.keys(), screen_console, args,
+                      [&](ScreenUi& ui) { session.show(ui.scr.vram()); });
+    unseen = screen_console.take_unseen();
   }
-  return run_with(session.keys(), console, args,
-                  [&](ScreenUi& ui) { session.show(ui.scr.vram()); });
+  // The terminal is the shell's again: what the screen covered is shown.
+  if (!unseen.empty()) console.write(unseen);
+  return status;
 }
 
 }  // namespace

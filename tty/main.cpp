@@ -7,6 +7,7 @@
 #include "core/job/program_exit.h"
 #include "core/job/startup.h"
 #include "platform/default_board.h"
+#include "platform/interrupt_signals.h"
 #include "platform/stdio_console.h"
 #include "platform/system_clock.h"
 #include "tty/tty_front_end.h"
@@ -19,12 +20,14 @@ int main(int argc, char** argv) {
     return *status;
   }
   rw::Context cx(rw::Program::romwriter_tty);
-  rw::StdioConsole console(stdin, stdout, rw::StdioConsole::locale_is_sjis());
+  rw::StdioConsole console(stdin, stdout, rw::StdioConsole::locale_is_sjis(), stderr);
+  rw::InterruptSignals signals;
   rw::SystemClock clock;
   rw::TtyFrontEnd fe(cx);
   cx.console = &console;
   cx.clock = &clock;
   cx.fe = &fe;
+  cx.interrupt = &signals;
   const auto board = rw::make_default_board(cx);
   cx.port = board.get();
   try {

@@ -10,6 +10,7 @@
 #include "core/board/port_protocol.h"
 #include "core/board/power_sequence.h"
 #include "core/board/rom_write.h"
+#include "core/job/interrupt.h"
 #include "core/transfer/transfer.h"
 #include "core/transfer/transfer_state.h"
 #include "core/transfer/verify_dump.h"
@@ -37,7 +38,7 @@ int16_t rom_rd(Context& cx) {
   }
   gibs(cx);
   for (int i = 0; i < 32; ++i) {
-    if (ts.remain <= 0) {
+    if (ts.remain <= 0 || interrupted(cx)) {  // the engine sees the request
       ts.end_of_data = true;
       return 21;
     }
@@ -65,9 +66,10 @@ int16_t rom_rd(Context& cx) {
 namespace {
 
 // After the second failed address the engine still hands over the whole
-// blocks it has queued; they are dropped, not programmed.
+// blocks it has queued; they are dropped, not programmed. So are they once
+// the operator asked to stop.
 bool write_stopped(Context& cx, TransferState& ts, int16_t n) {
-  if (cx.job.err_count <= 1) return false;
+  if (cx.job.err_count <= 1 && !interrupted(cx)) return false;
   for (int16_t i = 0; i < n; ++i) ts.take();
   return true;
 }
@@ -94,7 +96,7 @@ int16_t rom_wt(Context& cx, int16_t n) {
       --left;
     }
     if (rom_write1(cx) != 0) ++j.err_count;
-    if (j.err_count > 1) {
+    if (j.err_count > 1 || (left > 0 && interrupted(cx))) {
       while (left-- > 0) ts.take();  // the rest of this call is not programmed
       return -1;
     }
@@ -117,7 +119,7 @@ int16_t rom_page_wt(Context& cx, int16_t n) {
     for (int16_t i = 0; i < count; ++i) units[static_cast<std::size_t>(i)] = ts.take();
     left = static_cast<int16_t>(left - count);
     if (page_write(cx, units.data(), count) != 0) ++j.err_count;
-    if (j.err_count > 1) {
+    if (j.err_count > 1 || (left > 0 && interrupted(cx))) {
       while (left-- > 0) ts.take();
       return -1;
     }
@@ -128,6 +130,10 @@ int16_t rom_page_wt(Context& cx, int16_t n) {
 int16_t rom_vf(Context& cx, int16_t n) {
   TransferState& ts = run_state(cx);
   const int width = cx.device.setup.width;
+  if (interrupted(cx)) {
+    ts.taken(n);
+    return -1;
+  }
   int16_t left = n;
   while (left > 0) {
     int16_t lo = 0;
@@ -152,6 +158,36 @@ int16_t rom_vf(Context& cx, int16_t n) {
       --left;
     }
     if (cx.job.err_count > 1) return -1;
+  }
+  return 0;
+}
+
+int16_t rom_blank_ck(Context& cx, int16_t n) {
+  TransferState& ts = run_state(cx);
+  TransferReport& rep = cx.media.report;
+  const int width = cx.device.setup.width;
+  if (interrupted(cx)) {
+    ts.taken(n);
+    return -1;
+  }
+  int16_t left = n;
+  while (left > 0) {
+    int16_t lo = 0;
+    int16_t hi = 0;
+    if (read_word(cx, ts.wt_adrs >> width, lo, hi) != 0) {
+      cx.job.err_count = 100;  // the board stopped answering: nothing is known
+      ts.taken(left);
+      return -1;
+    }
+    const int16_t part = (width == 1 && (ts.wt_adrs & 1) != 0) ? hi : lo;
+    const int16_t u = ts.peek_sink(0);
+    // A cell can only go from 1 to 0: the image needs a 1 the part has lost.
+    if (u >= 0 && (u & ~part & 0xFF) != 0) {
+      if (rep.not_blank == 0) rep.not_blank_first = ts.wt_adrs;
+      ++rep.not_blank;
+    }
+    ts.take();
+    --left;
   }
   return 0;
 }
