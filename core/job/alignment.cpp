@@ -79,7 +79,7 @@ void restore(JobParams& j, const AlignmentValues& v) {
   j.almnt = v.almnt;
 }
 
-int try_alignment(Context& cx, std::string text);
+int try_alignment(Context& cx, std::string& text);
 
 }  // namespace
 
@@ -87,14 +87,14 @@ int try_alignment(Context& cx, std::string text);
 // the job nor the saved configuration keeps half of it.
 int set_alignment(Context& cx, std::string text) {
   const AlignmentValues before = alignment_values(cx.job);
-  const int r = try_alignment(cx, std::move(text));
+  const int r = try_alignment(cx, text);
   if (r < 0) restore(cx.job, before);
   return r;
 }
 
 namespace {
 
-int try_alignment(Context& cx, std::string text) {
+int try_alignment(Context& cx, std::string& text) {
   if (text.empty()) {
     for (std::string_view line : kModeHelp) post(cx, {line, LineEnd::newline}, Tone::normal);
     return 1;
