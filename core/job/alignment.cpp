@@ -1,6 +1,7 @@
 #include "core/job/alignment.h"
 
 #include <string_view>
+#include <utility>
 
 #include "core/job/context.h"
 #include "core/job/front_end.h"
@@ -54,7 +55,46 @@ std::string mode_code(char letter, char second) {
 
 }  // namespace
 
+namespace {
+
+// The six digits and what derives from them, kept while a new code is tried.
+struct AlignmentValues {
+  int16_t rom_width, elmnt_rd, elmnt_rd_msk, elmnt_wt, rd_pos, wt_pos, invert;
+  std::array<int16_t, 4> almnt;
+};
+
+AlignmentValues alignment_values(const JobParams& j) {
+  return {j.rom_width, j.elmnt_rd, j.elmnt_rd_msk, j.elmnt_wt, j.rd_pos, j.wt_pos, j.invert,
+          j.almnt};
+}
+
+void restore(JobParams& j, const AlignmentValues& v) {
+  j.rom_width = v.rom_width;
+  j.elmnt_rd = v.elmnt_rd;
+  j.elmnt_rd_msk = v.elmnt_rd_msk;
+  j.elmnt_wt = v.elmnt_wt;
+  j.rd_pos = v.rd_pos;
+  j.wt_pos = v.wt_pos;
+  j.invert = v.invert;
+  j.almnt = v.almnt;
+}
+
+int try_alignment(Context& cx, std::string& text);
+
+}  // namespace
+
+// A refused code leaves the values in force as they were, so that neither
+// the job nor the saved configuration keeps half of it.
 int set_alignment(Context& cx, std::string text) {
+  const AlignmentValues before = alignment_values(cx.job);
+  const int r = try_alignment(cx, text);
+  if (r < 0) restore(cx.job, before);
+  return r;
+}
+
+namespace {
+
+int try_alignment(Context& cx, std::string& text) {
   if (text.empty()) {
     for (std::string_view line : kModeHelp) post(cx, {line, LineEnd::newline}, Tone::normal);
     return 1;
@@ -94,6 +134,8 @@ int set_alignment(Context& cx, std::string text) {
   }
   return derive_alignment(job);
 }
+
+}  // namespace
 
 int derive_alignment(JobParams& job) {
   job.elmnt_rd_msk = static_cast<int16_t>(job.elmnt_rd - 1);

@@ -69,15 +69,17 @@ int dry_transfer(Context& cx, MediaWriter sink) {
   return result;
 }
 
-// The whole source, as the Write will take it, before the board is touched.
-// A device source needs the board to be read at all: it is left to the run.
-int source_checked(Context& cx) {
+}  // namespace
+
+int write_source_check(Context& cx) {
   if (read_medium(cx, cx.job.read_fmt) == Medium::rom) return kPassRan;
   if (open_read_file(cx) != 0) return kPassNotOpened;
   const int result = dry_transfer(cx, null_wt);
   close_job_files(cx);
   return result == 0 && !cx.media.report.failed ? kPassRan : kPassFailed;
 }
+
+namespace {
 
 // UV-EPROMs, OTP parts and the flash rows: programming only clears bits.
 // The EEPROM classes rewrite whole bytes.
@@ -107,10 +109,11 @@ int part_checked(Context& cx) {
 
 // The Write ends before programming: says so, nothing was programmed.
 int write_refused(Context& cx, int check) {
-  if (check == kPassFailed && !note_interrupt(cx)) {
+  if (check == kPassFailed) {
     note_failure(cx);
     post(cx, kWriteStopped, Tone::alert);
     cx.fe->fe_note("Nothing was programmed", Tone::alert);
+    note_interrupt(cx);
   }
   // A read file that did not open ends the operation without a re-binding
   // (which could only add a second message).
@@ -154,7 +157,7 @@ int cmd_write(Context& cx) {
     bind_write_medium(cx, j.write_fmt);
     return -1;
   }
-  int check = source_checked(cx);
+  int check = write_source_check(cx);
   if (check == kPassRan && clears_bits_only(cx)) check = part_checked(cx);
   if (check != kPassRan) return write_refused(cx, check);
 
