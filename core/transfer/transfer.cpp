@@ -355,8 +355,8 @@ int transfer(Context& cx) {
 
   do {
     ts.new_segment = false;
-    int16_t r = cx.media.reader(cx);
-    if (r == 30 || r == 31) return -1;
+    const ReadStatus r = cx.media.reader(cx);
+    if (r == ReadStatus::read_error || r == ReadStatus::checksum_error) return -1;
     if (!ts.new_segment) {
       ts.q_count = static_cast<int16_t>(ts.q_count + ts.pending);
       ts.pending = 0;
