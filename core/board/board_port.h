@@ -7,6 +7,9 @@
 
 namespace rw {
 
+// The low eight bits of a value, as a port byte.
+constexpr uint8_t low_byte(int v) { return static_cast<uint8_t>(v & 0xFF); }
+
 class BoardPort {
  public:
   virtual ~BoardPort() = default;

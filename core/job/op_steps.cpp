@@ -5,6 +5,7 @@
 #include "core/job/interrupt.h"
 #include "core/job/message.h"
 #include "core/job/strf.h"
+#include "core/transfer/hex_text.h"
 #include "core/transfer/text_record.h"
 #include "core/transfer/transfer.h"
 

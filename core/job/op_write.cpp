@@ -17,6 +17,7 @@
 #include "core/job/operations.h"
 #include "core/job/questions.h"
 #include "core/job/strf.h"
+#include "core/transfer/hex_text.h"
 #include "core/transfer/job_files.h"
 #include "core/transfer/media_binding.h"
 #include "core/transfer/media_codes.h"

@@ -3,6 +3,7 @@
 #include "core/job/console.h"
 #include "core/job/strf.h"
 #include "core/transfer/hex_digits.h"
+#include "core/transfer/hex_text.h"
 #include "core/transfer/media_messages.h"
 #include "core/transfer/text_record.h"
 #include "core/transfer/transfer.h"

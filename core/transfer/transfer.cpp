@@ -9,6 +9,7 @@
 #include "core/job/interrupt.h"
 #include "core/job/program_exit.h"
 #include "core/job/strf.h"
+#include "core/transfer/hex_text.h"
 #include "core/transfer/media_messages.h"
 #include "core/transfer/text_record.h"
 #include "core/transfer/transfer_progress.h"
