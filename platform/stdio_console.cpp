@@ -9,8 +9,29 @@
 
 namespace rw {
 
-StdioConsole::StdioConsole(std::FILE* in, std::FILE* out, bool sjis_locale)
-    : in_(in), out_(out), sjis_locale_(sjis_locale) {}
+StdioConsole::StdioConsole(std::FILE* in, std::FILE* out, bool sjis_locale, std::FILE* err)
+    : in_(in), out_(out), err_(err), sjis_locale_(sjis_locale) {}
+
+namespace {
+
+void put(std::FILE* f, std::string_view text, bool sjis_locale) {
+  bool ascii = true;
+  for (unsigned char c : text) {
+    if (c >= 0x80) {
+      ascii = false;
+      break;
+    }
+  }
+  if (ascii || sjis_locale) {
+    std::fwrite(text.data(), 1, text.size(), f);
+  } else {
+    std::string u = sjis_to_utf8(text);
+    std::fwrite(u.data(), 1, u.size(), f);
+  }
+  std::fflush(f);
+}
+
+}  // namespace
 
 bool StdioConsole::locale_is_sjis() {
   std::setlocale(LC_CTYPE, "");
@@ -20,21 +41,10 @@ bool StdioConsole::locale_is_sjis() {
          cs == "SHIFT-JIS";
 }
 
-void StdioConsole::write(std::string_view text) {
-  bool ascii = true;
-  for (unsigned char c : text) {
-    if (c >= 0x80) {
-      ascii = false;
-      break;
-    }
-  }
-  if (ascii || sjis_locale_) {
-    std::fwrite(text.data(), 1, text.size(), out_);
-  } else {
-    std::string u = sjis_to_utf8(text);
-    std::fwrite(u.data(), 1, u.size(), out_);
-  }
-  std::fflush(out_);
+void StdioConsole::write(std::string_view text) { put(out_, text, sjis_locale_); }
+
+void StdioConsole::write_error(std::string_view text) {
+  if (err_ != nullptr) put(err_, text, sjis_locale_);
 }
 
 std::optional<std::string> StdioConsole::read_line() {
