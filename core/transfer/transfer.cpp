@@ -245,7 +245,10 @@ int transfer(Context& cx) {
   do {
     ts.new_segment = false;
     int16_t r = cx.media.reader(cx);
-    if (r == 30 || r == 31) return -1;
+    if (r == 30 || r == 31) {
+      if (ts.on_stop != nullptr) ts.on_stop(cx);
+      return -1;
+    }
     if (!ts.new_segment) {
       ts.q_count = static_cast<int16_t>(ts.q_count + ts.pending);
       ts.pending = 0;
