@@ -45,11 +45,16 @@ int class_filter(int cls, int key) {
   bool digit = key >= '0' && key <= '9';
   bool hex = digit || (up >= 'A' && up <= 'F');
   switch (cls) {
-    case field_decimal: return digit ? key : -1;
-    case field_hex: return hex ? up : -1;
-    case field_text: return key >= 0x20 && key <= 0xFF ? key : -1;
-    case field_signed_hex: return hex || up == '-' ? up : -1;
-    default: return -1;
+    case field_decimal:
+      return digit ? key : -1;
+    case field_hex:
+      return hex ? up : -1;
+    case field_text:
+      return key >= 0x20 && key <= 0xFF ? key : -1;
+    case field_signed_hex:
+      return hex || up == '-' ? up : -1;
+    default:
+      return -1;
   }
 }
 
@@ -71,8 +76,15 @@ int mline_read(ScreenUi& ui, int field, std::string_view title, std::string& buf
   scr.yprt(f.column, f.row, cell_blank, attr_white_reverse);
   int key;
   bool skip_trail = false;  // the trail byte of a refused lead byte follows
+  int trail = -1;           // the trail byte of the character just read, handled next
   for (;;) {
-    key = ui.get_key();
+    if (trail >= 0) {
+      key = trail;
+      trail = -1;
+    } else {
+      key = ui.get_key();
+      trail = ui.trail;
+    }
     if (key == key_return) break;
     scr.cursor_hide();
     if (key == key_ctrl_c) break;
@@ -96,7 +108,8 @@ int mline_read(ScreenUi& ui, int field, std::string_view title, std::string& buf
     if (c < 0) continue;
     bool trail_due = f.cls == field_text && awaits_trail(buffer);
     if (trail_due && !is_sjis_trail(c)) continue;
-    bool lead = f.cls == field_text && !trail_due && TextScreen::is_sjis_lead(static_cast<uint8_t>(c));
+    bool lead =
+        f.cls == field_text && !trail_due && TextScreen::is_sjis_lead(static_cast<uint8_t>(c));
     if (after_refused_lead && is_sjis_trail(c)) continue;
     if (length >= f.max_length || (lead && length + 2 > f.max_length)) {
       skip_trail = lead;
@@ -113,7 +126,7 @@ int mline_read(ScreenUi& ui, int field, std::string_view title, std::string& buf
     }
     scr.yprt(f.column + length + 1, f.row, cell_blank, attr_white_reverse);
   }
-  if (key == key_return && awaits_trail(buffer)) buffer.pop_back();  // half a character
+  if (awaits_trail(buffer)) buffer.pop_back();  // half a character, whatever ended the input
   scr.clear_area(f.column - 2, f.row - 1, f.width + 4, 3);
   return key;
 }
@@ -149,9 +162,15 @@ void raw_line_input(ScreenUi& ui, std::string& buffer, int max, int position) {
       }
       continue;
     }
-    buffer.push_back(static_cast<char>(key));
-    if (at != nullptr) at->code = static_cast<uint16_t>((at->code & 0xFF00) | (key & 0xFF));
-    ++p;
+    // A double-byte character goes in as its two bytes, or not at all.
+    const int trail = ui.trail;
+    if (trail >= 0 && static_cast<int>(buffer.size()) + 2 > max) continue;
+    for (int b : {key, trail}) {
+      if (b < 0) break;
+      buffer.push_back(static_cast<char>(b));
+      if (Cell* c = cell(p)) c->code = static_cast<uint16_t>((c->code & 0xFF00) | (b & 0xFF));
+      ++p;
+    }
   }
 }
 

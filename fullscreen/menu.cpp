@@ -55,7 +55,9 @@ int menu_redraw(ScreenUi& ui, int menu, std::string_view title) {
 }
 
 // The whole frame of the previous use is cleared, so that a menu reopened
-// with fewer items leaves no rows of its old frame behind.
+// with fewer items leaves no rows of its old frame behind, and so is the
+// new frame: the items do not cover the margin column on either side, where
+// whatever stood there before (the message window) would show through.
 int menu_open(ScreenUi& ui, int menu, std::string_view title, int count) {
   MenuDef* d = menu_at(ui, menu);
   if (d == nullptr) return -1;
@@ -63,6 +65,7 @@ int menu_open(ScreenUi& ui, int menu, std::string_view title, int count) {
   d->cursor = 0;
   d->count = std::max(count, 0);
   d->visible = std::min(d->max_rows, d->count);
+  clear_frame(ui, *d, d->visible);
   return menu_draw(ui, menu, title);
 }
 

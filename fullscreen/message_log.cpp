@@ -27,7 +27,20 @@ std::size_t fitting_length(std::string_view text, std::size_t limit) {
 
 }  // namespace
 
+// A line end in the text ends the window line there: the text after it
+// (if any) is the next line, and a final line end adds nothing more. No
+// line-end byte is ever kept as a cell.
 void MessageLog::msg_push(std::string_view text, uint8_t attr) {
+  text = text.substr(0, text.find('\0'));
+  for (std::size_t nl = text.find('\n'); nl != std::string_view::npos; nl = text.find('\n')) {
+    push_line(text.substr(0, nl), attr);
+    text.remove_prefix(nl + 1);
+    if (text.empty()) return;
+  }
+  push_line(text, attr);
+}
+
+void MessageLog::push_line(std::string_view text, uint8_t attr) {
   auto& l = lines_[static_cast<std::size_t>(head_)];
   std::size_t n = fitting_length(text, line_length);
   l.fill(' ');

@@ -19,7 +19,8 @@ class MessageLog {
   MessageLog() { msg_reset(); }
 
   // Appends one line (cut after 40 bytes, never inside a double-byte
-  // character); it is drawn by the next msg_show.
+  // character); it is drawn by the next msg_show. A "\n" in the text ends a
+  // line: "a\n" is the line "a", "a\nb" the lines "a" and "b".
   void msg_push(std::string_view text, uint8_t attr);
   void msg_puts(std::string_view text);
   // All 15 lines become 40 blanks; lines never written stay invisible (00h).
@@ -34,6 +35,8 @@ class MessageLog {
   uint8_t line_attr(int k) const;
 
  private:
+  void push_line(std::string_view text, uint8_t attr);
+
   std::array<std::array<char, line_length + 1>, line_count> lines_{};
   std::array<uint8_t, line_count> attrs_{};
   int head_ = 0;

@@ -44,7 +44,7 @@ std::array<FieldDef, field_count> make_field_table() {
       {30, 20, 40, 10, field_text, 0},
       {50, 22, 21, 20, field_text, 0},        // 3 ROM name
       {50, 22, 5, 2, field_decimal, 0},       // 4 retry count
-      {30, 22, 40, 10, field_text, 1},        // 5 file name typed in the file browser
+      {30, 22, 48, 47, field_text, 1},        // 5 file name typed in the file browser (up to column 77)
       {30, 22, 40, 38, field_text, 0},        // 6 write file name
       {48, 22, 30, 8, field_hex, 0},          // 7 top address
       {48, 22, 30, 8, field_hex, 0},          // 8 total address number

@@ -78,7 +78,9 @@ void TextScreen::put_rule_text(int column, int row, int n, std::string_view text
   write_cells(column, row, n, cells.data(), attr);
 }
 
-void TextScreen::title_bar(std::string_view text) { put_field(0, 0, columns, text, attr_white_reverse); }
+void TextScreen::title_bar(std::string_view text) {
+  put_field(0, 0, columns, text, attr_white_reverse);
+}
 
 void TextScreen::put_ank_string(int position, std::string_view text) {
   for (std::size_t i = 0; i < text.size() && text[i] != '\0'; ++i) {
@@ -87,6 +89,15 @@ void TextScreen::put_ank_string(int position, std::string_view text) {
     if (p >= columns * rows) break;
     Cell& cell = vram_.cells[static_cast<std::size_t>(p)];
     cell.code = static_cast<uint16_t>((cell.code & 0xFF00) | static_cast<uint8_t>(text[i]));
+  }
+}
+
+void TextScreen::put_ank_cells(int column, int row, std::string_view bytes, uint8_t attr) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const int c = column + static_cast<int>(i);
+    if (c >= columns) break;
+    if (c >= 0 && row >= 0 && row < rows)
+      vram_.at(c, row) = Cell{static_cast<uint8_t>(bytes[i]), attr};
   }
 }
 

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "fullscreen/field_def.h"
+#include "fullscreen/file_browser_table.h"
 #include "fullscreen/menu_def.h"
 #include "fullscreen/message_log.h"
 #include "fullscreen/text_screen.h"
@@ -25,26 +27,54 @@ struct ScreenUi {
   ScreenUi(const ScreenUi&) = delete;
   ScreenUi& operator=(const ScreenUi&) = delete;
 
-  // The next key: a key given back with unget_key first, else the source's.
+  // The next key. A double-byte character is one key: the source delivers
+  // its Shift-JIS lead byte and trail byte one after the other, get_key
+  // reads both, gives back the lead byte and keeps the trail byte in
+  // `trail` (-1 after any other key), so that a trail byte never acts as a
+  // key of its own ("ア" is 83h 41h, and 41h is "A"). Line input takes the
+  // trail from there; every other key loop sees the character once.
   int get_key() {
     if (pushed_back >= 0) {
       int k = pushed_back;
       pushed_back = -1;
+      trail = pushed_trail;
+      pushed_trail = -1;
       return k;
     }
-    return keys.get_key();
+    int k = pending >= 0 ? pending : keys.get_key();
+    pending = -1;
+    trail = -1;
+    if (TextScreen::is_sjis_lead(static_cast<uint8_t>(k))) {
+      int t = keys.get_key();
+      if ((t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC)) {
+        trail = t;
+      } else {
+        pending = t;  // no trail byte: a key of its own, read next
+      }
+    }
+    return k;
   }
-  // Gives a key back so that the next get_key reads it again (one key).
-  void unget_key(int key) { pushed_back = key; }
+  // Gives a key back so that the next get_key reads it again (one key; a
+  // double-byte character with its trail byte).
+  void unget_key(int key) {
+    pushed_back = key;
+    pushed_trail = trail;
+  }
 
   TextScreen scr;
   MessageLog log;
   std::array<MenuDef, menu_count> menus;
   std::array<FieldDef, field_count> fields;
   int current_field = 0;  // the field of the last mline_read
+  // 1 while the command "Parameter change" runs; the media screens look at it.
+  int16_t in_param_change = 0;
+  DirTable dir_table;  // the file browser's listing
   KeySource& keys;
   Console* console;
   int pushed_back = -1;
+  int pushed_trail = -1;
+  int trail = -1;    // trail byte of the last key when it was a double-byte character
+  int pending = -1;  // a key read after a lead byte that was no trail byte
 };
 
 }  // namespace rw

@@ -45,6 +45,11 @@ class TextScreen {
   void put_rule_text(int column, int row, int n, std::string_view text, uint8_t attr);
   void title_bar(std::string_view text);
   void put_ank_string(int position, std::string_view text);
+  // Each byte of `bytes` as one ANK cell (high byte 00h) from (column, row),
+  // in `attr`, clipped at the row's end. For bytes that are no text: the
+  // graphic codes 80h-9Fh and E0h-FFh stay single cells here, where the text
+  // operations would pair them with the next byte as a double-byte character.
+  void put_ank_cells(int column, int row, std::string_view bytes, uint8_t attr);
 
   // Areas.
   void clear_area(int column, int row, int width, int height);

@@ -6,10 +6,13 @@ namespace rw {
 namespace {
 
 // PC-9801 ANK graphics 80h-9Fh: blocks, box pieces, the rules (95h, 96h) and
-// the rounded frame corners (9Ch-9Fh).
+// the rounded frame corners (9Ch-9Fh). The thin edge lines 88h (left), 94h
+// (top) and 97h (right), with which the hex editor frames its dump, are
+// drawn as the box-drawing rules: the eighth blocks are missing from many
+// terminal fonts or drawn apart from the rules beside them.
 constexpr std::string_view graphics_80[32] = {
-    "▁", "▂", "▃", "▄", "▅", "▆", "▇", "█", "▏", "▎", "▍", "▌", "▋", "▊", "▉", "┼",
-    "┴", "┬", "┤", "├", "▔", "─", "│", "▕", "┌", "┐", "└", "┘", "╭", "╮", "╰", "╯"};
+    "▁", "▂", "▃", "▄", "▅", "▆", "▇", "█", "│", "▎", "▍", "▌", "▋", "▊", "▉", "┼",
+    "┴", "┬", "┤", "├", "─", "─", "│", "│", "┌", "┐", "└", "┘", "╭", "╮", "╰", "╯"};
 // E0h-F0h; the rest of E0h-FFh are double-width symbols (円 年 月 ...) that
 // have no one-column form.
 constexpr std::string_view graphics_e0[17] = {"═", "╞", "╪", "╡", "◢", "◣", "◥", "◤", "♠",

@@ -11,22 +11,41 @@ namespace {
 constexpr std::size_t max_params = 32;
 
 // The first parameter of a CSI sequence ("1;5" -> 1); 0 when there is none.
-int first_param(const std::string& params) {
-  return std::atoi(params.c_str());
-}
+int first_param(const std::string& params) { return std::atoi(params.c_str()); }
 
 std::optional<int> cursor_key(uint8_t final_byte) {
   switch (final_byte) {
-    case 'A': case 'a': return key_up;
-    case 'B': case 'b': return key_down;
-    case 'C': case 'c': return key_right;
-    case 'D': case 'd': return key_left;
-    case 'H': return key_home;
-    default: return std::nullopt;
+    case 'A':
+    case 'a':
+      return key_up;
+    case 'B':
+    case 'b':
+      return key_down;
+    case 'C':
+    case 'c':
+      return key_right;
+    case 'D':
+    case 'd':
+      return key_left;
+    case 'H':
+      return key_home;
+    default:
+      return std::nullopt;
   }
 }
 
 }  // namespace
+
+int64_t esc_timeout_setting(const char* text) {
+  if (text == nullptr || *text == '\0') return KeyDecoder::default_esc_timeout_ms;
+  int64_t value = 0;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return KeyDecoder::default_esc_timeout_ms;
+    value = value * 10 + (*p - '0');
+    if (value > 5000) return KeyDecoder::default_esc_timeout_ms;
+  }
+  return value >= 1 ? value : KeyDecoder::default_esc_timeout_ms;
+}
 
 void KeyDecoder::feed(uint8_t b, int64_t now_ms) {
   if (state_ != State::ground && now_ms - last_ >= timeout_) timeout();
@@ -106,11 +125,18 @@ void KeyDecoder::ground(uint8_t b) {
     emit(key_bs);
     return;
   }
+  if (b == 0x1A) {
+    emit(suspend_request);
+    return;
+  }
   if (b < 0x80 || !utf8_) {
     emit(b);
     return;
   }
-  int need = b >= 0xC2 && b <= 0xDF ? 1 : b >= 0xE0 && b <= 0xEF ? 2 : b >= 0xF0 && b <= 0xF4 ? 3 : 0;
+  int need = b >= 0xC2 && b <= 0xDF   ? 1
+             : b >= 0xE0 && b <= 0xEF ? 2
+             : b >= 0xF0 && b <= 0xF4 ? 3
+                                      : 0;
   if (need == 0) return;  // not the start of a UTF-8 character
   utf8_seq_.assign(1, static_cast<char>(b));
   utf8_need_ = need;
@@ -138,10 +164,14 @@ void KeyDecoder::finish_ss3(uint8_t final_byte) {
     return;
   }
   // The keypad in application mode.
-  if (final_byte == 'M') emit(key_return);
-  else if (final_byte >= 'p' && final_byte <= 'y') emit('0' + (final_byte - 'p'));
-  else if (final_byte >= 'j' && final_byte <= 'o') emit("*+,-./"[final_byte - 'j']);
-  else if (final_byte == 'X') emit('=');
+  if (final_byte == 'M')
+    emit(key_return);
+  else if (final_byte >= 'p' && final_byte <= 'y')
+    emit('0' + (final_byte - 'p'));
+  else if (final_byte >= 'j' && final_byte <= 'o')
+    emit("*+,-./"[final_byte - 'j']);
+  else if (final_byte == 'X')
+    emit('=');
 }
 
 // Nothing followed in time. A lone ESC is the ESC key; ESC [ and ESC O

@@ -9,8 +9,8 @@
 // on the keypad) 0Dh; Backspace (7Fh or 08h) 08h; Ctrl-C stays 03h. Other
 // escape sequences (function keys, End, Insert, Delete, paging) have no key
 // on the target and are dropped whole, so none of their bytes turns into a
-// typed character. An ESC that no sequence follows within the timeout is the
-// ESC key. UTF-8 characters are handed on as their Shift-JIS bytes.
+// typed character. Ctrl-Z becomes suspend_request. An ESC that no sequence follows within the
+// timeout is the ESC key. UTF-8 characters are handed on as their Shift-JIS bytes.
 #pragma once
 
 #include <cstdint>
@@ -20,9 +20,17 @@
 
 namespace rw {
 
+// The ESC timeout from a setting (the environment variable ROMW_ESC_TIMEOUT,
+// milliseconds, 1-5000, for slow remote links); the default for no setting
+// or one that is no such number.
+int64_t esc_timeout_setting(const char* text);
+
 class KeyDecoder {
  public:
   static constexpr int64_t default_esc_timeout_ms = 60;
+  // Not a key: Ctrl-Z typed on the terminal (its raw byte 1Ah would read as
+  // HOME/CLR), handed on so that the program can stop as a shell job does.
+  static constexpr int suspend_request = 0x100;
 
   explicit KeyDecoder(int64_t esc_timeout_ms = default_esc_timeout_ms, bool utf8_input = true)
       : timeout_(esc_timeout_ms), utf8_(utf8_input) {}
@@ -51,8 +59,8 @@ class KeyDecoder {
   int64_t timeout_;
   bool utf8_;
   State state_ = State::ground;
-  int64_t last_ = 0;     // time of the last byte of a pending sequence
-  std::string params_;   // parameter and intermediate bytes of a CSI / SS3
+  int64_t last_ = 0;    // time of the last byte of a pending sequence
+  std::string params_;  // parameter and intermediate bytes of a CSI / SS3
   std::string utf8_seq_;
   int utf8_need_ = 0;
   std::deque<int> keys_;

@@ -18,9 +18,11 @@ constexpr char leave_screen[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
 // read by the handler, and there is at most one raw terminal at a time.
 struct SignalRestore {
   volatile std::sig_atomic_t armed = 0;
+  volatile std::sig_atomic_t resumed = 0;  // set when the program continues after a stop
   int in_fd = -1;
   int out_fd = -1;
   termios saved{};
+  termios raw{};
 };
 SignalRestore signal_restore;
 
@@ -52,12 +54,46 @@ extern "C" void restore_and_reraise(int sig) {
   std::raise(sig);
 }
 
+// Ctrl-C and Ctrl-Z reach the program as keys; a stop (Ctrl-Z handed on by
+// the key input, or SIGTSTP sent by someone else) gives the shell its
+// terminal back first, and when the job continues ("fg") the raw mode and
+// the alternate screen come back and the screen is to be drawn whole.
+// Async-signal-safe: tcsetattr, write, sigaction, sigprocmask and raise.
+extern "C" void stop_and_continue(int sig) {
+  int saved_errno = errno;
+  const bool armed = signal_restore.armed != 0;
+  if (armed) {
+    ::tcsetattr(signal_restore.in_fd, TCSADRAIN, &signal_restore.saved);
+    write_all(signal_restore.out_fd, leave_screen, sizeof leave_screen - 1);
+  }
+  struct sigaction dfl;
+  std::memset(&dfl, 0, sizeof dfl);
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  struct sigaction mine;
+  ::sigaction(sig, &dfl, &mine);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, sig);
+  sigset_t before;
+  ::sigprocmask(SIG_UNBLOCK, &unblock, &before);
+  std::raise(sig);  // the process stops here until it is continued
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  ::sigaction(sig, &mine, nullptr);
+  if (armed && signal_restore.armed) {
+    ::tcsetattr(signal_restore.in_fd, TCSADRAIN, &signal_restore.raw);
+    write_all(signal_restore.out_fd, enter_screen, sizeof enter_screen - 1);
+    signal_restore.resumed = 1;
+  }
+  errno = saved_errno;
+}
+
 // std::exit() from anywhere ends the program without unwinding the stack.
 extern "C" void restore_at_exit() { restore_from_record(); }
 
 }  // namespace
 
-const int RawTerminal::signals_[signal_count] = {SIGHUP, SIGINT,  SIGQUIT, SIGTERM, SIGABRT,
+const int RawTerminal::signals_[signal_count] = {SIGHUP,  SIGINT, SIGQUIT, SIGTERM, SIGABRT,
                                                  SIGSEGV, SIGBUS, SIGFPE,  SIGILL};
 
 RawTerminal::RawTerminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
@@ -72,15 +108,24 @@ RawTerminal::RawTerminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd)
   signal_restore.in_fd = in_fd_;
   signal_restore.out_fd = out_fd_;
   signal_restore.saved = saved_;
+  signal_restore.raw = raw;
+  signal_restore.resumed = 0;
   signal_restore.armed = 1;
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = restore_and_reraise;
   sigemptyset(&sa.sa_mask);
   for (int i = 0; i < signal_count; ++i) ::sigaction(signals_[i], &sa, &previous_[i]);
+  struct sigaction stop;
+  std::memset(&stop, 0, sizeof stop);
+  stop.sa_handler = stop_and_continue;
+  sigemptyset(&stop.sa_mask);
+  stop.sa_flags = SA_RESTART;
+  ::sigaction(SIGTSTP, &stop, &previous_tstp_);
   if (::tcsetattr(in_fd_, TCSAFLUSH, &raw) != 0) {
     signal_restore.armed = 0;
     for (int i = 0; i < signal_count; ++i) ::sigaction(signals_[i], &previous_[i], nullptr);
+    ::sigaction(SIGTSTP, &previous_tstp_, nullptr);
     return;
   }
   active_ = true;
@@ -93,8 +138,19 @@ void RawTerminal::restore() {
   active_ = false;
   signal_restore.armed = 0;
   for (int i = 0; i < signal_count; ++i) ::sigaction(signals_[i], &previous_[i], nullptr);
+  ::sigaction(SIGTSTP, &previous_tstp_, nullptr);
   ::tcsetattr(in_fd_, TCSAFLUSH, &saved_);
   write_all(out_fd_, leave_screen, sizeof leave_screen - 1);
+}
+
+void RawTerminal::suspend() {
+  if (active_) std::raise(SIGTSTP);
+}
+
+bool RawTerminal::take_resumed() {
+  if (signal_restore.resumed == 0) return false;
+  signal_restore.resumed = 0;
+  return true;
 }
 
 RawTerminal::~RawTerminal() { restore(); }

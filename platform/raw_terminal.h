@@ -6,7 +6,8 @@
 // - by an exit handler when std::exit() ends the program without unwinding,
 // and by a signal handler for the signals that would end the program
 // without unwinding (hang-up, kill, a crash); the handler then lets the
-// signal take its ordinary course.
+// signal take its ordinary course. A stop (SIGTSTP) gives the terminal back
+// for as long as the program is stopped.
 #pragma once
 
 #include <termios.h>
@@ -28,6 +29,15 @@ class RawTerminal {
   // Puts the saved settings back now (also done by the destructor).
   void restore();
 
+  // Stops the program as Ctrl-Z does in a shell: the terminal gets its own
+  // settings and screen back while the job is stopped, raw mode and the
+  // alternate screen return when it continues. SIGTSTP sent from outside
+  // does the same.
+  void suspend();
+  // True once after the program continued from a stop: what the terminal
+  // shows is no longer the screen and has to be drawn whole.
+  static bool take_resumed();
+
  private:
   static constexpr int signal_count = 9;
   static const int signals_[signal_count];
@@ -37,6 +47,7 @@ class RawTerminal {
   termios saved_{};
   bool active_ = false;
   struct sigaction previous_[signal_count] = {};
+  struct sigaction previous_tstp_ = {};
 };
 
 }  // namespace rw

@@ -1,6 +1,13 @@
 // The program's standard input and output. Text goes out as UTF-8 unless
 // the locale's character set is Shift-JIS, in which case the bytes pass
-// unchanged; typed lines are converted back the same way.
+// unchanged; typed lines are converted back the same way (file names are
+// read as typed, see read_raw_line).
+//
+// An input line is read into a bounded buffer: the bytes beyond kLineMax
+// are read and dropped, so that an input that never ends a line (a stuck
+// serial line, /dev/zero) keeps the memory flat. Every answer limit of the
+// prompts is far below kLineMax, so a line cut there is still refused as
+// too long.
 #pragma once
 
 #include <cstdio>
@@ -11,19 +18,26 @@ namespace rw {
 
 class StdioConsole : public Console {
  public:
-  StdioConsole(std::FILE* in, std::FILE* out, bool sjis_locale, std::FILE* err = stderr);
+  static constexpr std::size_t kLineMax = 1024;
+
+  StdioConsole(std::FILE* in, std::FILE* out, bool sjis_locale, std::FILE* err = nullptr);
   // Looks at the locale of the environment (LC_ALL, LC_CTYPE, LANG).
   static bool locale_is_sjis();
 
   void write(std::string_view text) override;
-  void write_error(std::string_view text) override;
   std::optional<std::string> read_line() override;
+  std::optional<std::string> read_raw_line() override;
+  void write_error(std::string_view text) override;
+  bool error_is_terminal() const override { return err_terminal_; }
 
  private:
+  std::optional<std::string> read_bounded();
+
   std::FILE* in_;
   std::FILE* out_;
   std::FILE* err_;
   bool sjis_locale_;
+  bool err_terminal_ = false;
 };
 
 }  // namespace rw

@@ -14,6 +14,10 @@ void TerminalDisplay::present(const TextVram& vram) {
     columns = ws.ws_col;
     rows = ws.ws_row;
   }
+  // A terminal that changed its size may have moved or wiped what it showed.
+  if (columns != last_columns_ || rows != last_rows_) renderer_.invalidate();
+  last_columns_ = columns;
+  last_rows_ = rows;
   buffer_.clear();
   renderer_.render(vram, columns, rows, buffer_);
   const char* p = buffer_.data();

@@ -25,6 +25,8 @@ class TerminalDisplay {
   int fd_;
   TerminalRenderer renderer_;
   std::string buffer_;
+  int last_columns_ = -1;  // the terminal's size at the last present
+  int last_rows_ = -1;
 };
 
 }  // namespace rw

@@ -24,10 +24,15 @@ int64_t TerminalKeys::now_ms() {
 
 int TerminalKeys::get_key() {
   for (;;) {
-    if (std::optional<int> key = decoder_.next_key()) return *key;
+    if (std::optional<int> key = decoder_.next_key()) {
+      if (*key != KeyDecoder::suspend_request) return *key;
+      if (on_suspend_) on_suspend_();
+      continue;
+    }
     if (on_wait_) on_wait_();
     int64_t wait = resize_check_ms;
-    if (std::optional<int64_t> d = decoder_.deadline()) wait = std::clamp<int64_t>(*d - now_ms(), 0, wait);
+    if (std::optional<int64_t> d = decoder_.deadline())
+      wait = std::clamp<int64_t>(*d - now_ms(), 0, wait);
     pollfd p{fd_, POLLIN, 0};
     int r = ::poll(&p, 1, static_cast<int>(wait));
     if (r < 0) {

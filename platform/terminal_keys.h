@@ -19,6 +19,8 @@ class TerminalKeys : public KeySource {
 
   // Called before each wait for input, e.g. to present the screen.
   void on_wait(std::function<void()> hook) { on_wait_ = std::move(hook); }
+  // Called for Ctrl-Z, which is no key of the program.
+  void on_suspend(std::function<void()> hook) { on_suspend_ = std::move(hook); }
 
   // The next key. When the terminal input ends (hang-up, end of file) the
   // program ends with status 1 (through program_exit, so the terminal is
@@ -30,6 +32,7 @@ class TerminalKeys : public KeySource {
 
   int fd_;
   std::function<void()> on_wait_;
+  std::function<void()> on_suspend_;
   KeyDecoder decoder_;
 };
 

@@ -2,9 +2,17 @@
 
 namespace rw {
 
-TerminalSession::TerminalSession(int in_fd, int out_fd)
-    : raw_(in_fd, out_fd), display_(out_fd), keys_(in_fd) {
+TerminalSession::TerminalSession(int in_fd, int out_fd, int64_t esc_timeout_ms)
+    : raw_(in_fd, out_fd), display_(out_fd), keys_(in_fd, KeyDecoder(esc_timeout_ms)) {
   keys_.on_wait([this] { present(); });
+  keys_.on_suspend([this] { suspend(); });
+}
+
+void TerminalSession::present() {
+  if (RawTerminal::take_resumed()) display_.invalidate();
+  if (held_ || vram_ == nullptr) return;
+  display_.present(*vram_);
+  ++frames_;
 }
 
 }  // namespace rw

@@ -4,6 +4,9 @@
 // the screen be shown with show(), and takes its keys from keys().
 #pragma once
 
+#include <cstdint>
+
+#include "platform/key_decoder.h"
 #include "platform/key_source.h"
 #include "platform/raw_terminal.h"
 #include "platform/terminal_display.h"
@@ -14,7 +17,8 @@ namespace rw {
 
 class TerminalSession {
  public:
-  TerminalSession(int in_fd, int out_fd);
+  TerminalSession(int in_fd, int out_fd,
+                  int64_t esc_timeout_ms = KeyDecoder::default_esc_timeout_ms);
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
@@ -23,16 +27,28 @@ class TerminalSession {
   KeySource& keys() { return keys_; }
   // The screen to present at every wait for a key.
   void show(const TextVram& vram) { vram_ = &vram; }
-  // Presents the screen now (before a long operation, say).
-  void present() {
-    if (vram_ != nullptr) display_.present(*vram_);
-  }
+  // Presents the screen now (before a long operation, say). After the
+  // program continued from a stop, or after text went to the terminal
+  // behind the screen's back (disturbed()), the screen is drawn whole.
+  void present();
+  // Text was written to the terminal outside the screen: the next present
+  // draws everything again.
+  void disturbed() { display_.invalidate(); }
+  // Ctrl-Z: the program stops until the shell continues it.
+  void suspend() { raw_.suspend(); }
+  // While held, present() draws nothing (text on the terminal is being read).
+  void hold(bool on) { held_ = on; }
+  // How many times the screen has been drawn (a frame that changed nothing
+  // counts too).
+  unsigned frames() const { return frames_; }
 
  private:
   RawTerminal raw_;
   TerminalDisplay display_;
   TerminalKeys keys_;
   const TextVram* vram_ = nullptr;
+  bool held_ = false;
+  unsigned frames_ = 0;
 };
 
 }  // namespace rw

@@ -3,26 +3,34 @@
 #include <span>
 
 #include "core/job/context.h"
+#include "core/job/long_options.h"
 #include "core/job/program_exit.h"
 #include "core/job/startup.h"
 #include "platform/default_board.h"
+#include "platform/interrupt_signals.h"
 #include "platform/stdio_console.h"
 #include "platform/system_clock.h"
 #include "tty/tty_front_end.h"
 
 int main(int argc, char** argv) {
+  const std::span<const char* const> args(argv + 1,
+                                          static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
+  if (const auto status =
+          rw::answer_long_options(rw::Program::romwriter_tty, args, stdout, stderr)) {
+    return *status;
+  }
   rw::Context cx(rw::Program::romwriter_tty);
-  rw::StdioConsole console(stdin, stdout, rw::StdioConsole::locale_is_sjis());
+  rw::StdioConsole console(stdin, stdout, rw::StdioConsole::locale_is_sjis(), stderr);
+  rw::InterruptSignals signals;
   rw::SystemClock clock;
   rw::TtyFrontEnd fe(cx);
   cx.console = &console;
   cx.clock = &clock;
   cx.fe = &fe;
+  cx.interrupt = &signals;
   const auto board = rw::make_default_board(cx);
   cx.port = board.get();
   try {
-    const std::span<const char* const> args(argv + 1,
-                                            static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
     return rw::run_program(cx, args);
   } catch (const rw::ProgramExit& e) {
     return e.status;

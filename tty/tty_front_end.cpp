@@ -10,7 +10,9 @@
 #include "core/job/alignment.h"
 #include "core/job/console.h"
 #include "core/job/input_error.h"
+#include "core/job/interrupt.h"
 #include "core/job/program_exit.h"
+#include "core/job/questions.h"
 #include "core/job/sjis.h"
 #include "core/job/strf.h"
 #include "core/job/upper_case.h"
@@ -87,10 +89,32 @@ void TtyFrontEnd::print(std::string_view text) { cx_.console->write(text); }
 
 void TtyFrontEnd::fe_msg(std::string_view text, Tone) { print(text); }
 
-std::string TtyFrontEnd::read_whole_answer(std::size_t limit, bool& too_long) {
-  std::optional<std::string> line = cx_.console->read_line();
+void TtyFrontEnd::fe_note(std::string_view text, Tone) {
+  if (progress_shown_) fe_progress("");
+  std::string line(text);
+  line += '\n';
+  cx_.console->write_error(line);
+}
+
+bool TtyFrontEnd::fe_progress_wanted() const { return cx_.console->error_is_terminal(); }
+
+void TtyFrontEnd::fe_progress(std::string_view text) {
+  if (!cx_.console->error_is_terminal()) return;
+  // Back to the start of the line, the text, the rest of the line cleared.
+  std::string line = "\r";
+  line += text;
+  line += "\x1b[K";
+  if (text.empty()) line = "\r\x1b[K";
+  progress_shown_ = !text.empty();
+  cx_.console->write_error(line);
+}
+
+std::string TtyFrontEnd::read_whole_answer(std::size_t limit, bool& too_long, bool raw) {
+  // A request to stop outside an operation ends the program as "Q" does.
+  if (interrupted(cx_)) program_exit(cx_.job.exit_code);
+  std::optional<std::string> line = raw ? cx_.console->read_raw_line() : cx_.console->read_line();
   // No more input: end as the command "Q" does.
-  if (!line) program_exit(cx_.job.exit_code);
+  if (!line || interrupted(cx_)) program_exit(cx_.job.exit_code);
   too_long = line->size() > limit;
   return std::move(*line);
 }
@@ -110,7 +134,6 @@ bool TtyFrontEnd::fe_confirm(std::string_view text) {
 }
 
 int TtyFrontEnd::ask_command() {
-  if (cx_.job.given.mode != 0) return 0;
   for (;;) {
     print(kCommandMenu);
     const std::string answer = read_answer(kMenuAnswerMax);
@@ -126,9 +149,6 @@ int TtyFrontEnd::ask_command() {
 }
 
 int TtyFrontEnd::ask_device() {
-  JobParams& job = cx_.job;
-  if (job.job_error == -1) return -1;
-  if (job.given.rom != 0) return 0;
   print("Input rom type = ");
   bool too_long = false;
   const std::string name = upper_case(read_whole_answer(kValueAnswerMax, too_long));
@@ -140,7 +160,8 @@ int TtyFrontEnd::ask_device() {
 
 int TtyFrontEnd::read_file_name(std::string& name) {
   bool too_long = false;
-  std::string answer = read_whole_answer(kFileNameMax, too_long);
+  // The bytes as typed: a name converted to Shift-JIS would name another file.
+  std::string answer = read_whole_answer(kFileNameMax, too_long, true);
   // A cut name could open another file: refuse it.
   if (too_long) return input_error(cx_, "File name too long (79 characters at most)");
   name = std::move(answer);
@@ -149,7 +170,6 @@ int TtyFrontEnd::read_file_name(std::string& name) {
 
 int TtyFrontEnd::ask_read_medium() {
   JobParams& job = cx_.job;
-  if (job.job_error == -1) return -1;
   if (job.given.read_fmt == 0) {
     print(sjis("\nリード媒体 \n"));
     print(" 1:Binary \n 2:S format  \n 3:Memory \n 4:Intel hex \n");
@@ -165,7 +185,6 @@ int TtyFrontEnd::ask_read_medium() {
 
 int TtyFrontEnd::ask_write_medium() {
   JobParams& job = cx_.job;
-  if (job.job_error == -1) return -1;
   if (job.given.write_fmt == 0) {
     print(sjis("\nライト媒体 \n"));
     print(" 1:Binary \n 2:S format  \n 3:Memory \n 4:Intel hex \n");
@@ -181,7 +200,6 @@ int TtyFrontEnd::ask_write_medium() {
 
 int TtyFrontEnd::ask_verify_medium() {
   JobParams& job = cx_.job;
-  if (job.job_error == -1) return -1;
   if (job.given.verify == 0) {
     print(sjis("\nベリファイ媒体 \n"));
     print(" 1:Rom verify \n 2:Memory verify \n Input = ");
@@ -192,14 +210,11 @@ int TtyFrontEnd::ask_verify_medium() {
   if (job.verify_fmt != 1 && job.verify_fmt != 2) {
     return input_error(cx_, "This verify type is not exist \n");
   }
-  if (job.verify_fmt == 1 && job.given.rom == 0) return ask_device();
+  if (job.verify_fmt == 1) return ask(cx_, Question::device);
   return 0;
 }
 
 int TtyFrontEnd::ask_alignment() {
-  JobParams& job = cx_.job;
-  if (job.job_error == -1) return -1;
-  if (job.given.align != 0) return 0;
   for (;;) {
     print("Almnt = ");
     const int r = set_alignment(cx_, read_answer(kValueAnswerMax));
@@ -219,17 +234,12 @@ int TtyFrontEnd::read_hex(int32_t& field, const char* error) {
 }
 
 int TtyFrontEnd::ask_top() {
-  JobParams& job = cx_.job;
-  if (job.job_error == -1) return -1;
-  if (job.given.top != 0) return 0;
   print("Top address (file,rom,mem) = ");
-  return read_hex(job.top_adrs, "Top of file input error");
+  return read_hex(cx_.job.top_adrs, "Top of file input error");
 }
 
 int TtyFrontEnd::ask_total() {
   JobParams& job = cx_.job;
-  if (job.job_error == -1) return -1;
-  if (job.given.total != 0) return 0;
   print("Total address number = ");
   bool too_long = false;
   const std::string answer = read_whole_answer(kValueAnswerMax, too_long);
@@ -245,17 +255,12 @@ int TtyFrontEnd::ask_total() {
 }
 
 int TtyFrontEnd::ask_offset() {
-  JobParams& job = cx_.job;
-  if (job.job_error == -1) return -1;
-  if (job.given.offset != 0) return 0;
   print("Write or verify offset = ");
-  return read_hex(job.ofst_wt, "Write offset input error");
+  return read_hex(cx_.job.ofst_wt, "Write offset input error");
 }
 
 int TtyFrontEnd::ask_address() {
   JobParams& job = cx_.job;
-  if (job.job_error == -1) return -1;
-  if (job.given.address != 0) return 0;
   print("Address = ");
   if (read_hex(job.one_address, "Address input error") < 0) return -1;
   print(
@@ -265,8 +270,6 @@ int TtyFrontEnd::ask_address() {
 
 int TtyFrontEnd::ask_data() {
   JobParams& job = cx_.job;
-  if (job.job_error == -1) return -1;
-  if (job.given.data != 0) return 0;
   print("Data = ");
   int32_t value = 0;
   if (read_hex(value, "Data input error") < 0) return -1;
@@ -293,7 +296,7 @@ void TtyFrontEnd::list_devices() {
   print("Ok ?");
   std::optional<std::string> answer = cx_.console->read_line();
   romdef_close(cx_);
-  if (!answer) program_exit(cx_.job.exit_code);
+  if (!answer || interrupted(cx_)) program_exit(cx_.job.exit_code);
 }
 
 }  // namespace rw

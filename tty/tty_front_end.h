@@ -20,6 +20,10 @@ class TtyFrontEnd : public FrontEnd {
   void fe_show() override {}
   bool fe_confirm(std::string_view text) override;
   void fe_pause() override {}
+  // Details go to standard error, one line each.
+  void fe_note(std::string_view text, Tone tone) override;
+  void fe_progress(std::string_view text) override;
+  bool fe_progress_wanted() const override;
 
   int ask_command() override;
   int ask_device() override;
@@ -44,13 +48,14 @@ class TtyFrontEnd : public FrontEnd {
   std::string read_answer(std::size_t limit);
   // As read_answer, but *too_long tells whether the line had more than limit
   // characters; nothing is cut then.
-  std::string read_whole_answer(std::size_t limit, bool& too_long);
+  std::string read_whole_answer(std::size_t limit, bool& too_long, bool raw = false);
   // Reads a hex answer into field; -1 after printing error.
   int read_hex(int32_t& field, const char* error);
   // Reads the file name of a medium into name; -1 when it does not fit.
   int read_file_name(std::string& name);
 
   Context& cx_;
+  bool progress_shown_ = false;
 };
 
 // A menu answer read as a decimal number: blanks and tabs skipped, an

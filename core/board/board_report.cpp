@@ -5,7 +5,7 @@
 
 #include "core/board/board_port.h"
 #include "core/job/context.h"
-#include "core/job/diagnostic.h"
+#include "core/job/front_end.h"
 
 namespace rw {
 
@@ -26,7 +26,8 @@ int board_report(Context& cx) {
   if (cx.port == nullptr) return 0;
   bool failed = false;
   for (const BoardProblem& p : cx.port->take_problems()) {
-    diag_line(cx, board_problem_line(p), p.fails ? Tone::alert : Tone::normal);
+    if (cx.fe != nullptr)
+      cx.fe->fe_note(board_problem_line(p), p.fails ? Tone::alert : Tone::normal);
     failed = failed || p.fails;
   }
   const int64_t now = cx.port->device_time_ns();
@@ -34,7 +35,7 @@ int board_report(Context& cx) {
     char line[80];
     std::snprintf(line, sizeof line, "Device time on the board: %.3f s",
                   static_cast<double>(now - cx.board.reported_ns) / 1e9);
-    diag_line(cx, line, Tone::normal);
+    if (cx.fe != nullptr) cx.fe->fe_note(line, Tone::normal);
     cx.board.reported_ns = now;
   }
   if (!failed) return 0;

@@ -8,6 +8,7 @@
 #include "core/board/power_sequence.h"
 #include "core/job/context.h"
 #include "core/job/front_end.h"
+#include "core/job/interrupt.h"
 #include "core/job/strf.h"
 #include "core/transfer/stopwatch.h"
 
@@ -27,6 +28,10 @@ int erase_scan(Context& cx, int32_t start, int32_t end) {
   const int16_t width = cx.device.setup.width;
   JobParams& job = cx.job;
   for (int32_t a = start; a < end; ++a) {
+    if (interrupted(cx)) {  // between two addresses: the operator asked to stop
+      board_off(cx);
+      return -1;
+    }
     addr_set(cx, a >> width);
     addr_out(cx);
     int16_t lo = 0;

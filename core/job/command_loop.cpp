@@ -5,8 +5,10 @@
 #include "core/board/board_report.h"
 #include "core/device/job_config.h"
 #include "core/job/front_end.h"
+#include "core/job/interrupt.h"
 #include "core/job/operation_table.h"
 #include "core/job/options.h"
+#include "core/job/questions.h"
 #include "core/transfer/hex_text.h"
 
 namespace rw {
@@ -87,8 +89,13 @@ void command_loop(Context& cx) {
     fe.fe_cursor_hide();
   }
   for (;;) {
-    if (cx.job.given.mode == 0) fe.ask_command();
+    // A command given on the command line skips the question, but the
+    // full-screen program still shows its main screen for it.
+    if (cx.job.given.mode != 0) fe.fe_main_screen();
+    ask(cx, Question::command);
     if (!run_command(cx)) break;
+    // An operator's request to stop ends the program after the command.
+    if (interrupted(cx)) break;
     reset_command_state(cx);
     if (cx.job.quit_after_one != 0) break;
   }

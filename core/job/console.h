@@ -14,11 +14,16 @@ class Console {
   virtual ~Console() = default;
   // Writes text (Shift-JIS bytes) to standard output.
   virtual void write(std::string_view text) = 0;
-  // Writes text to standard error: what the program adds to the specified
-  // output (diagnostics, summaries). A console without one drops it.
-  virtual void write_error(std::string_view text) { (void)text; }
   // One input line without its line end; nullopt once standard input is exhausted.
   virtual std::optional<std::string> read_line() = 0;
+  // The same line as the user's bytes, unconverted: a file name must reach
+  // the file system as it was typed.
+  virtual std::optional<std::string> read_raw_line() { return read_line(); }
+  // Standard error: the details that standard output does not carry. Bytes
+  // pass unchanged.
+  virtual void write_error(std::string_view text) { (void)text; }
+  // True when standard error is a terminal (a progress line can be redrawn).
+  virtual bool error_is_terminal() const { return false; }
 };
 
 }  // namespace rw

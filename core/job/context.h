@@ -18,6 +18,7 @@ class BoardPort;
 class Clock;
 class Console;
 class FrontEnd;
+class InterruptSource;
 
 // The two programs built from this core; some texts and rules differ.
 enum class Program { romwriter, romwriter_tty };
@@ -42,6 +43,7 @@ struct Context {
   Console* console = nullptr;
   Clock* clock = nullptr;
   BoardPort* port = nullptr;
+  InterruptSource* interrupt = nullptr;  // null: nothing asks to stop
 };
 
 }  // namespace rw

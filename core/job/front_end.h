@@ -20,8 +20,31 @@ class FrontEnd {
   virtual bool fe_confirm(std::string_view text) = 0;
   virtual void fe_pause() = 0;
 
-  // The questions. Each does nothing while job_error is -1 or its given flag
-  // is set; a failure or cancel sets job_error to -1 and returns -1.
+  // A line of detail beyond the system's own texts: a file name with the
+  // system's reason, dropped data, a transfer's summary, an interrupt. Line
+  // mode writes it to standard error so that standard output keeps exactly
+  // its texts; the full-screen program shows it as a line of its message
+  // window (this default). No line end in text.
+  virtual void fe_note(std::string_view text, Tone tone) { fe_msg(text, tone); }
+  // The progress line of a long device operation, redrawn in place; an
+  // empty text clears it. Only a terminal shows it (the default: nowhere).
+  virtual void fe_progress(std::string_view text) { (void)text; }
+  virtual bool fe_progress_wanted() const { return false; }
+
+  // The questions. The core calls them only through ask() (questions.h),
+  // which does the checks that make a question do nothing: job_error is -1,
+  // the answer was given on the command line, or (romwriter) the parameter is
+  // locked, each in the program's own order; a locked write or verify medium
+  // is bound again there. A front end implements the asking alone:
+  // - it shows the question, stores the answer in JobParams and returns 0
+  //   (ask_device in romwriter: the device chooser's key);
+  // - a cancel sets job_error to -1; an answer that cannot be used is posted
+  //   as an alert (input_error) with job_error -1 and the result -1;
+  // - the media questions still look at their given flags themselves: the
+  //   medium's flag skips the menu, the file name's flag the name, and the
+  //   binding (bind_read_medium and so on) comes between the two;
+  // - a question that asks another one (the device after "Rom verify") calls
+  //   ask(), so the checks hold for it too.
   virtual int ask_command() = 0;
   virtual int ask_device() = 0;
   virtual int ask_read_medium() = 0;
@@ -41,6 +64,9 @@ class FrontEnd {
   virtual void fe_cursor_show() {}
   virtual void fe_cursor_hide() {}
   virtual void fe_msg_hide() {}  // blanks the message window after the pause
+  // The screen of a command given on the command line, which ask_command
+  // does not ask: romwriter's main screen with the current parameters.
+  virtual void fe_main_screen() {}
 
   // Commands that belong to one front end. The command loop offers each only
   // in the program that has it ("FS", "RD", "PC" in romwriter, "RP" in

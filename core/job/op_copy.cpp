@@ -2,22 +2,22 @@
 #include "core/job/context.h"
 #include "core/job/op_steps.h"
 #include "core/job/operations.h"
+#include "core/job/questions.h"
 #include "core/transfer/job_files.h"
 #include "core/transfer/stopwatch.h"
 
 namespace rw {
 
 int cmd_copy(Context& cx) {
-  FrontEnd& fe = *cx.fe;
   JobParams& j = cx.job;
   op_msg(cx, {"Copy command", "Copy command \n"}, Tone::normal);
-  fe.ask_read_medium();
-  fe.ask_write_medium();
-  fe.ask_alignment();
-  fe.ask_top();
-  fe.ask_total();
+  ask(cx, Question::read_medium);
+  ask(cx, Question::write_medium);
+  ask(cx, Question::alignment);
+  ask(cx, Question::top);
+  ask(cx, Question::total);
   clip_window(cx);
-  fe.ask_offset();
+  ask(cx, Question::offset);
   check_alignment(cx);
 
   if (j.job_error == -1) return op_exit(cx);

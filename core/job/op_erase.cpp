@@ -6,6 +6,7 @@
 #include "core/job/context.h"
 #include "core/job/op_steps.h"
 #include "core/job/operations.h"
+#include "core/job/questions.h"
 #include "core/transfer/stopwatch.h"
 
 namespace rw {
@@ -14,11 +15,11 @@ int cmd_erase_check(Context& cx) {
   FrontEnd& fe = *cx.fe;
   JobParams& j = cx.job;
   op_msg(cx, {"Erase check ", "Erase check \n"}, Tone::normal);
-  fe.ask_device();
+  ask(cx, Question::device);
   fe.fe_show();
   j.maxad1b = maxad1b_of(cx.device.setup);
-  fe.ask_top();
-  fe.ask_total();
+  ask(cx, Question::top);
+  ask(cx, Question::total);
   const int32_t end = clip_window(cx);
 
   if (j.job_error == -1) {
@@ -29,13 +30,17 @@ int cmd_erase_check(Context& cx) {
   if (!op_confirm(cx, {"Erase check ok? {enter}", "Erase check start ok? Yes:{ENTER}/No:{N}"}))
     return 0;
   // Powers up for reading, reports, shows the time and powers down itself.
-  return erase_scan(cx, j.top_adrs, end);
+  const int result = erase_scan(cx, j.top_adrs, end);
+  // A byte that is not erased: the part is not blank, which is no success.
+  if (j.err_count > 0) note_failure(cx);
+  note_interrupt(cx);
+  return result;
 }
 
 int cmd_erase_rom(Context& cx) {
   FrontEnd& fe = *cx.fe;
   op_msg(cx, {"Erase rom command", "Erase rom command \n"}, Tone::normal);
-  fe.ask_device();
+  ask(cx, Question::device);
   fe.fe_show();
 
   if (cx.job.job_error == -1) return op_exit(cx);
@@ -49,7 +54,7 @@ int cmd_erase_rom(Context& cx) {
   }
   const int16_t alg = cx.device.setup.alg;
   if (alg == 6 || alg == 7) {
-    chip_erase(cx);  // ends with the board off
+    if (chip_erase(cx) != 0) note_failure(cx);  // ends with the board off
   } else {
     board_off(cx);  // UV-erasable and flash parts have no erase method here
   }

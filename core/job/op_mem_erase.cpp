@@ -2,20 +2,20 @@
 #include "core/job/context.h"
 #include "core/job/op_steps.h"
 #include "core/job/operations.h"
+#include "core/job/questions.h"
 #include "core/transfer/buffer_memory.h"
 #include "core/transfer/stopwatch.h"
 
 namespace rw {
 
 int cmd_mem_erase(Context& cx) {
-  FrontEnd& fe = *cx.fe;
   JobParams& j = cx.job;
   op_msg(cx, {"Erase command", "Memory erase command \n"}, Tone::normal);
   j.maxad1b = j.mem_size - 1;
-  fe.ask_top();
-  fe.ask_total();
+  ask(cx, Question::top);
+  ask(cx, Question::total);
   const int32_t end = clip_window(cx);
-  fe.ask_data();
+  ask(cx, Question::data);
 
   if (j.job_error == -1) {
     op_exit(cx);

@@ -4,6 +4,7 @@
 #include "core/job/context.h"
 #include "core/job/op_steps.h"
 #include "core/job/operations.h"
+#include "core/job/questions.h"
 #include "core/transfer/job_files.h"
 #include "core/transfer/media_binding.h"
 #include "core/transfer/rom_media.h"
@@ -15,15 +16,15 @@ int cmd_read(Context& cx) {
   FrontEnd& fe = *cx.fe;
   JobParams& j = cx.job;
   op_msg(cx, {"Read command", "Read command \n"}, Tone::normal);
-  fe.ask_device();
+  ask(cx, Question::device);
   fe.fe_show();
-  fe.ask_write_medium();
-  fe.ask_alignment();
-  fe.ask_top();
-  fe.ask_total();
+  ask(cx, Question::write_medium);
+  ask(cx, Question::alignment);
+  ask(cx, Question::top);
+  ask(cx, Question::total);
   j.maxad1b = maxad1b_of(cx.device.setup);
   clip_window(cx);
-  fe.ask_offset();
+  ask(cx, Question::offset);
   check_alignment(cx);
 
   if (j.job_error == -1) {

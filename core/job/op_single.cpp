@@ -6,6 +6,7 @@
 #include "core/job/context.h"
 #include "core/job/op_steps.h"
 #include "core/job/operations.h"
+#include "core/job/questions.h"
 #include "core/job/strf.h"
 
 namespace rw {
@@ -21,16 +22,15 @@ bool address_over(const Context& cx) {
 }  // namespace
 
 int cmd_write1(Context& cx) {
-  FrontEnd& fe = *cx.fe;
   JobParams& j = cx.job;
-  fe.ask_device();
-  fe.ask_address();
+  ask(cx, Question::device);
+  ask(cx, Question::address);
   if (address_over(cx)) {
     op_msg(cx, {"Address over ", "Address over \n"}, Tone::alert);
     board_off(cx);
     return -1;
   }
-  fe.ask_data();
+  ask(cx, Question::data);
   if (j.job_error == -1) return -1;
   if (!device_writable(cx)) return -1;
 
@@ -39,7 +39,11 @@ int cmd_write1(Context& cx) {
     return -1;
   }
   // rom_write1 reports a failure with its own lines.
-  if (rom_write1(cx) == 0) op_msg(cx, {"Write ok ", "Write ok \n"}, Tone::normal);
+  if (rom_write1(cx) == 0) {
+    op_msg(cx, {"Write ok ", "Write ok \n"}, Tone::normal);
+  } else {
+    note_failure(cx);
+  }
   board_off(cx);
   return 0;
 }
@@ -47,8 +51,8 @@ int cmd_write1(Context& cx) {
 int cmd_read1(Context& cx) {
   FrontEnd& fe = *cx.fe;
   JobParams& j = cx.job;
-  fe.ask_device();
-  fe.ask_address();
+  ask(cx, Question::device);
+  ask(cx, Question::address);
   if (address_over(cx)) {
     const bool tty = cx.tty();
     op_msg(cx, {"Address over ", "Address over \n"}, Tone::alert);

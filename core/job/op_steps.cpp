@@ -1,7 +1,11 @@
 #include "core/job/op_steps.h"
 
+#include "core/board/board_port.h"
 #include "core/job/context.h"
 #include "core/job/input_error.h"
+#include "core/job/interrupt.h"
+#include "core/job/strf.h"
+#include "core/transfer/text_record.h"
 #include "core/transfer/transfer.h"
 
 namespace rw {
@@ -38,12 +42,49 @@ void check_alignment(Context& cx) {
 }
 
 int run_transfer(Context& cx, OpText stopped) {
-  const int result = transfer(cx);
+  int result = transfer(cx);
+  // A file writer that failed ended the run through its final call.
+  const MediaFile& out = cx.media.write_file;
+  if (result == 0 && out.is_open() && out.failed()) result = -1;
   if (result != 0) {
-    if (cx.tty()) cx.job.exit_code = 0;
+    note_failure(cx);
     op_msg(cx, stopped, Tone::alert);
   }
+  cx.fe->fe_note(transfer_summary(cx), Tone::normal);
+  note_interrupt(cx);
   return result;
+}
+
+std::string transfer_summary(const Context& cx) {
+  const TransferReport& rep = cx.media.report;
+  const JobParams& j = cx.job;
+  std::string text = strf("Summary: %lld bytes", static_cast<long long>(rep.data_bytes));
+  if (rep.data_bytes > 0) {
+    text += strf(" to sink addresses %s-%s", lx(rep.sink_low).c_str(), lx(rep.sink_high).c_str());
+  }
+  const int64_t end = int64_t{j.top_adrs} + j.total_ad_n - 1;
+  text += strf(", window %s-%s, sum-16 %04x, CRC-32 %08lx", lx(j.top_adrs).c_str(),
+               lx(static_cast<int32_t>(end)).c_str(), static_cast<unsigned>(rep.sums.sum16()),
+               static_cast<unsigned long>(rep.sums.crc32()));
+  // What the run would take on the real board.
+  if (rep.board_start_ns >= 0 && cx.port != nullptr &&
+      cx.port->device_time_ns() >= rep.board_start_ns) {
+    text += strf(", device time %.3f s",
+                 static_cast<double>(cx.port->device_time_ns() - rep.board_start_ns) / 1e9);
+  }
+  return text;
+}
+
+void note_failure(Context& cx) {
+  if (cx.tty()) cx.job.exit_code = 0;
+}
+
+bool note_interrupt(Context& cx) {
+  if (!interrupted(cx)) return false;
+  note_failure(cx);
+  if (!cx.media.interrupt_noted) cx.fe->fe_note("Interrupted", Tone::alert);
+  cx.media.interrupt_noted = true;
+  return true;
 }
 
 }  // namespace rw

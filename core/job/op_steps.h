@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/job/front_end.h"
 
@@ -36,10 +37,24 @@ bool device_writable(Context& cx);
 // job_error. Does nothing once job_error is -1.
 void check_alignment(Context& cx);
 
-// Runs the transfer and, when it was cut short (a reader error or too many
-// failures), says so with `stopped` and leaves romwriter_tty's exit status at
-// 0, so that neither the silence nor the status of an earlier run reads as
-// success. Returns the transfer's result.
+// Runs the transfer and, when it was cut short (a reader error, too many
+// failures, a file that could not be written, an interrupt), says so with
+// `stopped` and leaves romwriter_tty's exit status at 0, so that neither the
+// silence nor the status of an earlier run reads as success. Ends with the
+// run's summary as a detail line. Returns the transfer's result (-1 also
+// after a write error).
 int run_transfer(Context& cx, OpText stopped);
+
+// The summary of the last run: data bytes moved, the window, their sum-16
+// and CRC-32 (the figures a build's checksum is compared with).
+std::string transfer_summary(const Context& cx);
+
+// A failure outside a transfer (a programmed byte found by the erase check,
+// a failed erase or single-address write): romwriter_tty's status becomes 0.
+void note_failure(Context& cx);
+
+// After an operation that an interrupt request stopped: "Interrupted", and
+// romwriter_tty's status 0. True when it was stopped so.
+bool note_interrupt(Context& cx);
 
 }  // namespace rw

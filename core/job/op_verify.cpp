@@ -3,6 +3,7 @@
 #include "core/job/context.h"
 #include "core/job/op_steps.h"
 #include "core/job/operations.h"
+#include "core/job/questions.h"
 #include "core/transfer/job_files.h"
 #include "core/transfer/media_binding.h"
 #include "core/transfer/stopwatch.h"
@@ -10,19 +11,18 @@
 namespace rw {
 
 int cmd_verify(Context& cx) {
-  FrontEnd& fe = *cx.fe;
   JobParams& j = cx.job;
   op_msg(cx, {"Verify command", "Verify command \n"}, Tone::normal);
-  fe.ask_read_medium();
-  fe.ask_verify_medium();
+  ask(cx, Question::read_medium);
+  ask(cx, Question::verify_medium);
   // Once more, so that a verify medium given on the command line is bound too
   // and a "Rom verify" limit follows the device chosen after it.
   bind_verify_medium(cx, j.verify_fmt);
-  fe.ask_alignment();
-  fe.ask_top();
-  fe.ask_total();
+  ask(cx, Question::alignment);
+  ask(cx, Question::top);
+  ask(cx, Question::total);
   clip_window(cx);
-  fe.ask_offset();
+  ask(cx, Question::offset);
   check_alignment(cx);
 
   if (j.job_error == -1) {
@@ -34,21 +34,28 @@ int cmd_verify(Context& cx) {
     bind_write_medium(cx, j.write_fmt);
     return 0;
   }
-  if (open_read_file(cx) != 0) {
-    bind_write_medium(cx, j.write_fmt);
-    return -1;
-  }
+  // A read file that did not open ends the operation at once.
+  if (open_read_file(cx) != 0) return -1;
 
-  // Powered for reading also when the buffer is the verify medium.
+  // Powered for reading also when the buffer is the verify medium, as long
+  // as a device is selected; without one the buffer is compared with the
+  // board left off.
+  const bool board = cx.device.selected;
   int result = -1;
-  if (power_up_read(cx) == 0) {
+  if (!board || power_up_read(cx) == 0) {
     time_start(cx);
     const int ran = run_transfer(cx, {"Verify stopped", "Verify stopped \n"});
     time_show(cx);
-    close_job(cx);
+    if (board) {
+      close_job(cx);
+    } else {
+      close_job_files(cx);
+    }
     // Only a run that reached the end of its source without a difference
-    // has verified anything.
-    if (ran == 0 && j.err_count == 0) op_msg(cx, {"Verify ok", "Verify ok \n"}, Tone::normal);
+    // or a byte lost on the way has verified anything.
+    if (ran == 0 && j.err_count == 0 && !cx.media.report.failed) {
+      op_msg(cx, {"Verify ok", "Verify ok \n"}, Tone::normal);
+    }
     result = 0;
   } else {
     close_job(cx);

@@ -23,6 +23,7 @@ int32_t clip_window(Context& cx) {
   const int64_t r = total & j.elmnt_rd_msk;
   if (r != 0) total = total - r + j.elmnt_rd;
   const int64_t room = static_cast<int64_t>(j.maxad1b) + 1 - j.top_adrs;
+  cx.media.asked_total = total;  // what the cut below may take away unasked
   if (total > room) total = room;
   j.total_ad_n = static_cast<int32_t>(total);
   return j.top_adrs + j.total_ad_n;

@@ -12,6 +12,7 @@ constexpr int kChunk = 32;
 
 int16_t read_failure(Context& cx) {
   post_alert(cx, "File read error", "File read error \n");
+  note_file_reason(cx, cx.media.read_file);
   return 30;
 }
 

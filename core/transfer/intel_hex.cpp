@@ -15,6 +15,7 @@ namespace {
 
 int16_t read_failure(Context& cx) {
   post_alert(cx, "File read error", "File read error \n");
+  note_file_line(cx, cx.media.read_file);
   return 30;
 }
 
@@ -23,16 +24,18 @@ int16_t checksum_failure(Context& cx, const char* which, int32_t address, int su
     post_alert(cx, "", strf("%s \n", which));
     post_alert(cx, "", "Check sum error \n");
     post_alert(cx, "", strf("Address = %s \n", lx(address).c_str()));
-    post_alert(cx, "", strf("sum = %3x ends = %2x \n", static_cast<unsigned>(sum),
-                            static_cast<unsigned>(ends)));
+    post_alert(
+        cx, "",
+        strf("sum = %3x ends = %2x \n", static_cast<unsigned>(sum), static_cast<unsigned>(ends)));
   } else {
     post_alert(cx, which, "");
     post_alert(cx, "Check sum error  ", "");
     post_alert(cx, strf("Address = %s ", lx(address).c_str()), "");
-    post_alert(cx, strf("sum = %3x ends = %2x", static_cast<unsigned>(sum),
-                        static_cast<unsigned>(ends)),
-               "");
+    post_alert(
+        cx, strf("sum = %3x ends = %2x", static_cast<unsigned>(sum), static_cast<unsigned>(ends)),
+        "");
   }
+  note_file_line(cx, cx.media.read_file);
   return 31;
 }
 
@@ -94,7 +97,8 @@ int16_t ihex_rd(Context& cx) {
     bool bad = false;
     if (decode_into_ring(cx, ts, f, address, len, sum, ck, bad)) {
       if (bad) return read_failure(cx);
-      if (((sum + ck) & 0xFF) != 0) return checksum_failure(cx, "case 8", ts.src_adrs, sum & 0xFF, ck);
+      if (((sum + ck) & 0xFF) != 0)
+        return checksum_failure(cx, "case 8", ts.src_adrs, sum & 0xFF, ck);
       accept_decoded(ts, len);
       return 20;
     }
@@ -126,7 +130,8 @@ int ihex_adrs_rec(Context& cx, int type, int32_t value) {
   p = hex_table::put_byte(p, static_cast<unsigned>(hi));
   p = hex_table::put_byte(p, static_cast<unsigned>(lo));
   p = hex_table::put_byte(p, static_cast<unsigned>((0x100 - (2 + type + hi + lo)) & 0xFF));
-  if (!f.write(line, static_cast<std::size_t>(p - line)) || !f.write(line_end(f), f.text() ? 2 : 1)) {
+  if (!f.write(line, static_cast<std::size_t>(p - line)) ||
+      !f.write(line_end(f), f.text() ? 2 : 1)) {
     if (cx.console != nullptr) cx.console->write("File write error (itofh) \n");
   }
   return 0;

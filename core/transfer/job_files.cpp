@@ -1,5 +1,9 @@
 #include "core/transfer/job_files.h"
 
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
 #include "core/transfer/file_lookup.h"
 #include "core/transfer/media_codes.h"
 #include "core/transfer/media_messages.h"
@@ -8,11 +12,23 @@ namespace rw {
 
 namespace {
 
-int open_failure(Context& cx, const char* text, const char* tty_text) {
+// The message, then the file's name and the system's reason as a detail.
+int open_failure(Context& cx, const char* text, const char* tty_text, const std::string& name,
+                 int error_number) {
   post_alert(cx, text, tty_text);
+  note_file_reason(cx, name, error_number);
   if (cx.fe != nullptr) cx.fe->fe_show();
   cx.job.job_error = -1;
   return -1;
+}
+
+// The write file would be the open read file itself (another name for it, a
+// link): opening it for writing would empty the file before it is read.
+bool is_the_read_file(const Context& cx, const std::string& path) {
+  const MediaFile& in = cx.media.read_file;
+  if (!in.is_open()) return false;
+  std::error_code ec;
+  return std::filesystem::equivalent(in.path(), path, ec) && !ec;
 }
 
 }  // namespace
@@ -21,8 +37,13 @@ int open_read_file(Context& cx) {
   Medium m = read_medium(cx, cx.job.read_fmt);
   if (!is_file_medium(m)) return 0;
   std::string path = find_file_for_read(cx.job.read_name);
-  if (path.empty() || !cx.media.read_file.open_read(path, is_text_medium(m))) {
-    return open_failure(cx, "Read file open error", "Read file open error \n");
+  if (path.empty()) {
+    return open_failure(cx, "Read file open error", "Read file open error \n", cx.job.read_name,
+                        cx.job.read_name.empty() ? 0 : ENOENT);
+  }
+  if (!cx.media.read_file.open_read(path, is_text_medium(m))) {
+    return open_failure(cx, "Read file open error", "Read file open error \n", path,
+                        cx.media.read_file.error_number());
   }
   return 0;
 }
@@ -31,8 +52,22 @@ int open_write_file(Context& cx) {
   Medium m = write_medium(cx, cx.job.write_fmt);
   if (!is_file_medium(m)) return 0;
   std::string path = find_file_for_write(cx.job.write_name);
-  if (path.empty() || !cx.media.write_file.open_write(path, is_text_medium(m))) {
-    return open_failure(cx, "Write file open error", "Write file open error \n");
+  if (path.empty()) {
+    return open_failure(cx, "Write file open error", "Write file open error \n", cx.job.write_name,
+                        0);
+  }
+  if (is_the_read_file(cx, path)) {
+    post_alert(cx, "Write file open error", "Write file open error \n");
+    if (cx.fe != nullptr) {
+      cx.fe->fe_note(path + ": the write file is the read file; it was left as it is", Tone::alert);
+      cx.fe->fe_show();
+    }
+    cx.job.job_error = -1;
+    return -1;
+  }
+  if (!cx.media.write_file.open_write(path, is_text_medium(m))) {
+    return open_failure(cx, "Write file open error", "Write file open error \n", path,
+                        cx.media.write_file.error_number());
   }
   return 0;
 }
@@ -44,6 +79,7 @@ void close_job_files(Context& cx) {
   bool unreported = cx.media.write_file.is_open() && !cx.media.write_file.failed();
   if (!cx.media.write_file.close() && unreported) {
     post_alert(cx, "File write error", "File write error \n");
+    note_file_reason(cx, cx.media.write_file);
   }
 }
 

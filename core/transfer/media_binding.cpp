@@ -1,7 +1,6 @@
 #include "core/transfer/media_binding.h"
 
 #include "core/device/category_table.h"
-
 #include "core/device/device_select.h"
 #include "core/job/context.h"
 #include "core/transfer/binary_media.h"
@@ -57,7 +56,8 @@ int bind_read_medium(Context& cx, int16_t code) {
       return 0;
     case Medium::rom:
       m.reader = rom_rd;
-      algorithm_select(cx, 1);  // a failure has reported and set job_error
+      // A refusal ("This rom type is not exist") ends the question here.
+      if (algorithm_select(cx, 1) < 0) return -1;
       job.maxad1b = maxad1b_of(cx.device.setup);
       return 0;
     default:
@@ -98,12 +98,12 @@ int bind_write_medium(Context& cx, int16_t code) {
       return 0;
     case Medium::rom:
       m.writer = rom_wt;
-      algorithm_select(cx, 1);
+      if (algorithm_select(cx, 1) < 0) return -1;
       job.Maxad1b_wt = maxad1b_of(cx.device.setup);
       return 0;
     case Medium::rom_verify:
       m.writer = rom_vf;
-      algorithm_select(cx, 1);
+      if (algorithm_select(cx, 1) < 0) return -1;
       job.Maxad1b_wt = maxad1b_of(cx.device.setup);
       return 0;
     case Medium::memory_verify:

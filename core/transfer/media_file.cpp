@@ -1,13 +1,21 @@
 #include "core/transfer/media_file.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace rw {
 
 bool MediaFile::open(const std::string& path, const char* mode, bool text, bool writing) {
   close();
+  path_ = path;
+  errno_ = 0;
+  base_ = 0;
   file_ = std::fopen(path.c_str(), mode);
-  if (file_ == nullptr) return false;
+  if (file_ == nullptr) {
+    errno_ = errno;
+    return false;
+  }
   // The stream's own buffer would only be a second copy: we hand it whole blocks.
   std::setvbuf(file_, nullptr, _IONBF, 0);
   if (!buf_) buf_ = std::make_unique<uint8_t[]>(kBufferSize);
@@ -33,7 +41,10 @@ bool MediaFile::close() {
   if (file_ == nullptr) return true;
   bool ok = true;
   if (writing_) ok = flush();
-  if (std::fclose(file_) != 0 && writing_) ok = false;
+  if (std::fclose(file_) != 0 && writing_) {
+    if (ok) errno_ = errno;
+    ok = false;
+  }
   file_ = nullptr;
   pos_ = len_ = kBufferSize;
   return ok;
@@ -41,9 +52,11 @@ bool MediaFile::close() {
 
 bool MediaFile::refill() {
   if (file_ == nullptr || writing_ || at_marker_ || status_ == kError) return false;
+  base_ += static_cast<int64_t>(len_);
   pos_ = 0;
   len_ = std::fread(buf_.get(), 1, kBufferSize, file_);
   if (len_ > 0) return true;
+  if (std::ferror(file_)) errno_ = errno;
   status_ = std::ferror(file_) ? kError : kEnd;
   return false;
 }
@@ -70,6 +83,7 @@ bool MediaFile::flush() {
   if (pos_ > 0) {
     std::size_t done = std::fwrite(buf_.get(), 1, pos_, file_);
     if (done != pos_) {
+      errno_ = errno;
       failed_ = true;
       pos_ = kBufferSize;  // every later put comes back here and fails
       return false;
@@ -104,6 +118,25 @@ bool MediaFile::fill(uint8_t c, int64_t n) {
     n -= static_cast<int64_t>(take);
   }
   return true;
+}
+
+int64_t MediaFile::line_of_last_byte() const {
+  std::FILE* f = std::fopen(path_.c_str(), "rb");
+  if (f == nullptr) return 0;
+  const int64_t end = offset() - 1;  // the last byte taken is on the line asked for
+  int64_t line = 1;
+  int64_t at = 0;
+  char chunk[1 << 14];
+  while (at < end) {
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<int64_t>(end - at, static_cast<int64_t>(sizeof chunk)));
+    const std::size_t got = std::fread(chunk, 1, want, f);
+    if (got == 0) break;
+    for (std::size_t i = 0; i < got; ++i) line += chunk[i] == '\n' ? 1 : 0;
+    at += static_cast<int64_t>(got);
+  }
+  std::fclose(f);
+  return line;
 }
 
 }  // namespace rw

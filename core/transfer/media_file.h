@@ -91,6 +91,17 @@ class MediaFile {
   bool flush();
   bool failed() const { return failed_; }
 
+  // The name it was opened with, and the system's error number of the last
+  // failure (opening, reading or writing); 0 when there was none.
+  const std::string& path() const { return path_; }
+  int error_number() const { return errno_; }
+  // Bytes taken from a read file so far.
+  int64_t offset() const { return base_ + static_cast<int64_t>(pos_); }
+  // The line (from 1) that holds the last byte taken from a read file,
+  // counted by reading the file again; 0 when it cannot be read. Only for a
+  // message after a failure: it costs a pass over the file.
+  int64_t line_of_last_byte() const;
+
   static constexpr std::size_t kBufferSize = 1 << 16;
 
  private:
@@ -98,6 +109,9 @@ class MediaFile {
   bool refill();
 
   std::FILE* file_ = nullptr;
+  std::string path_;
+  int errno_ = 0;
+  int64_t base_ = 0;  // file offset of buf_[0] while reading
   std::unique_ptr<uint8_t[]> buf_;
   // Both at kBufferSize while closed, so that get and put fail without a buffer.
   std::size_t pos_ = kBufferSize;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/transfer/media_file.h"
+#include "core/transfer/transfer_report.h"
 
 namespace rw {
 
@@ -26,6 +27,17 @@ struct MediaState {
   MediaFile write_file;
   // The engine state of the transfer in progress; null between transfers.
   TransferState* run = nullptr;
+  // What the last run did (transfer_report.h).
+  TransferReport report;
+  // The total address number the operator asked for before clip_window cut
+  // it at the source's end; -1 when no window check preceded the run. Data
+  // beyond the cut but inside this window is dropped unasked.
+  int64_t asked_total = -1;
+  // "Interrupted" has been posted (once, however many steps see the request).
+  bool interrupt_noted = false;
+  // A run that only checks (the Write's passes before programming): it posts
+  // none of the messages of a run.
+  bool dry_run = false;
 };
 
 }  // namespace rw

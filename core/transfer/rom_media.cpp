@@ -11,6 +11,7 @@
 #include "core/board/port_protocol.h"
 #include "core/board/power_sequence.h"
 #include "core/board/rom_write.h"
+#include "core/job/interrupt.h"
 #include "core/transfer/transfer.h"
 #include "core/transfer/transfer_state.h"
 #include "core/transfer/verify_dump.h"
@@ -38,7 +39,7 @@ int16_t rom_rd(Context& cx) {
   }
   gibs(cx);
   for (int i = 0; i < 32; ++i) {
-    if (ts.remain <= 0) {
+    if (ts.remain <= 0 || interrupted(cx)) {  // the engine sees the request
       ts.end_of_data = true;
       return 21;
     }
@@ -66,9 +67,10 @@ int16_t rom_rd(Context& cx) {
 namespace {
 
 // After the second failed address the engine still hands over the whole
-// blocks it has queued; they are dropped, not programmed.
+// blocks it has queued; they are dropped, not programmed. So are they once
+// the operator asked to stop.
 bool write_stopped(Context& cx, TransferState& ts, int16_t n) {
-  if (cx.job.err_count <= 1) return false;
+  if (cx.job.err_count <= 1 && !interrupted(cx)) return false;
   for (int16_t i = 0; i < n; ++i) ts.take();
   return true;
 }
@@ -95,7 +97,7 @@ int16_t rom_wt(Context& cx, int16_t n) {
       --left;
     }
     if (rom_write1(cx) != 0) ++j.err_count;
-    if (j.err_count > 1) {
+    if (j.err_count > 1 || (left > 0 && interrupted(cx))) {
       while (left-- > 0) ts.take();  // the rest of this call is not programmed
       return -1;
     }
@@ -135,6 +137,8 @@ int16_t rom_page_wt(Context& cx, int16_t n) {
   JobParams& j = cx.job;
   const int width = cx.device.setup.width;
   ts.on_stop = page_flush_on_stop;
+  // Asked to stop: what was taken is written, the rest is not.
+  if (interrupted(cx) && page_flush(cx, ts) != 0) ++j.err_count;
   if (write_stopped(cx, ts, n)) return -1;
   // Each unit goes to the next device address; a page is written once, when
   // its last byte has come, when a unit of another page comes, or at the end
@@ -152,9 +156,10 @@ int16_t rom_page_wt(Context& cx, int16_t n) {
     }
     ts.page_units[static_cast<std::size_t>(position)] = ts.take();
     ts.page_hi = position;
-    if (result == 0 && position == 63) result = page_flush(cx, ts);
+    const bool flushed = result == 0 && position == 63;
+    if (flushed) result = page_flush(cx, ts);
     if (result != 0) ++j.err_count;
-    if (j.err_count > 1) {
+    if (j.err_count > 1 || (flushed && left > 1 && interrupted(cx))) {
       ts.page_base = -1;
       while (--left > 0) ts.take();  // the rest of this call is not programmed
       return -1;
@@ -167,6 +172,10 @@ int16_t rom_page_wt(Context& cx, int16_t n) {
 int16_t rom_vf(Context& cx, int16_t n) {
   TransferState& ts = run_state(cx);
   const int width = cx.device.setup.width;
+  if (interrupted(cx)) {
+    ts.taken(n);
+    return -1;
+  }
   int16_t left = n;
   while (left > 0) {
     int16_t lo = 0;
@@ -191,6 +200,36 @@ int16_t rom_vf(Context& cx, int16_t n) {
       --left;
     }
     if (cx.job.err_count > 1) return -1;
+  }
+  return 0;
+}
+
+int16_t rom_blank_ck(Context& cx, int16_t n) {
+  TransferState& ts = run_state(cx);
+  TransferReport& rep = cx.media.report;
+  const int width = cx.device.setup.width;
+  if (interrupted(cx)) {
+    ts.taken(n);
+    return -1;
+  }
+  int16_t left = n;
+  while (left > 0) {
+    int16_t lo = 0;
+    int16_t hi = 0;
+    if (read_word(cx, ts.wt_adrs >> width, lo, hi) != 0) {
+      cx.job.err_count = 100;  // the board stopped answering: nothing is known
+      ts.taken(left);
+      return -1;
+    }
+    const int16_t part = (width == 1 && (ts.wt_adrs & 1) != 0) ? hi : lo;
+    const int16_t u = ts.peek_sink(0);
+    // A cell can only go from 1 to 0: the image needs a 1 the part has lost.
+    if (u >= 0 && (u & ~part & 0xFF) != 0) {
+      if (rep.not_blank == 0) rep.not_blank_first = ts.wt_adrs;
+      ++rep.not_blank;
+    }
+    ts.take();
+    --left;
   }
   return 0;
 }

@@ -20,5 +20,9 @@ int16_t rom_wt(Context& cx, int16_t n);
 int16_t rom_page_wt(Context& cx, int16_t n);
 // Compares each unit with the device; differences go to verify_err.
 int16_t rom_vf(Context& cx, int16_t n);
+// The blank check before programming a part whose cells only go from 1 to
+// 0: counts, in cx.media.report, the data bytes that need a 1 bit where the
+// part holds a 0 (they cannot be programmed), with the first address.
+int16_t rom_blank_ck(Context& cx, int16_t n);
 
 }  // namespace rw

@@ -14,6 +14,7 @@ namespace {
 
 int16_t read_failure(Context& cx) {
   post_alert(cx, "File read error ", "File read error \n");
+  note_file_line(cx, cx.media.read_file);
   return 30;
 }
 
@@ -21,6 +22,7 @@ int16_t checksum_failure(Context& cx, int32_t address) {
   post_alert(cx, "Check sum error  ", "Check sum error  \n");
   post_alert(cx, strf("Address = %s ", lx(address).c_str()),
              strf("Address = %s \n", lx(address).c_str()));
+  note_file_line(cx, cx.media.read_file);
   return 31;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/job/context.h"
 #include "core/job/strf.h"
 #include "core/transfer/hex_digits.h"
 #include "core/transfer/transfer.h"
@@ -15,6 +16,25 @@ int32_t record_source_address(int64_t address, int32_t top) {
   constexpr int64_t kHigh = INT32_MAX - 0x10000;
   return static_cast<int32_t>(std::clamp(s, kLow, kHigh));
 }
+
+namespace {
+
+// Bytes beyond the window that the operator asked for all the same: the
+// window was cut at the source medium's last address (a plain Intel hex
+// medium ends at FFFFh), so they are lost unasked. n bytes from source
+// address s (counted from top_adrs).
+void count_source_drop(Context& cx, int64_t s, int n) {
+  const int64_t asked = cx.media.asked_total;
+  const int64_t cut = cx.job.total_ad_n;
+  const int64_t from = std::max(s, cut);
+  const int64_t to = std::min(s + n, asked);
+  if (to <= from) return;
+  TransferReport& rep = cx.media.report;
+  if (rep.source_dropped == 0) rep.source_first = static_cast<int32_t>(from + cx.job.top_adrs);
+  rep.source_dropped += to - from;
+}
+
+}  // namespace
 
 bool record_pending(const TransferState& ts) { return ts.record.next < ts.record.len; }
 
@@ -43,11 +63,13 @@ void deliver_record(Context& cx, TransferState& ts) {
   int end = std::min(r.len, r.next + kRecordPiece);
   int i = r.next;
   int32_t remain = ts.remain;
-  int take = std::max(0, std::min(end - i, remain > 0 ? static_cast<int>(std::min<int32_t>(remain, 256)) : 0));
+  int take = std::max(
+      0, std::min(end - i, remain > 0 ? static_cast<int>(std::min<int32_t>(remain, 256)) : 0));
   ts.push_bytes(r.data.data() + i, take);
   ts.remain = remain - take;
   i += take;
   // Bytes beyond the window are dropped, the rest of the record with them.
+  if (ts.remain <= 0 && i < r.len) count_source_drop(cx, int64_t{r.address} + i - top, r.len - i);
   r.next = ts.remain <= 0 ? r.len : i;
 }
 
@@ -91,6 +113,8 @@ int32_t failed_record_address(Context& cx, TransferState& ts, int64_t address, i
   return ts.src_adrs;
 }
 
-std::string lx(int32_t v) { return strf("%lx", static_cast<unsigned long>(static_cast<uint32_t>(v))); }
+std::string lx(int32_t v) {
+  return strf("%lx", static_cast<unsigned long>(static_cast<uint32_t>(v)));
+}
 
 }  // namespace rw

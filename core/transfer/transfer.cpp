@@ -1,13 +1,19 @@
 #include "core/transfer/transfer.h"
 
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
+#include "core/board/board_port.h"
+#include "core/job/alignment.h"
 #include "core/job/console.h"
+#include "core/job/interrupt.h"
 #include "core/job/program_exit.h"
 #include "core/job/strf.h"
 #include "core/transfer/media_messages.h"
+#include "core/transfer/text_record.h"
+#include "core/transfer/transfer_progress.h"
 #include "core/transfer/transfer_state.h"
 
 namespace rw {
@@ -113,21 +119,52 @@ void map_elements(const JobParams& job, TransferState& ts, int elements) {
         map_elements<1, 1>(a, ts, elements);
       }
       return;
-    case 1 * 8 + 2: return map_elements<1, 2>(a, ts, elements);
-    case 1 * 8 + 4: return map_elements<1, 4>(a, ts, elements);
-    case 2 * 8 + 1: return map_elements<2, 1>(a, ts, elements);
-    case 2 * 8 + 2: return map_elements<2, 2>(a, ts, elements);
-    case 2 * 8 + 4: return map_elements<2, 4>(a, ts, elements);
-    case 4 * 8 + 1: return map_elements<4, 1>(a, ts, elements);
-    case 4 * 8 + 2: return map_elements<4, 2>(a, ts, elements);
-    case 4 * 8 + 4: return map_elements<4, 4>(a, ts, elements);
-    default: return map_elements_any(job, ts, elements);
+    case 1 * 8 + 2:
+      return map_elements<1, 2>(a, ts, elements);
+    case 1 * 8 + 4:
+      return map_elements<1, 4>(a, ts, elements);
+    case 2 * 8 + 1:
+      return map_elements<2, 1>(a, ts, elements);
+    case 2 * 8 + 2:
+      return map_elements<2, 2>(a, ts, elements);
+    case 2 * 8 + 4:
+      return map_elements<2, 4>(a, ts, elements);
+    case 4 * 8 + 1:
+      return map_elements<4, 1>(a, ts, elements);
+    case 4 * 8 + 2:
+      return map_elements<4, 2>(a, ts, elements);
+    case 4 * 8 + 4:
+      return map_elements<4, 4>(a, ts, elements);
+    default:
+      return map_elements_any(job, ts, elements);
+  }
+}
+
+// Data units (not holes) among n units of the sink ring from ring index at.
+int data_units(const TransferState& ts, int at, int n) {
+  int count = 0;
+  for (int i = 0; i < n; ++i) count += ts.sink_q[(at + i) & kRingMask] >= 0 ? 1 : 0;
+  return count;
+}
+
+// Units the sink cannot take beyond its last address are cut off; the data
+// among them is counted, with the source address of the first.
+void count_sink_drop(const JobParams& job, const TransferState& ts, TransferReport& rep, int from,
+                     int n) {
+  for (int i = 0; i < n; ++i) {
+    if (ts.sink_q[(ts.sink_head + from + i) & kRingMask] < 0) continue;
+    if (rep.sink_dropped == 0) {
+      const int32_t w = static_cast<int32_t>(int64_t{ts.wt_adrs} + from + i);
+      rep.sink_first = static_cast<int32_t>(int64_t{job.top_adrs} + sink_to_source(job, w));
+    }
+    ++rep.sink_dropped;
+    ++rep.in_window;
   }
 }
 
 // Moves whole read elements from the source ring into the sink ring while
 // the sink ring has room for a write element; true when all were moved.
-bool convert_some(const JobParams& job, TransferState& ts) {
+bool convert_some(const JobParams& job, TransferState& ts, TransferReport& rep) {
   const int rd = job.elmnt_rd;
   const int wt = job.elmnt_wt;
   int elements = ts.q_count / rd;
@@ -143,24 +180,59 @@ bool convert_some(const JobParams& job, TransferState& ts) {
   // Units for sink addresses below 0 never reach the writer.
   if (ts.wt_adrs < 0 && ts.sink_count > 0) {
     int drop = static_cast<int>(std::min<int64_t>(ts.sink_count, -int64_t{ts.wt_adrs}));
+    rep.in_window += data_units(ts, ts.sink_head, drop);  // the offset asked for this
     ts.sink_head = (ts.sink_head + drop) & kRingMask;
     ts.sink_count = static_cast<int16_t>(ts.sink_count - drop);
     ts.wt_adrs += drop;
   }
   // Nor units above the sink's limit.
   if (ts.wt_adrs > job.Maxad1b_wt) {
+    count_sink_drop(job, ts, rep, 0, ts.sink_count);
     ts.sink_count = 0;
   } else if (static_cast<int64_t>(ts.wt_adrs) + ts.sink_count >
              static_cast<int64_t>(job.Maxad1b_wt) + 1) {
-    ts.sink_count = static_cast<int16_t>(job.Maxad1b_wt + 1 - ts.wt_adrs);
+    const int keep = static_cast<int>(int64_t{job.Maxad1b_wt} + 1 - ts.wt_adrs);
+    count_sink_drop(job, ts, rep, keep, ts.sink_count - keep);
+    ts.sink_count = static_cast<int16_t>(keep);
   }
   return ts.q_count < rd;
+}
+
+// Adds the data units the writer took (ring index at, n units, the first
+// for sink address w) to the report and its checksums; holes are skipped.
+void account_taken(TransferReport& rep, const TransferState& ts, int at, int n, int32_t w) {
+  uint8_t bytes[kRingSize];
+  int k = 0;
+  int32_t low = 0;
+  int32_t high = -1;
+  for (int i = 0; i < n; ++i) {
+    const int16_t u = ts.sink_q[(at + i) & kRingMask];
+    if (u < 0) continue;
+    if (k == 0) low = w + i;
+    high = w + i;
+    bytes[k++] = static_cast<uint8_t>(u);
+  }
+  if (k == 0) return;
+  if (rep.data_bytes == 0 || low < rep.sink_low) rep.sink_low = low;
+  if (rep.data_bytes == 0 || high > rep.sink_high) rep.sink_high = high;
+  rep.data_bytes += k;
+  rep.in_window += k;
+  rep.sums.add(bytes, static_cast<std::size_t>(k));
+}
+
+int16_t call_writer(Context& cx, TransferState& ts, int16_t n) {
+  const int at = ts.sink_head;
+  const int before = ts.sink_count;
+  const int32_t w = ts.wt_adrs;
+  const int16_t r = cx.media.writer(cx, n);
+  account_taken(cx.media.report, ts, at, before - ts.sink_count, w);
+  return r;
 }
 
 void write_blocks(Context& cx, TransferState& ts) {
   int o = ts.wt_adrs & ts.block_mask;
   while (o + ts.sink_count >= ts.block_size) {
-    cx.media.writer(cx, static_cast<int16_t>(ts.block_size - o));
+    call_writer(cx, ts, static_cast<int16_t>(ts.block_size - o));
     o = ts.wt_adrs & ts.block_mask;
   }
 }
@@ -169,14 +241,51 @@ void write_blocks(Context& cx, TransferState& ts) {
 // the sink ring (an expanding alignment such as H doubles the units).
 void convert_and_write(Context& cx, TransferState& ts) {
   for (;;) {
-    bool all = convert_some(cx.job, ts);
+    bool all = convert_some(cx.job, ts, cx.media.report);
     write_blocks(cx, ts);
     if (all) return;
   }
 }
 
 void flush_sink(Context& cx, TransferState& ts) {
-  if (cx.media.writer(cx, ts.sink_count) == 1) cx.media.writer(cx, ts.sink_count);
+  if (call_writer(cx, ts, ts.sink_count) == 1) call_writer(cx, ts, ts.sink_count);
+}
+
+// Data that a limit of a medium or of the part cut off, and a run that had no
+// data in its window, are failures the operator must hear of: posted as
+// details (they are not texts of the system). True when any was found.
+bool report_lost_data(Context& cx) {
+  const TransferReport& rep = cx.media.report;
+  const JobParams& job = cx.job;
+  bool lost = false;
+  if (rep.sink_dropped > 0) {
+    cx.fe->fe_note(strf("Data dropped: %lld bytes beyond the last address %s of the sink, the "
+                        "first from source address %s",
+                        static_cast<long long>(rep.sink_dropped), lx(job.Maxad1b_wt).c_str(),
+                        lx(rep.sink_first).c_str()),
+                   Tone::alert);
+    lost = true;
+  }
+  if (rep.source_dropped > 0) {
+    cx.fe->fe_note(strf("Data dropped: %lld bytes beyond the last address %s of the read medium, "
+                        "the first at address %s",
+                        static_cast<long long>(rep.source_dropped), lx(job.maxad1b).c_str(),
+                        lx(rep.source_first).c_str()),
+                   Tone::alert);
+    lost = true;
+  }
+  if (rep.in_window == 0) {
+    cx.fe->fe_note("No data in the window", Tone::alert);
+    lost = true;
+  }
+  return lost;
+}
+
+// A run that stopped early: romwriter_tty's status becomes 0 (a check pass
+// leaves the status to the operation).
+int stopped(Context& cx) {
+  if (cx.tty() && !cx.media.dry_run) cx.job.exit_code = 0;
+  return -1;
 }
 
 [[noreturn]] void gibs_failure(Context& cx) {
@@ -221,9 +330,11 @@ void gibs(Context& cx) {
 
 int transfer(Context& cx) {
   JobParams& job = cx.job;
-  if (!cx.tty()) {
-    post_message(cx, strf("Maxad1b_wt = %lx ", static_cast<unsigned long>(static_cast<uint32_t>(job.Maxad1b_wt))), "",
-                 Tone::normal);
+  if (!cx.tty() && !cx.media.dry_run) {
+    post_message(cx,
+                 strf("Maxad1b_wt = %lx ",
+                      static_cast<unsigned long>(static_cast<uint32_t>(job.Maxad1b_wt))),
+                 "", Tone::normal);
   }
   // The element sizes are 1, 2 or 4 (derive_alignment refuses others): the
   // position inside an element is taken with elmnt_rd_msk as a bit mask.
@@ -234,6 +345,10 @@ int transfer(Context& cx) {
   }
   TransferState ts;
   RunLink link(cx, ts);
+  TransferReport& rep = cx.media.report;
+  rep = TransferReport{};
+  if (cx.port != nullptr) rep.board_start_ns = cx.port->device_time_ns();
+  TransferProgress progress(cx);
   job.err_count = 0;
   ts.src_adrs = -job.top_adrs;
   ts.wt_adrs = job.ofst_wt;
@@ -268,18 +383,34 @@ int transfer(Context& cx) {
       }
       convert_and_write(cx, ts);
     }
-    if (job.err_count > 1) {
-      if (cx.tty()) job.exit_code = 0;
-      return -1;
+    if (job.err_count > 1) return stopped(cx);
+    // Between two reader calls, hence between two device addresses.
+    if (interrupted(cx)) {
+      rep.interrupted = true;
+      if (ts.on_stop != nullptr) ts.on_stop(cx);
+      return stopped(cx);
     }
+    progress.update();
   } while (!ts.end_of_data);
+  if (interrupted(cx)) {
+    rep.interrupted = true;
+    if (ts.on_stop != nullptr) ts.on_stop(cx);
+    return stopped(cx);
+  }
 
   ts.final_call = true;
   flush_sink(cx, ts);
+  // A second failure in the last, partial block stops the run as well: the
+  // addresses after it were never programmed or compared.
+  if (job.err_count > 1) return stopped(cx);
+  rep.completed = true;
   // A file sink that failed to write (a full disk) has ended the run through
-  // end-of-data; its status must not read as a completed copy.
+  // end-of-data; its status must not read as a completed copy. Nor may one
+  // failed address or difference, or data that never reached the sink.
   const MediaFile& out = cx.media.write_file;
-  if (cx.tty()) job.exit_code = (out.is_open() && out.failed()) ? 0 : 5;
+  const bool lost = report_lost_data(cx);
+  rep.failed = lost || job.err_count > 0 || (out.is_open() && out.failed());
+  if (cx.tty() && !cx.media.dry_run) job.exit_code = rep.failed ? 0 : 5;
   return 0;
 }
 

@@ -60,8 +60,8 @@ struct TransferState {
   int32_t page_base = -1;  // device address of the page; -1: nothing collected
   int page_lo = 0;         // first and last position collected
   int page_hi = 0;
-  // Called when a reader error ends the run, for a writer that holds units
-  // back (the page writer writes its page).
+  // Called when a reader error or the operator's stop ends the run, for a
+  // writer that holds units back (the page writer writes its page).
   void (*on_stop)(Context& cx) = nullptr;
   TextRecord record;        // the text readers' record being delivered
 

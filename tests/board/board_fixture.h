@@ -17,6 +17,7 @@
 #include "platform/trace_port.h"
 #include "support/fixed_clock.h"
 #include "support/message_front_end.h"
+#include "support/temp_dir.h"
 
 namespace rw::test {
 
@@ -31,29 +32,6 @@ std::string broken_rules(const SimCounters& c);
 
 // The Vcc code of reading (5 V) in the tests.
 inline constexpr int16_t kTestReadVcc = 50;
-
-// Runs a test in a fresh temporary directory.
-class InTempDir {
- public:
-  InTempDir() : old_(std::filesystem::current_path()) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           (std::string("romw_board_") + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
-  }
-  ~InTempDir() {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
-  InTempDir(const InTempDir&) = delete;
-  InTempDir& operator=(const InTempDir&) = delete;
-
- private:
-  std::filesystem::path old_;
-  std::filesystem::path dir_;
-};
 
 class BoardTest : public ::testing::Test {
  protected:

@@ -1,6 +1,6 @@
-// The board's report at the end of an operation: each fault on standard
-// error in line mode or in the message window, the board time, and a fault
-// (not a warning) fails the operation.
+// The board's report at the end of an operation: each fault as a note (line
+// mode: standard error; full screen: the message window), the board time,
+// and a fault (not a warning) fails the operation.
 #include "core/board/board_report.h"
 
 #include <gtest/gtest.h>
@@ -9,16 +9,17 @@
 
 #include "core/board/board_port.h"
 #include "core/job/context.h"
-#include "support/fixtures.h"
 #include "support/message_front_end.h"
 
 namespace rw {
 namespace {
 
-class ErrorConsole : public test::ScriptConsole {
+class NoteFrontEnd : public test::MessageFrontEnd {
  public:
-  void write_error(std::string_view text) override { err.append(text); }
-  std::string err;
+  void fe_note(std::string_view text, Tone tone) override {
+    toned.emplace_back(std::string(text), tone);
+  }
+  std::vector<std::pair<std::string, Tone>> toned;
 };
 
 // A board that has seen the given problems and whose clock stands at now_ns.
@@ -35,36 +36,36 @@ class ProblemPort : public BoardPort {
 struct Operation {
   explicit Operation(Program p) : cx(p) {
     cx.fe = &fe;
-    cx.console = &console;
     cx.port = &port;
     cx.job.exit_code = 5;
   }
   Context cx;
-  test::MessageFrontEnd fe;
-  ErrorConsole console;
+  NoteFrontEnd fe;
   ProblemPort port;
 };
 
-TEST(BoardReport, AFaultGoesToStandardErrorAndFailsTheLineModeRun) {
+using Notes = std::vector<std::pair<std::string, Tone>>;
+
+TEST(BoardReport, AFaultIsNotedAndFailsTheLineModeRun) {
   Operation s(Program::romwriter_tty);
   s.port.problems = {{"Simulated part: a pulse too short", 0x1F0, 3, true},
                      {"Simulated part, warning: reads with Vpp on", -1, 1, false}};
   s.port.now_ns = 2'500'000'000;
   EXPECT_EQ(board_report(s.cx), -1);
-  EXPECT_EQ(s.console.err,
-            "Simulated part: a pulse too short, 3 times, first at device address 1f0\n"
-            "Simulated part, warning: reads with Vpp on, 1 time\n"
-            "Device time on the board: 2.500 s\n");
-  EXPECT_EQ(s.console.out, "") << "standard output keeps the specified texts";
-  EXPECT_TRUE(s.fe.msgs.empty());
+  EXPECT_EQ(s.fe.toned,
+            (Notes{{"Simulated part: a pulse too short, 3 times, first at device address 1f0",
+                    Tone::alert},
+                   {"Simulated part, warning: reads with Vpp on, 1 time", Tone::normal},
+                   {"Device time on the board: 2.500 s", Tone::normal}}));
+  EXPECT_TRUE(s.fe.msgs.empty()) << "the specified output keeps its texts";
   EXPECT_EQ(s.cx.job.exit_code, 0);
 
   // The next operation reports only its own time, and nothing failed.
   s.port.now_ns = 3'000'000'000;
-  s.console.err.clear();
+  s.fe.toned.clear();
   s.cx.job.exit_code = 5;
   EXPECT_EQ(board_report(s.cx), 0);
-  EXPECT_EQ(s.console.err, "Device time on the board: 0.500 s\n");
+  EXPECT_EQ(s.fe.toned, (Notes{{"Device time on the board: 0.500 s", Tone::normal}}));
   EXPECT_EQ(s.cx.job.exit_code, 5);
 }
 
@@ -73,21 +74,16 @@ TEST(BoardReport, AWarningAloneLeavesTheStatusAndARealBoardSaysNothing) {
   s.port.problems = {{"Simulated part, warning: x", 0, 2, false}};
   EXPECT_EQ(board_report(s.cx), 0);
   EXPECT_EQ(s.cx.job.exit_code, 5);
-  s.console.err.clear();
+  s.fe.toned.clear();
   EXPECT_EQ(board_report(s.cx), 0);
-  EXPECT_EQ(s.console.err, "") << "no problems and no clock: no line";
+  EXPECT_TRUE(s.fe.toned.empty()) << "no problems and no clock: no line";
 }
 
-TEST(BoardReport, TheFullScreenProgramShowsItInTheMessageWindow) {
+TEST(BoardReport, TheFullScreenProgramFailsTheOperationToo) {
   Operation s(Program::romwriter);
   s.port.problems = {{"Simulated part: damaged", -1, 1, true}};
-  s.port.now_ns = 1'000'000;
   EXPECT_EQ(board_report(s.cx), -1);
-  ASSERT_EQ(s.fe.msgs.size(), 2u);
-  EXPECT_EQ(s.fe.msgs[0].first, "Simulated part: damaged, 1 time");
-  EXPECT_EQ(s.fe.msgs[0].second, Tone::alert);
-  EXPECT_EQ(s.fe.msgs[1].first, "Device time on the board: 0.001 s");
-  EXPECT_EQ(s.console.err, "");
+  EXPECT_EQ(s.fe.toned, (Notes{{"Simulated part: damaged, 1 time", Tone::alert}}));
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ class BundledDevice : public test::BoardTest {
   }
   static int16_t pattern(int32_t a, int lane) { return static_cast<int16_t>((a * 13 + lane * 0x5B) & 0xFF); }
 
-  test::InTempDir temp;
+  test::TempDir temp;
   test::ScriptConsole console;
 };
 

@@ -85,7 +85,7 @@ class PageWriter : public test::BoardTest {
       EXPECT_EQ(part[static_cast<std::size_t>(a)], in ? data_at(a) : old_at(a)) << std::hex << a;
     }
   }
-  test::InTempDir temp;
+  test::TempDir temp;
 };
 
 TEST_F(PageWriter, EachPageTouchedIsWrittenOnce) {

@@ -35,7 +35,7 @@ class SimImage : public test::BoardTest {
     ASSERT_EQ(rom_write1(cx), 0);
     board_off(cx);
   }
-  test::InTempDir temp;
+  test::TempDir temp;
 };
 
 TEST_F(SimImage, AWriteInOneRunIsReadInTheNext) {

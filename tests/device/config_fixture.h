@@ -16,31 +16,18 @@
 #include "core/job/context.h"
 #include "support/fixtures.h"
 #include "support/message_front_end.h"
+#include "support/temp_dir.h"
 
 namespace rw::test {
 
 // A fresh directory made the current one for the test's duration; the
 // environment variables ROM and VC are unset meanwhile.
-class TempWorkDir {
+class TempWorkDir : public TempDir {
  public:
   TempWorkDir() {
-    char tmpl[] = "/tmp/romw_cfg_XXXXXX";
-    dir_ = ::mkdtemp(tmpl);
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
     ::unsetenv("ROM");
     ::unsetenv("VC");
   }
-  ~TempWorkDir() {
-    std::error_code ec;
-    std::filesystem::current_path(old_, ec);
-    std::filesystem::remove_all(dir_, ec);
-  }
-  const std::filesystem::path& path() const { return dir_; }
-
- private:
-  std::filesystem::path dir_;
-  std::filesystem::path old_;
 };
 
 inline std::string fixed(std::string text, std::size_t width) {

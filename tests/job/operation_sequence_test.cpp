@@ -111,8 +111,12 @@ TEST(OperationSequences, QuestionsTextsAndConfirmationInTheirFixedOrder) {
   for (const Sequence& s : table) {
     EXPECT_EQ(run(s, false), s.events) << s.events.front();
     if (s.exit_text == nullptr) continue;
-    // After a failed question: the same questions, then "Exit" and no confirmation.
-    Events failed(s.events.begin(), s.events.end() - 1);
+    // After a failed question: no question reaches the front end, the other
+    // steps stay, then "Exit" and no confirmation.
+    Events failed;
+    for (auto e = s.events.begin(); e != s.events.end() - 1; ++e) {
+      if (e->rfind("ask_", 0) != 0) failed.push_back(*e);
+    }
     failed.push_back(s.exit_text);
     EXPECT_EQ(run(s, true), failed) << s.events.front();
   }

@@ -1,39 +1,20 @@
 #include "core/job/startup.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "core/job/context.h"
 #include "core/job/program_exit.h"
 #include "support/fake_front_end.h"
 #include "support/fixtures.h"
+#include "support/temp_dir.h"
 
 namespace rw {
 namespace {
 
-namespace fs = std::filesystem;
-
 // Runs the test in a scratch directory holding a copy of the example workspace.
 class InWorkspace : public ::testing::Test {
- protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    char tmpl[] = "/tmp/romw_start_XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    const fs::path examples = fs::path(ROMW_SOURCE_DIR) / "examples";
-    if (fs::exists(examples)) fs::copy(examples, dir_, fs::copy_options::recursive);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-
  private:
-  fs::path old_;
-  fs::path dir_;
+  test::TempDir dir_{{.enter = true, .examples = true}};
 };
 
 struct System {

@@ -16,20 +16,22 @@ namespace rw::test {
 using ByteMap = std::map<int32_t, uint8_t>;
 
 struct Mode {
-  const char* text;  // as typed at "Almnt = "
-  int rd, wt;        // element sizes
+  const char* text;        // as typed at "Almnt = "
+  int rd, wt;              // element sizes
   std::array<int, 4> map;  // almnt
 };
 
 // The named modes and one raw code.
 inline const std::vector<Mode>& soak_modes() {
   static const std::vector<Mode> modes = {
-      {"A", 1, 1, {0, -1, -1, -1}},  {"B", 2, 2, {0, 1, -1, -1}},  {"C", 2, 2, {1, 0, -1, -1}},
-      {"D0", 2, 1, {0, -1, -1, -1}}, {"D1", 2, 1, {1, -1, -1, -1}}, {"E0", 4, 2, {0, 1, -1, -1}},
-      {"E1", 4, 2, {2, 3, -1, -1}},  {"F0", 4, 2, {1, 0, -1, -1}},  {"F1", 4, 2, {3, 2, -1, -1}},
-      {"G0", 4, 1, {0, -1, -1, -1}}, {"G1", 4, 1, {1, -1, -1, -1}}, {"G2", 4, 1, {2, -1, -1, -1}},
-      {"G3", 4, 1, {3, -1, -1, -1}}, {"H0", 1, 2, {0, -1, -1, -1}}, {"H1", 1, 2, {-1, 0, -1, -1}},
-      {"114030", 1, 4, {-1, -1, -1, 0}},
+      {"A", 1, 1, {0, -1, -1, -1}},  {"B", 2, 2, {0, 1, -1, -1}},
+      {"C", 2, 2, {1, 0, -1, -1}},   {"D0", 2, 1, {0, -1, -1, -1}},
+      {"D1", 2, 1, {1, -1, -1, -1}}, {"E0", 4, 2, {0, 1, -1, -1}},
+      {"E1", 4, 2, {2, 3, -1, -1}},  {"F0", 4, 2, {1, 0, -1, -1}},
+      {"F1", 4, 2, {3, 2, -1, -1}},  {"G0", 4, 1, {0, -1, -1, -1}},
+      {"G1", 4, 1, {1, -1, -1, -1}}, {"G2", 4, 1, {2, -1, -1, -1}},
+      {"G3", 4, 1, {3, -1, -1, -1}}, {"H0", 1, 2, {0, -1, -1, -1}},
+      {"H1", 1, 2, {-1, 0, -1, -1}}, {"114030", 1, 4, {-1, -1, -1, 0}},
   };
   return modes;
 }
@@ -69,6 +71,33 @@ inline SinkUnits model_transfer(const Source& src, const Mode& m, int32_t top, i
     }
   }
   return out;
+}
+
+// True when the transfer loses data the operator asked for: a data byte of
+// the window that maps beyond sink_limit, a data byte that the source
+// medium's limit cut from the window, or no data byte in the window at all.
+// The engine then reports it and the run counts as failed.
+inline bool model_loses_data(const Source& src, const Mode& m, int32_t top, int32_t total,
+                             int32_t ofst, int32_t sink_limit) {
+  const int32_t mask = m.rd - 1;
+  int64_t asked = total;
+  if (asked & mask) asked = asked - (asked & mask) + m.rd;
+  int64_t cut = asked;
+  if (top + cut > int64_t{src.maxad1b} + 1) cut = int64_t{src.maxad1b} + 1 - top;
+  const int64_t end = static_cast<int64_t>(src.bytes->size());
+  if (std::min(asked, end - top) > cut) return true;  // cut off by the source limit
+  const int64_t avail = std::min(cut, end - top);
+  if (avail <= 0) return true;
+  bool any = false;
+  for (int64_t e = 0; e < (avail + m.rd - 1) / m.rd; ++e) {
+    for (int k = 0; k < m.wt; ++k) {
+      const int a = m.map[static_cast<std::size_t>(k)];
+      if (a < 0 || e * m.rd + a >= avail) continue;
+      any = true;
+      if (e * m.wt + ofst + k > sink_limit) return true;
+    }
+  }
+  return !any;
 }
 
 // A device or buffer sink: holes keep what is there.
@@ -143,12 +172,20 @@ inline bool parse_intel_hex(const std::string& text, ByteMap& out) {
     const int addr = b[1] * 256 + b[2];
     switch (b[3]) {
       case 0:
-        for (int i = 0; i < b[0]; ++i) out[static_cast<int32_t>(base + addr + i)] = static_cast<uint8_t>(b[4 + i]);
+        for (int i = 0; i < b[0]; ++i)
+          out[static_cast<int32_t>(base + addr + i)] = static_cast<uint8_t>(b[4 + i]);
         break;
-      case 1: ended = true; break;
-      case 2: base = int64_t{b[4] * 256 + b[5]} * 16; break;
-      case 4: base = int64_t{b[4] * 256 + b[5]} << 16; break;
-      default: break;
+      case 1:
+        ended = true;
+        break;
+      case 2:
+        base = int64_t{b[4] * 256 + b[5]} * 16;
+        break;
+      case 4:
+        base = int64_t{b[4] * 256 + b[5]} << 16;
+        break;
+      default:
+        break;
     }
   }
   return ended;

@@ -41,35 +41,52 @@ enum : int { kBin = 1, kSrec = 2, kMem = 3, kHex = 4, kHexSeg = 5, kHex32 = 6, k
 
 const char* source_file(int code) {
   switch (code) {
-    case kBin: return "SRC.BIN";
-    case kSrec: return "SRC.S";
-    default: return "SRC.HEX";
+    case kBin:
+      return "SRC.BIN";
+    case kSrec:
+      return "SRC.S";
+    default:
+      return "SRC.HEX";
   }
 }
 const char* output_file(int code) {
   switch (code) {
-    case kBin: return "OUT.BIN";
-    case kSrec: return "OUT.S";
-    case kHex: return "OUT.HEX";
-    case kHexSeg: return "OUT.H86";
-    default: return "OUT.H32";
+    case kBin:
+      return "OUT.BIN";
+    case kSrec:
+      return "OUT.S";
+    case kHex:
+      return "OUT.HEX";
+    case kHexSeg:
+      return "OUT.H86";
+    default:
+      return "OUT.H32";
   }
 }
 int32_t read_limit(int code) {
   switch (code) {
-    case kHex: return 0xFFFF;
-    case kHexSeg: return 0xFFFFF;
-    case kMem: return kMemSize - 1;
-    case kRom: return kPart - 1;
-    default: return kFileLimit;
+    case kHex:
+      return 0xFFFF;
+    case kHexSeg:
+      return 0xFFFFF;
+    case kMem:
+      return kMemSize - 1;
+    case kRom:
+      return kPart - 1;
+    default:
+      return kFileLimit;
   }
 }
 int32_t write_limit(int code) {
   switch (code) {
-    case kHex: return 0xFFFF;
-    case kHexSeg: return 0xFFFFF;
-    case kMem: return kMemSize - 1;
-    default: return kFileLimit;
+    case kHex:
+      return 0xFFFF;
+    case kHexSeg:
+      return 0xFFFFF;
+    case kMem:
+      return kMemSize - 1;
+    default:
+      return kFileLimit;
   }
 }
 
@@ -82,7 +99,10 @@ std::string hex(int32_t v) {
 class Soak {
  public:
   explicit Soak(unsigned seed)
-      : rng_(seed), socket_(kPart, 0xFF), memory_(kMemSize, 0xFF), session_(ws_.dir.string(), {"-C"}, {}) {}
+      : rng_(seed),
+        socket_(kPart, 0xFF),
+        memory_(kMemSize, 0xFF),
+        session_(ws_.dir.string(), {"-C"}, {}) {}
 
   // Runs n commands; false (after reporting) at the first mismatch.
   bool run(int n) {
@@ -90,7 +110,8 @@ class Soak {
       const std::string first = session_.until_prompt();
       if (first.empty()) return fail("no first prompt");
       // The buffer starts with unknown contents: fill it first.
-      expect_contains(session_.command("9\n0\n" + hex(kMemSize) + "\nFF\n"), "Memory erase command \n");
+      expect_contains(session_.command("9\n0\n" + hex(kMemSize) + "\nFF\n"),
+                      "Memory erase command \n");
       started_ = true;
     }
     for (int i = 0; i < n && !failed_; ++i) {
@@ -115,7 +136,10 @@ class Soak {
 
  private:
   int pick(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
-  const Mode& any_mode() { return test::soak_modes()[static_cast<std::size_t>(pick(static_cast<int>(test::soak_modes().size())))]; }
+  const Mode& any_mode() {
+    return test::soak_modes()[static_cast<std::size_t>(
+        pick(static_cast<int>(test::soak_modes().size())))];
+  }
 
   void new_sources() {
     src_.resize(0x600);
@@ -170,6 +194,13 @@ class Soak {
     const int32_t top = pick(0x200), total = any_total(), ofst = pick(kPart - 0x400);
     const std::string out =
         session_.command("1\nAT28C256\n" + medium + window(m, top, total, ofst));
+    // Data the part cannot hold stops the Write before anything is programmed.
+    if (test::model_loses_data(s, m, top, total_value(total), ofst, kPart - 1)) {
+      expect_contains(out, "Write stopped \n");
+      if (out.find("All address verify") != std::string::npos)
+        fail("programmed all the same:\n" + out);
+      return;
+    }
     expect_contains(out, "All address verify \n");
     expect_clean(out);
     test::apply(socket_, test::model_transfer(s, m, top, total_value(total), ofst, kPart - 1));
@@ -180,7 +211,8 @@ class Soak {
     const int wt = 1 + pick(6);
     const Mode& m = any_mode();
     const int32_t top = pick(kPart), total = any_total(), ofst = pick(0x800);
-    const std::string out = session_.command("2\nAT28C256\n" + write_answer(wt) + window(m, top, total, ofst));
+    const std::string out =
+        session_.command("2\nAT28C256\n" + write_answer(wt) + window(m, top, total, ofst));
     expect_contains(out, "Read command \n");
     expect_clean(out);
     const test::Source s{&socket_, kPart - 1};
@@ -205,7 +237,11 @@ class Soak {
                                                    rom ? kPart - 1 : kMemSize - 1)) {
       if (v && image[static_cast<std::size_t>(w)] != *v) ++differences;
     }
-    if (differences == 0) {
+    const bool lost =
+        test::model_loses_data(s, m, top, total_value(total), ofst, rom ? kPart - 1 : kMemSize - 1);
+    if (lost) {
+      if (out.find("Verify ok") != std::string::npos) fail("Verify ok with data lost:\n" + out);
+    } else if (differences == 0) {
       expect_contains(out, "Verify ok \n");
       expect_clean(out);
     } else {
@@ -226,7 +262,8 @@ class Soak {
     const Mode& m = any_mode();
     const int32_t top = pick(0x200), total = any_total();
     const int32_t ofst = wt == kMem ? pick(kMemSize - 0x1000) : pick(0x800);
-    const std::string out = session_.command("6\n" + medium + write_answer(wt) + window(m, top, total, ofst));
+    const std::string out =
+        session_.command("6\n" + medium + write_answer(wt) + window(m, top, total, ofst));
     expect_contains(out, "Copy command \n");
     expect_clean(out);
     sink(wt, test::model_transfer(s, m, top, total_value(total), ofst, write_limit(wt)));
@@ -235,8 +272,8 @@ class Soak {
   void erase_check() {
     ++kinds_["erase check"];
     const int32_t top = pick(kPart), total = any_total();
-    const std::string out = session_.command("3\nAT28C256\n" + hex(top) + "\n" +
-                                             (total == 0 ? "" : hex(total)) + "\n");
+    const std::string out =
+        session_.command("3\nAT28C256\n" + hex(top) + "\n" + (total == 0 ? "" : hex(total)) + "\n");
     int32_t end = top + (total == 0 ? kPart : total);
     if (end > kPart) end = kPart;
     int not_erased = 0;
@@ -301,10 +338,13 @@ class Soak {
 
   void check_files() {
     if (failed_) return;
-    const std::string socket = ws_.exists("SOCKET.BIN") ? ws_.read("SOCKET.BIN") : std::string(kPart, '\xff');
+    const std::string socket =
+        ws_.exists("SOCKET.BIN") ? ws_.read("SOCKET.BIN") : std::string(kPart, '\xff');
     if (socket != std::string(socket_.begin(), socket_.end())) {
       std::size_t at = 0;
-      while (at < socket.size() && at < socket_.size() && static_cast<uint8_t>(socket[at]) == socket_[at]) ++at;
+      while (at < socket.size() && at < socket_.size() &&
+             static_cast<uint8_t>(socket[at]) == socket_[at])
+        ++at;
       return (void)fail("socket image differs from the model at " + hex(static_cast<int32_t>(at)));
     }
     for (const auto& [name, bytes] : expected_) {
@@ -313,7 +353,8 @@ class Soak {
     for (const auto& [name, map] : expected_map_) {
       ByteMap got;
       const std::string text = ws_.read(name);
-      const bool ok = name == "OUT.S" ? test::parse_srecord(text, got) : test::parse_intel_hex(text, got);
+      const bool ok =
+          name == "OUT.S" ? test::parse_srecord(text, got) : test::parse_intel_hex(text, got);
       if (!ok) return (void)fail(name + " is not a well-formed file");
       if (got != map) {
         std::string why = name + " holds other bytes than the model (" +
@@ -334,16 +375,20 @@ class Soak {
   }
   void expect_clean(std::string out) {
     const auto drop = [&out](bool refused, const std::string& rebind) {
-      if (refused && out.find(rebind) != std::string::npos) out.erase(out.find(rebind), rebind.size());
+      if (refused && out.find(rebind) != std::string::npos)
+        out.erase(out.find(rebind), rebind.size());
     };
     drop(bad_write_fmt_, "Write file format input error \n");
     drop(bad_read_fmt_, "Read file format input error \n");
     for (const char* bad : {"error", "Error", "stopped", "over"}) {
-      if (out.find(bad) != std::string::npos) return (void)fail(std::string("unexpected \"") + bad + "\" in:\n" + out);
+      if (out.find(bad) != std::string::npos)
+        return (void)fail(std::string("unexpected \"") + bad + "\" in:\n" + out);
     }
   }
   bool fail(const std::string& why) {
-    if (!failed_) ADD_FAILURE() << "step " << steps_ << ": " << why << "\nafter the answers:\n" << session_.last_sent();
+    if (!failed_)
+      ADD_FAILURE() << "step " << steps_ << ": " << why << "\nafter the answers:\n"
+                    << session_.last_sent();
     failed_ = true;
     return false;
   }

@@ -67,10 +67,26 @@ TEST(KeyDecoder, EnterBackspaceCtrlCAndPlainKeys) {
       {"keypad enter (application keypad)", "\x1bOM", {0x0D}},
       {"backspace as DEL and as BS", "\x7f\x08", {0x08, 0x08}},
       {"ctrl-c is a key", "\x03", {0x03}},
+      // Its raw byte is the code of HOME/CLR, which the message window waits
+      // for: Ctrl-Z must never arrive as that key.
+      {"ctrl-z asks for a stop, is no HOME/CLR", "\x1a", {KeyDecoder::suspend_request}},
       {"text", "a1-Z", {'a', '1', '-', 'Z'}},
       {"keypad digits in application mode", "\x1bOq\x1bOy\x1bOm", {'1', '9', '-'}},
   };
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.what;
+}
+
+TEST(KeyDecoder, EscTimeoutSetting) {
+  struct Case {
+    const char* text;
+    int64_t ms;
+  };
+  const Case cases[] = {
+      {nullptr, 60}, {"", 60},     {"250", 250}, {"1", 1},     {"5000", 5000},
+      {"0", 60},     {"5001", 60}, {"-5", 60},   {"20ms", 60}, {"99999999999999999999", 60},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(esc_timeout_setting(c.text), c.ms) << (c.text != nullptr ? c.text : "(none)");
 }
 
 TEST(KeyDecoder, LoneEscWaitsForTheTimeout) {
@@ -106,7 +122,7 @@ TEST(KeyDecoder, BytesAfterTheTimeoutStartAfresh) {
 
 TEST(KeyDecoder, EscFollowedByOtherKeys) {
   EXPECT_EQ(decode("\x1b\x1b"), (Keys{0x1B, 0x1B}));
-  EXPECT_EQ(decode("\x1bx"), (Keys{0x1B, 'x'}));         // Alt-x
+  EXPECT_EQ(decode("\x1bx"), (Keys{0x1B, 'x'}));        // Alt-x
   EXPECT_EQ(decode("\x1b\x1b[A"), (Keys{0x1B, 0x0B}));  // ESC, then up
   EXPECT_EQ(decode("\x1b["), (Keys{0x1B, '['}));        // Alt-[ and nothing more
   EXPECT_EQ(decode("\x1b[1;"), (Keys{}));               // a cut-off sequence is dropped
@@ -120,7 +136,8 @@ TEST(KeyDecoder, OverlongSequenceIsSkippedToItsEnd) {
 
 TEST(KeyDecoder, Utf8CharactersBecomeShiftJisBytes) {
   std::string ga = sjis("画");
-  EXPECT_EQ(decode("a画ｱ"), (Keys{'a', static_cast<uint8_t>(ga[0]), static_cast<uint8_t>(ga[1]), 0xB1}));
+  EXPECT_EQ(decode("a画ｱ"),
+            (Keys{'a', static_cast<uint8_t>(ga[0]), static_cast<uint8_t>(ga[1]), 0xB1}));
   EXPECT_EQ(decode("\xe7\x94x"), (Keys{'x'}));  // half a character is dropped
   EXPECT_EQ(decode("\xff\x80y"), (Keys{'y'}));
   // A Shift-JIS terminal's bytes pass unchanged.

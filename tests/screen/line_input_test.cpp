@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/job/sjis.h"
+#include "fullscreen/menu.h"
 #include "platform/key_codes.h"
 #include "ui_fixture.h"
 
@@ -111,6 +112,11 @@ TEST_F(LineInput, TextFieldKeepsDoubleByteCharactersWhole) {
   // RETURN before the trail byte: the half character is not handed over.
   EXPECT_EQ(read(10, "a{89}{enter}"), key_return);
   EXPECT_EQ(buffer, "a");
+  // Nor after Ctrl-C: callers use the text typed before a cancel too.
+  EXPECT_EQ(read(10, "a{89}{ctrl-c}"), key_ctrl_c);
+  EXPECT_EQ(buffer, "a");
+  EXPECT_EQ(read(10, "a画{ctrl-c}"), key_ctrl_c);
+  EXPECT_EQ(buffer, "a" + ga);
 }
 
 TEST_F(LineInput, FieldOfUnknownClassReportsEveryKey) {
@@ -181,6 +187,57 @@ TEST(ScreenUiKeys, AKeyGivenBackIsReadAgainFirst) {
   raw_line_input(f.ui, buffer, 2, 80);
   EXPECT_EQ(buffer, "45");
   EXPECT_EQ(f.keys.remaining(), 1u);
+}
+
+}  // namespace
+}  // namespace rw
+
+namespace rw {
+namespace {
+
+// "ア" is 83h 41h: its trail byte is the code of "A", which must not arrive
+// as a key of its own in a menu or any other key loop.
+TEST(ScreenUiKeys, ADoubleByteCharacterIsOneKey) {
+  test::UiFixture f;
+  f.type("アB{89}{0d}");
+  EXPECT_EQ(f.ui.get_key(), 0x83);
+  EXPECT_EQ(f.ui.trail, 0x41);
+  EXPECT_EQ(f.ui.get_key(), 'B');
+  EXPECT_EQ(f.ui.trail, -1);
+  // A lead byte followed by no trail byte: the next key is a key of its own.
+  EXPECT_EQ(f.ui.get_key(), 0x89);
+  EXPECT_EQ(f.ui.trail, -1);
+  EXPECT_EQ(f.ui.get_key(), key_return);
+  // Given back, the character comes again whole.
+  f.type("ア");
+  EXPECT_EQ(f.ui.get_key(), 0x83);
+  f.ui.unget_key(0x83);
+  EXPECT_EQ(f.ui.get_key(), 0x83);
+  EXPECT_EQ(f.ui.trail, 0x41);
+  EXPECT_EQ(f.keys.remaining(), 0u);
+}
+
+TEST(ScreenUiKeys, MenuSelectionEndsOnTheWholeCharacter) {
+  test::UiFixture f;
+  f.ui.menus[12].item_text = [](int) { return std::string(14, 'i'); };
+  menu_open(f.ui, 12, "t", 3);
+  f.type("{down}ア{down}");
+  int index = -1, key = -1;
+  menu_select(f.ui, 12, "t", index, key);
+  EXPECT_EQ(key, 0x83);
+  EXPECT_EQ(index, 1);
+  EXPECT_EQ(f.ui.get_key(), key_down);  // the next key is the one typed after it
+}
+
+TEST(ScreenUiKeys, RawLineInputTakesADoubleByteCharacterWholeOrNotAtAll) {
+  test::UiFixture f;
+  std::string buffer;
+  f.type("a画{enter}");
+  raw_line_input(f.ui, buffer, 4, 80);
+  EXPECT_EQ(buffer, "a" + sjis("画"));
+  f.type("ab画c");
+  raw_line_input(f.ui, buffer, 3, 80);
+  EXPECT_EQ(buffer, "abc");
 }
 
 }  // namespace

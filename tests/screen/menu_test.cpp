@@ -120,6 +120,19 @@ TEST_F(MenuFixture, ReopeningWithFewerItemsErasesTheWholeOldFrame) {
   for (int r = 2; r <= 9; ++r) EXPECT_EQ(line(r), "") << r;
 }
 
+// The first use of a menu over the message window: the margin columns
+// between the frame and the items belong to the menu, not to the window.
+TEST_F(MenuFixture, FirstOpenBlanksTheMarginsInsideItsFrame) {
+  for (int r = 2; r <= 10; ++r) ui.scr.put_field(37, r, 42, std::string(42, 'x'), 0x41);
+  menu_open(ui, m, title, 3);
+  for (int r = 3; r <= 5; ++r) {
+    EXPECT_EQ(text(38, r, 18), "│ item " + std::to_string(r - 3) + "         │") << r;
+    EXPECT_EQ(cell(39, r).attr, 0xE1) << r;
+    EXPECT_EQ(cell(54, r).attr, 0xE1) << r;
+  }
+  EXPECT_EQ(text(37, 7, 20), std::string(20, 'x'));  // below the frame: untouched
+}
+
 TEST_F(MenuFixture, DrawStartsAtTheFirstItemRedrawKeepsThePosition) {
   menu_open(ui, m, title, 13);
   select("{down}{down}{down}{down}{down}{down}{down}{enter}");  // top 2, cursor 5

@@ -65,3 +65,27 @@ TEST(MessageLog, ResetBlanksEveryLine) {
 
 }  // namespace
 }  // namespace rw
+
+namespace rw {
+namespace {
+
+// Texts written for a line printer end in "\n": in the window the line
+// ends there, with no 0Ah cell; a line end inside a text starts a new line.
+TEST(MessageLog, LineEndsEndTheWindowLine) {
+  test::UiFixture f;
+  f.ui.log.msg_push("This rom type is not exist \n", 0x41);
+  f.ui.log.msg_puts("one\ntwo");
+  f.ui.log.msg_puts("\n");
+  EXPECT_EQ(f.ui.log.line(11), "This rom type is not exist " + std::string(13, ' '));
+  EXPECT_EQ(f.ui.log.line_attr(11), 0x41);
+  EXPECT_EQ(f.ui.log.line(12).substr(0, 4), "one ");
+  EXPECT_EQ(f.ui.log.line(13).substr(0, 4), "two ");
+  EXPECT_EQ(f.ui.log.line(14), std::string(40, ' '));
+  EXPECT_EQ(f.ui.log.line_attr(14), 0xE1);
+  f.ui.log.msg_show(f.ui.scr);
+  for (int r = 3; r <= 17; ++r)
+    for (int c = 38; c < 78; ++c) EXPECT_NE(f.cell(c, r).code, 0x0A) << c << "," << r;
+}
+
+}  // namespace
+}  // namespace rw

@@ -144,6 +144,19 @@ TEST_F(ScreenFixture, TitleBarAndAnkString) {
   EXPECT_EQ(scr.vram().at(0, 24).code, 0x20);
 }
 
+// Graphic codes written as cells: 95h (a rule) followed by 41h is no
+// kanji, E0h-FFh neither; the row's end clips.
+TEST_F(ScreenFixture, AnkCellsNeverPairGraphicCodes) {
+  scr.put_ank_cells(76, 3, std::string("\x95" "A\xE0\x9C\xFF" "Z", 6), 0x81);
+  EXPECT_EQ(scr.vram().at(76, 3), (Cell{0x95, 0x81}));
+  EXPECT_EQ(scr.vram().at(77, 3), (Cell{'A', 0x81}));
+  EXPECT_EQ(scr.vram().at(78, 3), (Cell{0xE0, 0x81}));
+  EXPECT_EQ(scr.vram().at(79, 3), (Cell{0x9C, 0x81}));
+  EXPECT_EQ(scr.vram().at(0, 4), (Cell{0x20, 0xE1}));
+  scr.put_ank_cells(0, 24, "x", 0xE1);  // the system row stays untouched
+  EXPECT_EQ(scr.vram().at(0, 24).code, 0x20);
+}
+
 TEST_F(ScreenFixture, ClearScreenLeavesRowTwentyFour) {
   scr.vram().at(5, 24) = {'Z', 0x41};
   scr.yprt(5, 23, 'Q', 0x41);

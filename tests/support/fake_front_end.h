@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "core/job/context.h"
-#include "core/job/front_end.h"
+#include "core/job/silent_front_end.h"
 
 namespace rw::test {
 
-class FakeFrontEnd : public FrontEnd {
+class FakeFrontEnd : public SilentFrontEnd {
  public:
   explicit FakeFrontEnd(Context& cx, std::deque<std::string> commands = {})
       : cx_(cx), commands_(std::move(commands)) {}
@@ -34,6 +34,9 @@ class FakeFrontEnd : public FrontEnd {
     events.push_back((tone == Tone::alert ? "alert:" : "msg:") + std::string(text));
   }
   void fe_show() override { events.push_back("show"); }
+  // Details beyond the system's texts, kept apart from the messages.
+  void fe_note(std::string_view text, Tone) override { notes.emplace_back(text); }
+  std::vector<std::string> notes;
   bool fe_confirm(std::string_view text) override {
     events.push_back("confirm:" + std::string(text));
     return confirm_answer;

@@ -13,6 +13,8 @@ class ScriptConsole : public Console {
  public:
   explicit ScriptConsole(std::deque<std::string> lines = {}) : lines_(std::move(lines)) {}
   void write(std::string_view text) override { out.append(text); }
+  void write_error(std::string_view text) override { err.append(text); }
+  bool error_is_terminal() const override { return err_terminal; }
   std::optional<std::string> read_line() override {
     if (lines_.empty()) return std::nullopt;
     std::string l = lines_.front();
@@ -21,6 +23,8 @@ class ScriptConsole : public Console {
   }
   void add_line(std::string l) { lines_.push_back(std::move(l)); }
   std::string out;
+  std::string err;            // standard error
+  bool err_terminal = false;  // pretend standard error is a terminal
 
  private:
   std::deque<std::string> lines_;

@@ -1,5 +1,6 @@
-// A front end that records the messages posted to it; every question
-// answers -1. For tests of routines that only post messages.
+// A front end that records the messages posted to it and agrees to every
+// confirmation; the questions leave every value as it stands. For tests of
+// routines that post messages.
 #pragma once
 
 #include <string>
@@ -7,27 +8,20 @@
 #include <utility>
 #include <vector>
 
-#include "core/job/front_end.h"
+#include "core/job/silent_front_end.h"
 
 namespace rw::test {
 
-class MessageFrontEnd : public FrontEnd {
+class MessageFrontEnd : public SilentFrontEnd {
  public:
-  void fe_msg(std::string_view text, Tone tone) override { msgs.emplace_back(std::string(text), tone); }
+  void fe_msg(std::string_view text, Tone tone) override {
+    msgs.emplace_back(std::string(text), tone);
+  }
   void fe_show() override { ++shows; }
+  // Details beyond the system's texts, kept apart from the messages.
+  void fe_note(std::string_view text, Tone) override { notes.emplace_back(text); }
+  std::vector<std::string> notes;
   bool fe_confirm(std::string_view) override { return true; }
-  void fe_pause() override {}
-  int ask_command() override { return -1; }
-  int ask_device() override { return -1; }
-  int ask_read_medium() override { return -1; }
-  int ask_write_medium() override { return -1; }
-  int ask_verify_medium() override { return -1; }
-  int ask_alignment() override { return -1; }
-  int ask_top() override { return -1; }
-  int ask_total() override { return -1; }
-  int ask_offset() override { return -1; }
-  int ask_address() override { return -1; }
-  int ask_data() override { return -1; }
 
   std::vector<std::string> texts() const {
     std::vector<std::string> t;

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,12 +16,13 @@
 #include <vector>
 
 #include "core/job/context.h"
-#include "core/job/front_end.h"
+#include "core/job/silent_front_end.h"
 #include "core/transfer/job_files.h"
 #include "core/transfer/media_binding.h"
 #include "core/transfer/transfer.h"
 #include "core/transfer/transfer_state.h"
 #include "support/fixtures.h"
+#include "support/temp_dir.h"
 
 namespace rw::test {
 
@@ -34,26 +35,16 @@ struct SinkCall {
   bool operator==(const SinkCall&) const = default;
 };
 
-class RecordingFrontEnd : public FrontEnd {
+class RecordingFrontEnd : public SilentFrontEnd {
  public:
   void fe_msg(std::string_view text, Tone tone) override {
     lines.emplace_back(text);
     tones.push_back(tone);
   }
-  void fe_show() override {}
+  // Details beyond the system's texts, kept apart from the messages.
+  void fe_note(std::string_view text, Tone) override { notes.emplace_back(text); }
+  std::vector<std::string> notes;
   bool fe_confirm(std::string_view) override { return true; }
-  void fe_pause() override {}
-  int ask_command() override { return 0; }
-  int ask_device() override { return 0; }
-  int ask_read_medium() override { return 0; }
-  int ask_write_medium() override { return 0; }
-  int ask_verify_medium() override { return 0; }
-  int ask_alignment() override { return 0; }
-  int ask_top() override { return 0; }
-  int ask_total() override { return 0; }
-  int ask_offset() override { return 0; }
-  int ask_address() override { return 0; }
-  int ask_data() override { return 0; }
 
   bool has(std::string_view text) const {
     for (const auto& l : lines) {
@@ -97,31 +88,6 @@ inline std::string ihex_record(int type, unsigned address, const std::string& da
   return out + "\n";
 }
 inline const std::string kIhexEnd = ":00000001FF\n";
-
-// Runs the test inside a fresh temporary directory.
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "romw-XXXXXX").string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    path_ = mkdtemp(buf.data());
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-  }
-  ~TempDir() {
-    std::filesystem::current_path(old_);
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-  std::filesystem::path old_;
-};
 
 inline void write_bytes(const std::string& name, const std::string& bytes) {
   std::ofstream(name, std::ios::binary) << bytes;

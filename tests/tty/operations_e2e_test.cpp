@@ -109,11 +109,11 @@ TEST(OperationsEndToEnd, EveryOperationOnAByteWideAWordWideAndAnEepromPart) {
          "\n",
          "Read command \nRead start ok? Yes:{ENTER}/No:{N}<time>",
          5},
-        {{"-MC", "-S1", "-TBACK.BIN", "-U4", "-VBACK.HEX", "-LA", "-X0", "-Y", "-Z0", "-Q"},
+        {{"-MC", "-S1", "-TBACK.BIN", "-U6", "-VBACK.HEX", "-LA", "-X0", "-Y", "-Z0", "-Q"},
          "\n",
          "Copy command \nCopy start ok? Yes:{ENTER}/No:{N}<time>",
          5},
-        {{r, "-MV", "-S4", "-TBACK.HEX", "-I1", "-LA", "-X0", "-Y", "-Z0", "-Q", "-C"},
+        {{r, "-MV", "-S6", "-TBACK.HEX", "-I1", "-LA", "-X0", "-Y", "-Z0", "-Q", "-C"},
          "",
          "Verify command \n<time>Verify ok \n",
          5},
@@ -233,7 +233,7 @@ TEST(OperationsEndToEnd, RefusalsAndRunsThatStop) {
        "Write command \nRead file open error \n",
        3,
        nullptr},
-      {"one verify difference: reported, no \"Verify ok\", the run completes",
+      {"one verify difference: reported, no \"Verify ok\", the run completes and fails",
        verify_from("1", "DIFF.BIN"),
        "",
        {},
@@ -243,7 +243,7 @@ TEST(OperationsEndToEnd, RefusalsAndRunsThatStop) {
        },
        "Verify command \nVerify error(Rom)   Read_f_ad = 123 data = c1   Rom_adrs = 123 "
        "data = 3e \n<time>",
-       5,
+       0,
        nullptr},
       {"two verify differences stop the transfer",
        verify_from("1", "DIFF.BIN"),
@@ -290,14 +290,14 @@ TEST(OperationsEndToEnd, RefusalsAndRunsThatStop) {
       {"a stuck cell: Write stops at the second failed address",
        write,
        "",
-       {"ROMW_SIM=stuck=10:0,stuck=20:0"},
+       {"ROMW_SIM=stuck=10:ff,stuck=20:ff"},
        nullptr,
        "Write command \n"
-       "Can't writed \nad = 10 d0 = 0  d1 = ff \n        dr0 = 10 dr1 = ff \n"
-       "Can't writed \nad = 20 d0 = 0  d1 = ff \n        dr0 = 20 dr1 = ff \n"
+       "Can't writed \nad = 10 d0 = ff  d1 = ff \n        dr0 = 10 dr1 = ff \n"
+       "Can't writed \nad = 20 d0 = ff  d1 = ff \n        dr0 = 20 dr1 = ff \n"
        "Write stopped \n<time>All address verify \n"
-       "Verify error(Rom)   Read_f_ad = 10 data = 10   Rom_adrs = 10 data = 0 \n"
-       "Verify error(Rom)   Read_f_ad = 20 data = 20   Rom_adrs = 20 data = 0 \n"
+       "Verify error(Rom)   Read_f_ad = 10 data = 10   Rom_adrs = 10 data = ff \n"
+       "Verify error(Rom)   Read_f_ad = 20 data = 20   Rom_adrs = 20 data = ff \n"
        "Verify error(Rom)   Read_f_ad = 21 data = 21   Rom_adrs = 21 data = ff \n"
        "Verify stopped \n<time>",
        0,
@@ -394,7 +394,7 @@ TEST(OperationsEndToEnd, WordWidePartAtOddByteAddresses) {
                 static_cast<unsigned char>(source[0x103]),
                 static_cast<unsigned char>(image[0x103]));
   EXPECT_EQ(without_times(r.out), line);
-  EXPECT_EQ(r.status, 5);
+  EXPECT_EQ(r.status, 0);
 }
 
 // A 16-bit image split over two byte-wide parts (D0 even bytes, D1 odd

@@ -9,23 +9,18 @@
 #include <sstream>
 #include <string>
 
+#include "support/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class Workspace {
  public:
-  Workspace() {
-    char tmpl[] = "/tmp/romw_tty_XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    const fs::path examples = fs::path(ROMW_SOURCE_DIR) / "examples";
-    if (fs::exists(examples)) fs::copy(examples, dir_, fs::copy_options::recursive);
-  }
-  ~Workspace() { fs::remove_all(dir_); }
-  const fs::path& dir() const { return dir_; }
+  const fs::path& dir() const { return tmp_.path(); }
 
  private:
-  fs::path dir_;
+  rw::test::TempDir tmp_{{.enter = false, .examples = true}};
 };
 
 struct ProgramRun {

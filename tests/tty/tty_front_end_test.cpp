@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/job/program_exit.h"
+#include "core/job/questions.h"
 #include "core/job/sjis.h"
 #include "device/config_fixture.h"
 #include "support/fixtures.h"
@@ -56,7 +57,7 @@ TEST(TtyAskCommand, SkippedWhileTheCommandIsGiven) {
   Tty t;
   t.cx.job.given.mode = 1;
   t.cx.job.exec_mode = "W";
-  EXPECT_EQ(t.fe.ask_command(), 0);
+  EXPECT_EQ(ask(t.cx, Question::command), 0);
   EXPECT_EQ(t.console.out, "");
   EXPECT_EQ(t.cx.job.exec_mode, "W");
 }
@@ -150,7 +151,7 @@ TEST(TtyMenuNumber, DecimalPrefix) {
 
 struct HexPrompt {
   const char* name;
-  std::function<int(TtyFrontEnd&)> ask;
+  Question question;  // asked through the core, as the operations ask it
   const char* prompt;
   const char* error;
   std::function<int32_t(const JobParams&)> field;
@@ -158,14 +159,14 @@ struct HexPrompt {
 
 const std::vector<HexPrompt>& hex_prompts() {
   static const std::vector<HexPrompt> p = {
-      {"top", [](TtyFrontEnd& f) { return f.ask_top(); }, "Top address (file,rom,mem) = ",
-       "Top of file input error", [](const JobParams& j) { return j.top_adrs; }},
-      {"offset", [](TtyFrontEnd& f) { return f.ask_offset(); }, "Write or verify offset = ",
-       "Write offset input error", [](const JobParams& j) { return j.ofst_wt; }},
-      {"address", [](TtyFrontEnd& f) { return f.ask_address(); },
-       "Address = ", "Address input error", [](const JobParams& j) { return j.one_address; }},
-      {"total", [](TtyFrontEnd& f) { return f.ask_total(); }, "Total address number = ",
-       "Total address number input error", [](const JobParams& j) { return j.total_ad_n; }},
+      {"top", Question::top, "Top address (file,rom,mem) = ", "Top of file input error",
+       [](const JobParams& j) { return j.top_adrs; }},
+      {"offset", Question::offset, "Write or verify offset = ", "Write offset input error",
+       [](const JobParams& j) { return j.ofst_wt; }},
+      {"address", Question::address, "Address = ", "Address input error",
+       [](const JobParams& j) { return j.one_address; }},
+      {"total", Question::total, "Total address number = ", "Total address number input error",
+       [](const JobParams& j) { return j.total_ad_n; }},
   };
   return p;
 }
@@ -173,7 +174,7 @@ const std::vector<HexPrompt>& hex_prompts() {
 TEST(TtyHexPrompts, BadCharacterKeepsTheDigitsBeforeIt) {
   for (const HexPrompt& h : hex_prompts()) {
     Tty t({"1fG"});
-    EXPECT_EQ(h.ask(t.fe), -1) << h.name;
+    EXPECT_EQ(ask(t.cx, h.question), -1) << h.name;
     EXPECT_EQ(t.cx.job.job_error, -1);
     EXPECT_EQ(h.field(t.cx.job), 0x1F) << h.name;
     EXPECT_EQ(t.console.out, std::string(h.prompt) + h.error + " \n");
@@ -183,7 +184,7 @@ TEST(TtyHexPrompts, BadCharacterKeepsTheDigitsBeforeIt) {
 TEST(TtyHexPrompts, OverlongAnswerIsRefused) {
   for (const HexPrompt& h : hex_prompts()) {
     Tty t({std::string(39, '0') + "1"});  // 40 characters: would read as 1 if cut
-    EXPECT_EQ(h.ask(t.fe), -1) << h.name;
+    EXPECT_EQ(ask(t.cx, h.question), -1) << h.name;
     EXPECT_EQ(t.cx.job.job_error, -1);
     EXPECT_EQ(t.console.out, std::string(h.prompt) + h.error + " \n");
   }
@@ -193,13 +194,13 @@ TEST(TtyHexPrompts, SkippedAfterAFailureOrWhenGiven) {
   for (const HexPrompt& h : hex_prompts()) {
     Tty failed({"5"});
     failed.cx.job.job_error = -1;
-    EXPECT_EQ(h.ask(failed.fe), -1) << h.name;
+    EXPECT_EQ(ask(failed.cx, h.question), -1) << h.name;
     EXPECT_EQ(failed.console.out, "");
 
     Tty given({"5"});
     given.cx.job.given.top = given.cx.job.given.total = given.cx.job.given.offset =
         given.cx.job.given.address = 1;
-    EXPECT_EQ(h.ask(given.fe), 0) << h.name;
+    EXPECT_EQ(ask(given.cx, h.question), 0) << h.name;
     EXPECT_EQ(given.console.out, "");
   }
 }
@@ -255,7 +256,7 @@ TEST(TtyAskAlignment, EmptyAnswerListsTheModesAndAsksAgain) {
 
   Tty given({"x"});
   given.cx.job.given.align = 1;
-  EXPECT_EQ(given.fe.ask_alignment(), 0);
+  EXPECT_EQ(ask(given.cx, Question::alignment), 0);
   EXPECT_EQ(given.console.out, "");
 }
 
@@ -347,12 +348,12 @@ TEST(TtyOptionError, FirstCommandEndsAtItsFirstQuestion) {
   const char* args[] = {"-Z12G"};
   apply_arguments(t.cx, args);
   t.console.out.clear();
-  EXPECT_EQ(t.fe.ask_device(), -1);
-  EXPECT_EQ(t.fe.ask_read_medium(), -1);
-  EXPECT_EQ(t.fe.ask_top(), -1);
+  EXPECT_EQ(ask(t.cx, Question::device), -1);
+  EXPECT_EQ(ask(t.cx, Question::read_medium), -1);
+  EXPECT_EQ(ask(t.cx, Question::top), -1);
   EXPECT_EQ(t.console.out, "");
   reset_command_state(t.cx);
-  EXPECT_EQ(t.fe.ask_top(), 0);
+  EXPECT_EQ(ask(t.cx, Question::top), 0);
   EXPECT_EQ(t.console.out, "Top address (file,rom,mem) = ");
   EXPECT_EQ(t.cx.job.top_adrs, 0x10);
 }

@@ -17,25 +17,16 @@
 #include <utility>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace rw::test {
 
 // A temporary directory holding a copy of examples/, removed afterwards.
-class Workspace {
+class Workspace : public TempDir {
  public:
-  Workspace() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "romw-ws-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    dir = tmpl;
-    std::filesystem::copy(std::filesystem::path(ROMW_SOURCE_DIR) / "examples", dir,
-                          std::filesystem::copy_options::recursive);
-  }
-  ~Workspace() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  Workspace(const Workspace&) = delete;
-  Workspace& operator=(const Workspace&) = delete;
+  Workspace() : TempDir({.enter = false, .examples = true}), dir(path()) {}
 
+  using TempDir::path;
   std::filesystem::path path(const std::string& name) const { return dir / name; }
   bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
   std::string read(const std::string& name) const {

@@ -1,0 +1,22 @@
+# The commit the programs are built from, shown by --version. It is taken
+# when the build is configured (a later commit shows after the next
+# configure); a tree without git, or a tarball, leaves it empty. It can also
+# be given: -DROMW_COMMIT=abc1234.
+if(NOT DEFINED ROMW_COMMIT)
+  set(ROMW_COMMIT "")
+  find_package(Git QUIET)
+  if(GIT_FOUND)
+    execute_process(
+      COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} rev-parse --short=12 HEAD
+      RESULT_VARIABLE git_status
+      OUTPUT_VARIABLE git_commit
+      OUTPUT_STRIP_TRAILING_WHITESPACE
+      ERROR_QUIET)
+    if(git_status EQUAL 0 AND git_commit MATCHES "^[0-9a-f]+$")
+      set(ROMW_COMMIT "${git_commit}")
+    endif()
+  endif()
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/cmake/version_info.cpp.in
+               ${PROJECT_BINARY_DIR}/generated/version_info.cpp @ONLY)
+target_sources(programmer_core PRIVATE ${PROJECT_BINARY_DIR}/generated/version_info.cpp)

@@ -1,0 +1,140 @@
+#include "core/job/long_options.h"
+
+#include <string_view>
+
+#include "core/job/version_info.h"
+
+namespace rw {
+namespace {
+
+// Lines shared by both programs; the medium codes and the commands differ.
+constexpr std::string_view kOptionsIntro =
+    "Options, one per argument, the value joined to its letter (letters and values\n"
+    "are upper-cased; addresses, sizes and data are hexadecimal):\n";
+
+constexpr std::string_view kTtyUsage =
+    "Usage: romwriter_tty [OPTION]...\n"
+    "  or:  romwriter_tty --help | --version\n"
+    "Line-mode program of the device programmer board: writes, reads, verifies,\n"
+    "erase-checks and erases EPROMs, OTP ROMs, flash and EEPROMs, and copies images\n"
+    "between binary, Intel hex and S-record files, with byte-lane alignment.\n"
+    "Run it in a directory holding ROM.CFG and VC.CFG (or set ROM and VC).\n"
+    "\n";
+
+constexpr std::string_view kTtyOptions =
+    "  -R<device>   device name, as defined in ROM.CFG\n"
+    "  -M<command>  first command: W R E RE V C WR RR ME HP RP Q\n"
+    "  -H           first command: the help pages\n"
+    "  -L<mode>     alignment: A B C D0 D1 E0 E1 F0 F1 G0-G3 H0 H1, or six digits\n"
+    "  -X<hex>      top address in the source\n"
+    "  -Y[<hex>]    total address number; empty: up to the end of the source\n"
+    "  -Z<hex>      write or verify offset\n"
+    "  -S<code>     read medium: 1 Binary, 2 S format, 3 Memory, 4 Intel hex,\n"
+    "               5 Intel hex with segment records, 6 Intel hex 32, 7 Rom\n"
+    "  -T<file>     read file name\n"
+    "  -U<code>     write medium: 1-7 as for -S, 8 Rom verify, 9 Memory verify,\n"
+    "               10 hex dump\n"
+    "  -V<file>     write file name\n"
+    "  -I<code>     verify medium: 1 Rom verify, 2 Memory verify\n"
+    "  -A<hex>      device address of Write 1 address and Read 1 address\n"
+    "  -D<hex>      data of Write 1 address, fill byte of Memory erase\n"
+    "  -N           accepted; changes nothing\n"
+    "  -G<hex>      buffer memory size in bytes (at least 1000)\n"
+    "  -Q           quit after the first command\n"
+    "  -C           start operations without asking\n";
+
+constexpr std::string_view kScreenUsage =
+    "Usage: romwriter [OPTION]...\n"
+    "  or:  romwriter --help | --version\n"
+    "Full-screen program of the device programmer board (80x25 text screen):\n"
+    "writes, reads, verifies, erase-checks and erases EPROMs, OTP ROMs, flash and\n"
+    "EEPROMs, edits device and buffer contents, edits the device catalogue, and\n"
+    "copies images between binary, Intel hex and S-record files, with byte-lane\n"
+    "alignment. Run it in a directory holding ROM.CFG and VC.CFG (or set ROM and\n"
+    "VC); it keeps the last job's values in ROM.CFG.\n"
+    "\n";
+
+constexpr std::string_view kScreenOptions =
+    "  -R<device>   device name, as defined in ROM.CFG\n"
+    "  -M<command>  first command: W R E RE V C WR RR ME FS RD PC HP Q\n"
+    "  -H           first command: the help pages\n"
+    "  -L<mode>     alignment: A B C D0 D1 E0 E1 F0 F1 G0-G3 H0 H1, or six digits\n"
+    "  -X<hex>      top address in the source\n"
+    "  -Y[<hex>]    total address number; empty: up to the end of the source\n"
+    "  -Z<hex>      write or verify offset\n"
+    "  -S<code>     read medium: 0 Binary, 1 S format, 2 Memory, 3 Intel hex,\n"
+    "               4 Intel hex with segment records, 5 Intel hex 32, 6 Rom\n"
+    "  -T<file>     read file name\n"
+    "  -U<code>     write medium: 0-6 as for -S, 7 Rom verify, 8 Memory verify,\n"
+    "               9 hex dump\n"
+    "  -V<file>     write file name\n"
+    "  -I<code>     verify medium: 0 Rom verify, 1 Memory verify\n"
+    "  -A<hex>      device address of Write 1 address and Read 1 address\n"
+    "  -D<hex>      data of Write 1 address, fill byte of Memory erase\n"
+    "  -N           accepted; changes nothing\n"
+    "  -G<hex>      buffer memory size in bytes (at least 1000)\n"
+    "  -Q           quit after the first command\n";
+
+constexpr std::string_view kLongOptions =
+    "      --help     display this help and exit\n"
+    "      --version  display the version and exit\n"
+    "\n";
+
+void put(std::FILE* f, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fflush(f);
+}
+
+}  // namespace
+
+const char* program_name(Program program) {
+  return program == Program::romwriter_tty ? "romwriter_tty" : "romwriter";
+}
+
+std::string usage_text(Program program) {
+  const bool tty = program == Program::romwriter_tty;
+  std::string text(tty ? kTtyUsage : kScreenUsage);
+  text += kOptionsIntro;
+  text += tty ? kTtyOptions : kScreenOptions;
+  text += kLongOptions;
+  text += tty ? "The help pages: option -H, or command H at the command prompt.\n"
+              : "The help pages: option -H.\n";
+  text += std::string("The manual: man ") + program_name(program) +
+          "; the files: man romwriter-files.\n";
+  return text;
+}
+
+std::string version_text(Program program) {
+  std::string text = std::string(program_name(program)) + " (romwriter) ";
+  text += project_version();
+  text += '\n';
+  if (!build_commit().empty()) {
+    text += "Built from commit ";
+    text += build_commit();
+    text += ".\n";
+  }
+  return text;
+}
+
+std::optional<int> answer_long_options(Program program, std::span<const char* const> args,
+                                       std::FILE* out, std::FILE* err) {
+  for (const char* arg : args) {
+    const std::string_view a(arg);
+    if (!a.starts_with("--")) continue;
+    if (a == "--help") {
+      put(out, usage_text(program));
+      return 0;
+    }
+    if (a == "--version") {
+      put(out, version_text(program));
+      return 0;
+    }
+    const std::string name = program_name(program);
+    put(err, name + ": unrecognized option '" + std::string(a) + "'\nTry '" + name +
+                 " --help' for more information.\n");
+    return 1;
+  }
+  return std::nullopt;
+}
+
+}  // namespace rw

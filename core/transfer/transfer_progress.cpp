@@ -1,0 +1,61 @@
+#include "core/transfer/transfer_progress.h"
+
+#include "core/job/context.h"
+#include "core/job/front_end.h"
+#include "core/job/strf.h"
+#include "core/transfer/clock.h"
+#include "core/transfer/rom_media.h"
+#include "core/transfer/text_record.h"
+#include "core/transfer/transfer_state.h"
+#include "core/transfer/verify_dump.h"
+
+namespace rw {
+
+namespace {
+
+constexpr int32_t kHourHundredths = 360000;
+constexpr int32_t kRedraw = 50;  // hundredths between two drawings
+
+}  // namespace
+
+TransferProgress::TransferProgress(Context& cx) : cx_(cx) {
+  const MediaState& m = cx.media;
+  device_reader_ = m.reader == rom_rd;
+  const bool device_writer = m.writer == rom_wt || m.writer == rom_page_wt || m.writer == rom_vf;
+  active_ = (device_reader_ || device_writer) && cx.fe != nullptr && cx.clock != nullptr &&
+            cx.fe->fe_progress_wanted();
+  if (active_) start_ = now();
+}
+
+TransferProgress::~TransferProgress() {
+  if (shown_) cx_.fe->fe_progress("");
+}
+
+int32_t TransferProgress::now() const {
+  const ClockReading r = cx_.clock->now();
+  return (static_cast<int32_t>(r.minutes) * 60 + r.seconds) * 100 + r.hundredths;
+}
+
+void TransferProgress::draw() {
+  rounds_ = 0;
+  int32_t elapsed = now() - start_;
+  if (elapsed < 0) elapsed += kHourHundredths;
+  if (elapsed - last_draw_ < kRedraw) return;
+  last_draw_ = elapsed;
+  const TransferState& ts = run_state(cx_);
+  const JobParams& job = cx_.job;
+  const int64_t done = int64_t{ts.q_base} + ts.q_count;
+  const int64_t total = job.total_ad_n > 0 ? job.total_ad_n : 1;
+  int percent = static_cast<int>(done * 100 / total);
+  if (percent > 100) percent = 100;
+  if (percent < 0) percent = 0;
+  const int32_t address = device_reader_ ? ts.read_pos : ts.wt_adrs;
+  const double seconds = elapsed / 100.0;
+  const double rate = seconds > 0 ? static_cast<double>(done) / 1024.0 / seconds : 0.0;
+  cx_.fe->fe_progress(strf("address %s  %3d%%  %d:%02d  %.1f KiB/s", lx(address).c_str(), percent,
+                           static_cast<int>(elapsed / 6000), static_cast<int>(elapsed / 100 % 60),
+                           rate));
+  shown_ = true;
+}
+
+}  // namespace rw

@@ -1,0 +1,68 @@
+#include "fullscreen/screen_front_end.h"
+
+#include "core/job/context.h"
+#include "fullscreen/hex_editor.h"
+#include "fullscreen/line_input.h"
+#include "fullscreen/main_screen.h"
+#include "fullscreen/question_screens.h"
+#include "fullscreen/rom_define.h"
+#include "fullscreen/screen_ui.h"
+
+namespace rw {
+namespace {
+
+constexpr uint8_t kAlertAttr = 0x41;
+constexpr uint8_t kPromptAttr = 0xA1;
+constexpr uint8_t kEraseCheckAttr = 0xC1;
+constexpr int kPromptColumn = 40;
+constexpr int kPromptRow = 22;
+constexpr int kEraseCheckRow = 23;
+
+}  // namespace
+
+void ScreenFrontEnd::fe_msg(std::string_view text, Tone tone) {
+  if (tone == Tone::alert) {
+    ui_.log.msg_push(text, kAlertAttr);
+  } else {
+    ui_.log.msg_puts(text);
+  }
+}
+
+void ScreenFrontEnd::fe_show() { ui_.log.msg_show(ui_.scr); }
+
+bool ScreenFrontEnd::fe_confirm(std::string_view text) {
+  // The Erase check asks on the row below the others, in its own colour.
+  const bool erase_check = text.starts_with("Erase check");
+  return confirm_key(ui_, kPromptColumn, erase_check ? kEraseCheckRow : kPromptRow, text,
+                     erase_check ? kEraseCheckAttr : kPromptAttr) == 1;
+}
+
+void ScreenFrontEnd::fe_pause() {
+  ui_.log.msg_show(ui_.scr);
+  confirm_key(ui_, kPromptColumn, kPromptRow, "Command message {enter}", kPromptAttr);
+  ui_.log.msg_hide(ui_.scr);
+}
+
+int ScreenFrontEnd::ask_command() { return screen_ask_command(cx_, ui_); }
+int ScreenFrontEnd::ask_device() { return screen_ask_device(cx_, ui_); }
+int ScreenFrontEnd::ask_read_medium() { return screen_ask_read_medium(cx_, ui_); }
+int ScreenFrontEnd::ask_write_medium() { return screen_ask_write_medium(cx_, ui_); }
+int ScreenFrontEnd::ask_verify_medium() { return screen_ask_verify_medium(cx_, ui_); }
+int ScreenFrontEnd::ask_alignment() { return screen_ask_alignment(cx_, ui_); }
+int ScreenFrontEnd::ask_top() { return screen_ask_top(cx_, ui_); }
+int ScreenFrontEnd::ask_total() { return screen_ask_total(cx_, ui_); }
+int ScreenFrontEnd::ask_offset() { return screen_ask_offset(cx_, ui_); }
+int ScreenFrontEnd::ask_address() { return screen_ask_address(cx_, ui_); }
+int ScreenFrontEnd::ask_data() { return screen_ask_data(cx_, ui_); }
+
+void ScreenFrontEnd::fe_clear_screen() { ui_.scr.clear_screen(); }
+void ScreenFrontEnd::fe_cursor_show() { ui_.scr.cursor_show(); }
+void ScreenFrontEnd::fe_cursor_hide() { ui_.scr.cursor_hide(); }
+void ScreenFrontEnd::fe_msg_hide() { ui_.log.msg_hide(ui_.scr); }
+void ScreenFrontEnd::fe_main_screen() { screen_ask_command(cx_, ui_); }
+
+void ScreenFrontEnd::fe_hex_editor() { hex_editor(cx_, ui_); }
+void ScreenFrontEnd::fe_rom_define() { rom_define(cx_, ui_); }
+void ScreenFrontEnd::fe_param_change() { parameter_change(cx_, ui_); }
+
+}  // namespace rw

@@ -1,0 +1,113 @@
+#include "fullscreen/screen_program.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/job/context.h"
+#include "core/job/program_exit.h"
+#include "core/job/startup.h"
+#include "fullscreen/screen_front_end.h"
+#include "fullscreen/screen_ui.h"
+#include "platform/default_board.h"
+#include "platform/headless_session.h"
+#include "platform/key_decoder.h"
+#include "platform/stdio_console.h"
+#include "platform/system_clock.h"
+#include "platform/terminal_console.h"
+#include "platform/terminal_session.h"
+
+namespace rw {
+namespace {
+
+// Start-up, command loop and exit with the given key source. `attach`
+// hands the screen to the session before start-up, `finish` sees it once
+// more at the end, while it still exists.
+int run_with(KeySource& keys, Console& console, std::span<const char* const> args,
+             const std::function<void(ScreenUi&)>& attach,
+             const std::function<void(ScreenUi&)>& finish = {}) {
+  rw::Context cx(Program::romwriter);
+  SystemClock clock;
+  ScreenUi ui(keys, &console);
+  attach(ui);
+  ScreenFrontEnd fe(cx, ui);
+  cx.console = &console;
+  cx.clock = &clock;
+  cx.fe = &fe;
+  const auto board = make_default_board(cx);
+  cx.port = board.get();
+  int status = 0;
+  try {
+    status = run_program(cx, args);
+  } catch (const ProgramExit& e) {
+    status = e.status;
+  }
+  if (finish) finish(ui);
+  return status;
+}
+
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr ? v : "";
+}
+
+int run_headless(StdioConsole& console, std::span<const char* const> args,
+                 const std::string& script) {
+  std::string error;
+  auto keys = load_key_script(script, error);
+  if (!keys) {
+    std::fprintf(stderr, "romwriter: %s\n", error.c_str());
+    return 1;
+  }
+  const bool every = env("ROMW_DUMP") == "every";
+  const bool attrs = env("ROMW_DUMP_ATTRS") == "1";
+  HeadlessSession session(
+      std::move(*keys), every ? HeadlessSession::Dumps::every_wait : HeadlessSession::Dumps::at_end,
+      attrs, [](std::string_view text) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+      });
+  return run_with(
+      session.keys(), console, args, [&](ScreenUi& ui) { session.attach(ui.scr.vram()); },
+      [&](ScreenUi&) {
+        if (!every) session.dump();
+      });
+}
+
+int run_terminal(StdioConsole& console, std::span<const char* const> args) {
+  std::string unseen;
+  int status = 0;
+  {
+    TerminalSession session(STDIN_FILENO, STDOUT_FILENO,
+                            esc_timeout_setting(std::getenv("ROMW_ESC_TIMEOUT")));
+    if (!session.active()) {
+      std::fprintf(stderr,
+                   "romwriter: standard input is no terminal (ROMW_KEYS=FILE runs the program "
+                   "with the keys of a script)\n");
+      return 1;
+    }
+    TerminalConsole screen_console(console, session);
+    status = run_with(session.keys(), screen_console, args,
+                      [&](ScreenUi& ui) { session.show(ui.scr.vram()); });
+    unseen = screen_console.take_unseen();
+  }
+  // The terminal is the shell's again: what the screen covered is shown.
+  if (!unseen.empty()) console.write(unseen);
+  return status;
+}
+
+}  // namespace
+
+int romwriter_main(std::span<const char* const> args) {
+  StdioConsole console(stdin, stdout, StdioConsole::locale_is_sjis());
+  const std::string script = env("ROMW_KEYS");
+  if (!script.empty()) return run_headless(console, args, script);
+  return run_terminal(console, args);
+}
+
+}  // namespace rw

@@ -1,0 +1,13 @@
+// The program romwriter: the full-screen front end on a terminal, or
+// headless with its keys from a script (ROMW_KEYS) for tests and scripts.
+#pragma once
+
+#include <span>
+
+namespace rw {
+
+// Runs the program with its arguments (without the program name) and gives
+// back the exit status: 0, or 1 after a fatal error.
+int romwriter_main(std::span<const char* const> args);
+
+}  // namespace rw

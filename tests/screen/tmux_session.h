@@ -1,0 +1,66 @@
+// A program running in a detached tmux session of 80 x 25 on a private
+// server, for what a real terminal shows: keys go in with send-keys, the
+// screen comes back with capture-pane.
+#pragma once
+
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace rw::test {
+
+class TmuxSession {
+ public:
+  static bool available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+  explicit TmuxSession(const std::string& command) : socket_("romw_" + std::to_string(::getpid())) {
+    run("new-session -d -s t -x 80 -y 25 " + quote(command));
+  }
+  ~TmuxSession() { run("kill-server"); }
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // tmux key names ("Down", "Enter", "Escape") or literal text with -l.
+  void keys(const std::string& names) { run("send-keys -t t " + names); }
+  void text(const std::string& literal) { run("send-keys -t t -l " + quote(literal)); }
+
+  std::string screen() const {
+    std::string out;
+    if (FILE* p =
+            ::popen(("tmux -L " + socket_ + " capture-pane -p -t t 2>/dev/null").c_str(), "r")) {
+      std::array<char, 4096> buf{};
+      std::size_t n;
+      while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+      ::pclose(p);
+    }
+    return out;
+  }
+
+  // Waits until the screen shows `text`; false after `seconds`.
+  bool wait_for(const std::string& text, double seconds = 10) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      if (screen().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+ private:
+  static std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+  }
+  int run(const std::string& args) const {
+    return std::system(("tmux -L " + socket_ + " " + args + " >/dev/null 2>&1").c_str());
+  }
+  std::string socket_;
+};
+
+}  // namespace rw::test

@@ -1,0 +1,52 @@
+// The one temporary-directory helper of the tests: a fresh directory under
+// the system's temporary directory, removed with everything in it when the
+// object goes. It can hold a copy of the example workspace (examples/: ROM.CFG,
+// VC.CFG and the sample images) and can be the current directory meanwhile.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+namespace rw::test {
+
+class TempDir {
+ public:
+  struct Use {
+    bool enter = true;      // the current directory until the object goes
+    bool examples = false;  // starts as a copy of examples/
+  };
+
+  TempDir() : TempDir(Use{}) {}
+  explicit TempDir(Use use) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "romw-XXXXXX").string();
+    if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp: " + tmpl);
+    path_ = tmpl;
+    if (use.examples) {
+      // ROMW_SOURCE_DIR: defined for every test program by tests/CMakeLists.txt.
+      std::filesystem::copy(std::filesystem::path(ROMW_SOURCE_DIR) / "examples", path_,
+                            std::filesystem::copy_options::recursive);
+    }
+    if (use.enter) {
+      old_ = std::filesystem::current_path();
+      std::filesystem::current_path(path_);
+    }
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!old_.empty()) std::filesystem::current_path(old_, ec);
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path old_;  // empty: the current directory was not changed
+};
+
+}  // namespace rw::test
