@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/board/board_report.h"
 #include "core/device/job_config.h"
 #include "core/job/front_end.h"
 #include "core/job/interrupt.h"
@@ -43,6 +44,7 @@ bool run_command(Context& cx) {
   switch (classify_command(cx.program, cx.job.exec_mode)) {
     case Command::operation:
       find_operation(cx.job.exec_mode)->run(cx);
+      board_report(cx);
       if (cx.rules().message_window) {
         fe.fe_show();
         fe.fe_pause();
@@ -51,6 +53,7 @@ bool run_command(Context& cx) {
       return true;
     case Command::hex_editor:
       fe.fe_hex_editor();
+      board_report(cx);
       return true;
     case Command::rom_define:
       fe.fe_rom_define();

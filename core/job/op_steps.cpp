@@ -1,5 +1,6 @@
 #include "core/job/op_steps.h"
 
+#include "core/board/board_port.h"
 #include "core/board/class_traits.h"
 #include "core/job/context.h"
 #include "core/job/input_error.h"
@@ -61,6 +62,12 @@ std::string transfer_summary(const Context& cx) {
   text += strf(", window %s-%s, sum-16 %04x, CRC-32 %08lx", lx(j.top_adrs).c_str(),
                lx(static_cast<int32_t>(end)).c_str(), static_cast<unsigned>(rep.sums.sum16()),
                static_cast<unsigned long>(rep.sums.crc32()));
+  // What the run would take on the real board.
+  if (rep.board_start_ns >= 0 && cx.port != nullptr &&
+      cx.port->device_time_ns() >= rep.board_start_ns) {
+    text += strf(", device time %.3f s",
+                 static_cast<double>(cx.port->device_time_ns() - rep.board_start_ns) / 1e9);
+  }
   return text;
 }
 

@@ -1,9 +1,11 @@
 #include "core/transfer/transfer.h"
 
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
+#include "core/board/board_port.h"
 #include "core/job/alignment.h"
 #include "core/job/console.h"
 #include "core/job/interrupt.h"
@@ -344,6 +346,7 @@ int transfer(Context& cx) {
   RunLink link(cx, ts);
   TransferReport& rep = cx.media.report;
   rep = TransferReport{};
+  if (cx.port != nullptr) rep.board_start_ns = cx.port->device_time_ns();
   TransferProgress progress(cx);
   job.err_count = 0;
   ts.src_adrs = -job.top_adrs;
@@ -356,7 +359,10 @@ int transfer(Context& cx) {
   do {
     ts.new_segment = false;
     const ReadStatus r = cx.media.reader(cx);
-    if (r == ReadStatus::read_error || r == ReadStatus::checksum_error) return -1;
+    if (r == ReadStatus::read_error || r == ReadStatus::checksum_error) {
+      if (ts.on_stop != nullptr) ts.on_stop(cx);
+      return -1;
+    }
     if (!ts.new_segment) {
       ts.q_count = static_cast<int16_t>(ts.q_count + ts.pending);
       ts.pending = 0;
@@ -380,12 +386,14 @@ int transfer(Context& cx) {
     // Between two reader calls, hence between two device addresses.
     if (interrupted(cx)) {
       rep.interrupted = true;
+      if (ts.on_stop != nullptr) ts.on_stop(cx);
       return stopped(cx);
     }
     progress.update();
   } while (!ts.end_of_data);
   if (interrupted(cx)) {
     rep.interrupted = true;
+    if (ts.on_stop != nullptr) ts.on_stop(cx);
     return stopped(cx);
   }
 

@@ -1,6 +1,7 @@
 // Running the built romwriter_tty as the operator would: in a temporary copy
 // of the example workspace, with command-line options and a scripted
-// standard input, collecting standard output and the exit status.
+// standard input, collecting standard output, standard error and the exit
+// status.
 #pragma once
 
 #include <fcntl.h>
