@@ -183,7 +183,9 @@ TEST(MainScreen, ExecModeMenuAndItsKeys) {
   EXPECT_EQ(r.status, 0);
 
   // HOME/CLR: the window replaces the menu, keys are dropped until HOME/CLR
-  // again, then the menu is back with the highlight on "Write rom".
+  // again, then the menu is back with the highlight on "Write rom". Every
+  // parameter locked: the Write asks no question.
+  ws.patch_cfg(4, 0, "11111111");
   r = run_screen({}, "{down}{down}{home}{enter}{esc}w{home}{enter}{enter}{ctrl-c}");
   ASSERT_GE(r.waits.size(), 5u);
   EXPECT_EQ(r.text(3, 37, 2, 16), "╭メッセージ画面 ");
@@ -339,6 +341,7 @@ TEST(ParameterChange, TheQuestionRunsUnlockedWithoutAnEarlierError) {
 
 TEST(CommandLoopScreen, PauseFollowsEachOfTheNineOperationsOnly) {
   ScreenWorkspace ws;
+  ws.patch_cfg(4, 0, "11111111");  // locked or given: no operation asks a question
   struct Case {
     const char* mode;
     bool pause;
@@ -350,10 +353,11 @@ TEST(CommandLoopScreen, PauseFollowsEachOfTheNineOperationsOnly) {
   };
   for (const Case& c : cases) {
     // RETURN answers a confirmation and the pause; ESC leaves "Parameter change".
-    const bool pc = std::string_view(c.mode) == "PC";
-    const ScreenRun r =
-        run_screen({std::string("-M") + c.mode, "-Q", "-S0", "-TIN.BIN", "-U0", "-VOUT.BIN"},
-                   pc ? "{esc}" : "{enter}{enter}");
+    const std::string_view mode = c.mode;
+    const bool pc = mode == "PC" || mode == "FS" || mode == "RD";  // left with ESC
+    const ScreenRun r = run_screen(
+        {std::string("-M") + c.mode, "-Q", "-S0", "-TIN.BIN", "-U0", "-VOUT.BIN", "-A0", "-D0"},
+        pc ? "{esc}" : "{enter}{enter}");
     EXPECT_EQ(r.status, 0) << c.mode;
     EXPECT_EQ(r.count(40, 22, "Command message {enter}"), c.pause ? 1 : 0) << c.mode;
     const int k = r.find(40, 22, "Command message {enter}");
@@ -369,6 +373,7 @@ TEST(CommandLoopScreen, PauseFollowsEachOfTheNineOperationsOnly) {
 // The Erase check asks on row 23 in its own colour, the others on row 22.
 TEST(CommandLoopScreen, ConfirmationsAtTheirPlace) {
   ScreenWorkspace ws;
+  ws.patch_cfg(4, 0, "11111111");  // no question before the confirmation
   struct Case {
     const char* mode;
     const char* text;
