@@ -18,8 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "core/device/category_table.h"
 #include "core/job/console.h"
 #include "core/job/context.h"
+#include "core/job/operations.h"
 #include "core/job/program_exit.h"
 #include "core/job/startup.h"
 #include "platform/sim_board.h"
@@ -38,6 +40,7 @@ class KeptConsole : public rw::Console {
       verify_start_ns = board->device_time_ns();
     }
   }
+  void write_error(std::string_view text) override { out.append(text); }
   std::optional<std::string> read_line() override { return std::nullopt; }
   std::string out;
   const rw::BoardPort* board = nullptr;
@@ -95,6 +98,17 @@ int main(int argc, char** argv) {
   }
   const double cpu = cpu_seconds() - t0;
 
+  // The pass before programming alone, with the job the Write left behind
+  // (read medium, file, window, alignment): what it adds to the Write.
+  const int passes = 5;
+  const double p0 = cpu_seconds();
+  int pre = 0;
+  console.out.clear();
+  cx.job.Maxad1b_wt = rw::maxad1b_of(cx.device.setup);  // the part is the sink, as in the Write
+  for (int i = 0; i < passes; ++i) pre |= rw::write_source_check(cx);
+  if (pre != 0) std::printf("%s\n", console.out.c_str());
+  const double pre_pass = (cpu_seconds() - p0) / passes;
+
   const rw::SimCounters& c = board.counters();
   const int64_t write_ns = console.verify_start_ns >= 0 ? console.verify_start_ns : c.virtual_ns;
   const double bytes = static_cast<double>(board.contents().size());
@@ -109,6 +123,8 @@ int main(int argc, char** argv) {
   if (bytes <= 0) return 1;
   std::printf("host CPU time      %8.3f s   %7.3f us per device byte (target < 1 us)\n", cpu,
               cpu * 1e6 / bytes);
+  std::printf("pre-pass           %8.4f s   %6.2f %% of the Write's host time (target < 10 %%)%s\n",
+              pre_pass, 100.0 * pre_pass / cpu, pre == 0 ? "" : ", FAILED");
   std::printf("port accesses      %8.1f per byte (%.0f out, %.0f in)\n",
               static_cast<double>(c.outs + c.ins) / bytes, static_cast<double>(c.outs),
               static_cast<double>(c.ins));

@@ -82,15 +82,16 @@ std::string digit(int value) { return std::string(1, static_cast<char>('0' + val
 // The text of a name up to its terminator.
 std::string_view up_to_nul(std::string_view s) { return s.substr(0, s.find('\0')); }
 
-void draw_name_rows(Context& cx, ScreenUi& ui, int row, Medium medium, const std::string& name,
-                    uint8_t attr) {
+// The two file-name rows of a medium: label and name only for a file
+// medium with a name; the second row shows bytes 20-49 of the name up to
+// its end, never what an earlier, longer name left there.
+void draw_name_rows(ScreenUi& ui, int row, Medium medium, std::string_view name, uint8_t attr) {
   ui.scr.clear_area(2, row, 32, 2);
-  field(ui, 2, row, 14, sjis("ファイル名"), attr);
   const std::string_view text = up_to_nul(name);
   if (text.empty() || !is_file_medium(medium)) return;
+  field(ui, 2, row, 14, sjis("ファイル名"), attr);
   field(ui, 14, row, 20, text.substr(0, 20), attr);
   field(ui, 4, row + 1, 30, text.size() > 20 ? text.substr(20, 30) : std::string_view(), attr);
-  (void)cx;
 }
 
 void draw_medium_row(ScreenUi& ui, int row, std::string_view label, int label_cells,
@@ -160,10 +161,10 @@ void draw_job_panel(Context& cx, ScreenUi& ui) {
   const uint8_t write_attr = lock_attr(cx, lock_write_medium);
 
   draw_medium_row(ui, 7, sjis("リード媒体"), 10, 13, panel_read_medium_name(j.read_fmt), read_attr);
-  draw_name_rows(cx, ui, 8, read_medium(cx, j.read_fmt), j.read_name, read_attr);
+  draw_name_rows(ui, 8, read_medium(cx, j.read_fmt), j.read_name, read_attr);
   draw_medium_row(ui, 10, sjis("ライト媒体"), 10, 13, panel_write_medium_name(j.write_fmt),
                   write_attr);
-  draw_name_rows(cx, ui, 11, write_medium(cx, j.write_fmt), j.write_name, write_attr);
+  draw_name_rows(ui, 11, write_medium(cx, j.write_fmt), j.write_name, write_attr);
   draw_medium_row(ui, 13, sjis("ベリファイ媒体"), 14, 17, panel_verify_medium_name(j.verify_fmt),
                   lock_attr(cx, lock_verify_medium));
 

@@ -7,6 +7,7 @@
 #include "core/board/port_protocol.h"
 #include "core/job/context.h"
 #include "core/job/front_end.h"
+#include "core/job/message.h"
 
 namespace rw {
 
@@ -26,11 +27,7 @@ bool voltages_defined(Context& cx, int16_t vcc_code, const char* vcc_text) {
     text = "Vpp voltage undefined: board not powered ";
   }
   if (text == nullptr) return true;
-  if (cx.fe != nullptr) {
-    std::string line = text;
-    if (cx.tty()) line += "\n";
-    cx.fe->fe_msg(line, Tone::alert);
-  }
+  post(cx, {text, LineEnd::newline}, Tone::alert);
   board_off(cx);
   return false;
 }

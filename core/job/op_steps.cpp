@@ -4,22 +4,19 @@
 #include "core/job/context.h"
 #include "core/job/input_error.h"
 #include "core/job/interrupt.h"
+#include "core/job/message.h"
 #include "core/job/strf.h"
 #include "core/transfer/text_record.h"
 #include "core/transfer/transfer.h"
 
 namespace rw {
 
-void op_msg(Context& cx, OpText text, Tone tone) {
-  cx.fe->fe_msg(cx.tty() ? text.tty : text.full, tone);
-}
-
-bool op_confirm(Context& cx, OpText text) {
-  return cx.fe->fe_confirm(cx.tty() ? text.tty : text.full);
+bool op_confirm(Context& cx, const Message& text) {
+  return cx.fe->fe_confirm(message_text(cx, {text.full, text.line, LineEnd::none}));
 }
 
 int op_exit(Context& cx) {
-  op_msg(cx, {"Exit", "Exit error input \n"}, Tone::alert);
+  post(cx, {"Exit", "Exit error input"}, Tone::alert);
   return -1;
 }
 
@@ -28,10 +25,7 @@ bool device_writable(Context& cx) {
   if (alg == 6 || alg == 7) return true;
   // A class 5 row keeps the routine of the device chosen before it.
   if (alg >= 0 && alg <= 5 && cx.board.algorithm != nullptr) return true;
-  op_msg(cx,
-         {"No programming method for this device on this board ",
-          "No programming method for this device on this board \n"},
-         Tone::alert);
+  post(cx, {"No programming method for this device on this board ", LineEnd::newline}, Tone::alert);
   return false;
 }
 
@@ -41,14 +35,14 @@ void check_alignment(Context& cx) {
   input_error(cx, "Alignmnt input error");
 }
 
-int run_transfer(Context& cx, OpText stopped) {
+int run_transfer(Context& cx, const Message& stopped) {
   int result = transfer(cx);
   // A file writer that failed ended the run through its final call.
   const MediaFile& out = cx.media.write_file;
   if (result == 0 && out.is_open() && out.failed()) result = -1;
   if (result != 0) {
     note_failure(cx);
-    op_msg(cx, stopped, Tone::alert);
+    post(cx, stopped, Tone::alert);
   }
   cx.fe->fe_note(transfer_summary(cx), Tone::normal);
   note_interrupt(cx);
@@ -76,7 +70,7 @@ std::string transfer_summary(const Context& cx) {
 }
 
 void note_failure(Context& cx) {
-  if (cx.tty()) cx.job.exit_code = 0;
+  if (cx.rules().exit_status) cx.job.exit_code = 0;
 }
 
 bool note_interrupt(Context& cx) {

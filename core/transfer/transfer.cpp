@@ -284,22 +284,20 @@ bool report_lost_data(Context& cx) {
 // A run that stopped early: romwriter_tty's status becomes 0 (a check pass
 // leaves the status to the operation).
 int stopped(Context& cx) {
-  if (cx.tty() && !cx.media.dry_run) cx.job.exit_code = 0;
+  if (cx.rules().exit_status && !cx.media.dry_run) cx.job.exit_code = 0;
   return -1;
 }
 
 [[noreturn]] void gibs_failure(Context& cx) {
-  if (cx.console != nullptr) {
-    cx.console->write("******************************* \n");
-    cx.console->write("gibs error al.c \n");
-    cx.console->write("******************************* \n");
-  }
+  cx.console->write("******************************* \n");
+  cx.console->write("gibs error al.c \n");
+  cx.console->write("******************************* \n");
   program_exit(1);
 }
 
 }  // namespace
 
-int16_t page_write_code(const Context& cx) { return cx.tty() ? 11 : 10; }
+int16_t page_write_code(const Context& cx) { return cx.rules().page_write_code; }
 
 void gibs(Context& cx) {
   TransferState& ts = run_state(cx);
@@ -330,11 +328,11 @@ void gibs(Context& cx) {
 
 int transfer(Context& cx) {
   JobParams& job = cx.job;
-  if (!cx.tty() && !cx.media.dry_run) {
-    post_message(cx,
-                 strf("Maxad1b_wt = %lx ",
-                      static_cast<unsigned long>(static_cast<uint32_t>(job.Maxad1b_wt))),
-                 "", Tone::normal);
+  if (!cx.media.dry_run) {
+    post(cx,
+         {strf("Maxad1b_wt = %lx ", static_cast<unsigned long>(static_cast<uint32_t>(job.Maxad1b_wt))),
+          ""},
+         Tone::normal);
   }
   // The element sizes are 1, 2 or 4 (derive_alignment refuses others): the
   // position inside an element is taken with elmnt_rd_msk as a bit mask.
@@ -410,7 +408,7 @@ int transfer(Context& cx) {
   const MediaFile& out = cx.media.write_file;
   const bool lost = report_lost_data(cx);
   rep.failed = lost || job.err_count > 0 || (out.is_open() && out.failed());
-  if (cx.tty() && !cx.media.dry_run) job.exit_code = rep.failed ? 0 : 5;
+  if (cx.rules().exit_status && !cx.media.dry_run) job.exit_code = rep.failed ? 0 : 5;
   return 0;
 }
 

@@ -78,6 +78,7 @@ struct EditorFixture : UiFixture, ::testing::Test {
   std::unique_ptr<SimBoard> board;
   std::vector<TextVram> waits;         // the screen at every key the program waited for
   std::vector<uint8_t> power_at_wait;  // the power latch then
+  std::function<void()> also_at_wait;  // a test's own look at each wait
 
   EditorFixture() {
     cx.fe = &fe;
@@ -86,6 +87,7 @@ struct EditorFixture : UiFixture, ::testing::Test {
     keys.on_wait([this] {
       waits.push_back(ui.scr.vram());
       power_at_wait.push_back(cx.board.power);
+      if (also_at_wait) also_at_wait();
     });
   }
 

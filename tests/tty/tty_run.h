@@ -5,6 +5,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,10 +48,18 @@ struct TtyResult {
   int status = -1;  // exit status; -1 when the program did not exit normally
 };
 
+// Signals sent to the running program: each after its delay (milliseconds
+// since the start, in order).
+struct TtySignal {
+  int number;
+  int after_ms;
+};
+
 // Runs ROMW_BINARY_DIR/tty/romwriter_tty in ws with args and input on stdin.
 // env: extra variables for the child ("NAME=value").
 inline TtyResult run_tty(const Workspace& ws, const std::vector<std::string>& args,
-                         const std::string& input, const std::vector<std::string>& env = {}) {
+                         const std::string& input, const std::vector<std::string>& env = {},
+                         const std::vector<TtySignal>& signals = {}) {
   const std::string binary = std::string(ROMW_BINARY_DIR) + "/tty/romwriter_tty";
   const auto in_path = ws.dir / ".stdin";
   const auto out_path = ws.dir / ".stdout";
@@ -74,6 +83,12 @@ inline TtyResult run_tty(const Workspace& ws, const std::vector<std::string>& ar
     argv.push_back(nullptr);
     execv(binary.c_str(), argv.data());
     _exit(127);
+  }
+  int waited = 0;
+  for (const TtySignal& sig : signals) {
+    if (sig.after_ms > waited) usleep(static_cast<useconds_t>(sig.after_ms - waited) * 1000);
+    waited = sig.after_ms;
+    kill(pid, sig.number);
   }
   int wstatus = 0;
   waitpid(pid, &wstatus, 0);
