@@ -1,10 +1,12 @@
 #include "core/job/alignment.h"
 
-#include <cctype>
 #include <string_view>
+#include <utility>
 
 #include "core/job/context.h"
 #include "core/job/front_end.h"
+#include "core/job/message.h"
+#include "core/job/upper_case.h"
 
 namespace rw {
 
@@ -21,17 +23,6 @@ constexpr std::array<std::string_view, 8> kModeHelp{
     "g0-3: 32bit mpu  8bit rom",
     "h0-2: 16bit mpu  8bit rom (to mem)",
 };
-
-void post(Context& cx, std::string_view text, std::string_view tty_end) {
-  if (cx.fe == nullptr) return;
-  if (cx.tty()) {
-    std::string line(text);
-    line.append(tty_end);
-    cx.fe->fe_msg(line, Tone::normal);
-  } else {
-    cx.fe->fe_msg(text, Tone::normal);
-  }
-}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -64,18 +55,57 @@ std::string mode_code(char letter, char second) {
 
 }  // namespace
 
+namespace {
+
+// The six digits and what derives from them, kept while a new code is tried.
+struct AlignmentValues {
+  int16_t rom_width, elmnt_rd, elmnt_rd_msk, elmnt_wt, rd_pos, wt_pos, invert;
+  std::array<int16_t, 4> almnt;
+};
+
+AlignmentValues alignment_values(const JobParams& j) {
+  return {j.rom_width, j.elmnt_rd, j.elmnt_rd_msk, j.elmnt_wt, j.rd_pos, j.wt_pos, j.invert,
+          j.almnt};
+}
+
+void restore(JobParams& j, const AlignmentValues& v) {
+  j.rom_width = v.rom_width;
+  j.elmnt_rd = v.elmnt_rd;
+  j.elmnt_rd_msk = v.elmnt_rd_msk;
+  j.elmnt_wt = v.elmnt_wt;
+  j.rd_pos = v.rd_pos;
+  j.wt_pos = v.wt_pos;
+  j.invert = v.invert;
+  j.almnt = v.almnt;
+}
+
+int try_alignment(Context& cx, std::string& text);
+
+}  // namespace
+
+// A refused code leaves the values in force as they were, so that neither
+// the job nor the saved configuration keeps half of it.
 int set_alignment(Context& cx, std::string text) {
+  const AlignmentValues before = alignment_values(cx.job);
+  const int r = try_alignment(cx, text);
+  if (r < 0) restore(cx.job, before);
+  return r;
+}
+
+namespace {
+
+int try_alignment(Context& cx, std::string& text) {
   if (text.empty()) {
-    for (std::string_view line : kModeHelp) post(cx, line, "\n");
+    for (std::string_view line : kModeHelp) post(cx, {line, LineEnd::newline}, Tone::normal);
     return 1;
   }
 
-  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  const char letter = upper_char(text[0]);
   if (letter >= 'A' && letter <= 'H') {
     const char second = text.size() > 1 ? text[1] : '\0';
     const std::string code = mode_code(letter, second);
     if (code.empty()) {
-      post(cx, "almnt error", " \n");
+      post(cx, "almnt error", Tone::normal);
       return -1;
     }
     if (text.size() < code.size()) text.resize(code.size());
@@ -104,6 +134,8 @@ int set_alignment(Context& cx, std::string text) {
   }
   return derive_alignment(job);
 }
+
+}  // namespace
 
 int derive_alignment(JobParams& job) {
   job.elmnt_rd_msk = static_cast<int16_t>(job.elmnt_rd - 1);

@@ -261,6 +261,19 @@ TEST_F(HexEditorTest, PartStaysReadableBetweenKeysAndIsPoweredDownAtTheEnd) {
   EXPECT_EQ(static_cast<uint8_t>(read_file("PART.BIN").at(0x20)), 0xA5);  // kept when powered down
 }
 
+TEST_F(HexEditorTest, LockedDeviceIsNotAskedAndStandsAsTheTarget) {
+  workspace();  // the current device is the 27256
+  sim_board();
+  cx.job.param_lock[0] = 1;
+  int asked = 0;
+  fe.device = [&asked] { return ++asked, -1; };
+  type("{enter}Z{esc}");
+  EXPECT_EQ(hex_editor(cx, ui), 0);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(cx.job.maxad1b, 0x7FFF);
+  EXPECT_EQ(line_address(last_wait(), 19), "00007FF0");
+}
+
 TEST_F(HexEditorTest, TargetMenuEscAndUnansweredDeviceQuestion) {
   workspace();
   type("{esc}");
@@ -310,6 +323,17 @@ TEST_F(HexEditorTest, BufferEndingInsideALine) {
   EXPECT_EQ(cx.buffer.get(0x10008), 0xFF);  // beyond the buffer: not written
   EXPECT_EQ(screen_text(end, 10, 20, 47), "FF FF FF FF FF FF FF 11");
   EXPECT_EQ(cursor_of(end), std::make_pair(19, 9));
+}
+
+TEST_F(HexEditorTest, PageTopOfAnUnevenBufferStaysOnLinesAndNeverBelow0) {
+  std::string ups;
+  for (int i = 0; i < 20; ++i) ups += "{up}";
+  EXPECT_EQ(on_memory(0x208, "Z" + ups + "{esc}"), 0);
+  EXPECT_EQ(line_address(at_wait(3), 0), "000000D0");
+  EXPECT_EQ(line_address(at_wait(3), 19), "00000200");
+  const TextVram& top = last_wait();
+  EXPECT_EQ(line_address(top, 0), "00000000");
+  EXPECT_EQ(cursor_of(top), std::make_pair(0, 0));
 }
 
 TEST_F(HexEditorTest, SmallBufferShowsBlankLinesBeyondItsEnd) {

@@ -183,7 +183,9 @@ TEST(MainScreen, ExecModeMenuAndItsKeys) {
   EXPECT_EQ(r.status, 0);
 
   // HOME/CLR: the window replaces the menu, keys are dropped until HOME/CLR
-  // again, then the menu is back with the highlight on "Write rom".
+  // again, then the menu is back with the highlight on "Write rom". Every
+  // parameter locked: the Write asks no question.
+  ws.patch_cfg(4, 0, "11111111");
   r = run_screen({}, "{down}{down}{home}{enter}{esc}w{home}{enter}{enter}{ctrl-c}");
   ASSERT_GE(r.waits.size(), 5u);
   EXPECT_EQ(r.text(3, 37, 2, 16), "╭メッセージ画面 ");
@@ -346,6 +348,7 @@ TEST(ParameterChange, TheQuestionRunsUnlockedWithoutAnEarlierError) {
 
 TEST(CommandLoopScreen, PauseFollowsEachOfTheNineOperationsOnly) {
   ScreenWorkspace ws;
+  ws.patch_cfg(4, 0, "11111111");  // locked or given: no operation asks a question
   struct Case {
     const char* mode;
     bool pause;
@@ -360,9 +363,9 @@ TEST(CommandLoopScreen, PauseFollowsEachOfTheNineOperationsOnly) {
     // change" and the two editors.
     const std::string_view m = c.mode;
     const bool pc = m == "PC" || m == "FS" || m == "RD";
-    const ScreenRun r =
-        run_screen({std::string("-M") + c.mode, "-Q", "-S0", "-TIN.BIN", "-U0", "-VOUT.BIN"},
-                   pc ? "{esc}{esc}{esc}" : "{enter}{enter}");
+    const ScreenRun r = run_screen(
+        {std::string("-M") + c.mode, "-Q", "-S0", "-TIN.BIN", "-U0", "-VOUT.BIN", "-A0", "-D0"},
+        pc ? "{esc}{esc}{esc}" : "{enter}{enter}");
     EXPECT_EQ(r.status, 0) << c.mode;
     EXPECT_EQ(r.count(40, 22, "Command message {enter}"), c.pause ? 1 : 0) << c.mode;
     const int k = r.find(40, 22, "Command message {enter}");
@@ -378,6 +381,7 @@ TEST(CommandLoopScreen, PauseFollowsEachOfTheNineOperationsOnly) {
 // The Erase check asks on row 23 in its own colour, the others on row 22.
 TEST(CommandLoopScreen, ConfirmationsAtTheirPlace) {
   ScreenWorkspace ws;
+  ws.patch_cfg(4, 0, "11111111");  // no question before the confirmation
   struct Case {
     const char* mode;
     const char* text;
