@@ -288,7 +288,7 @@ TEST(ParameterChange, LockingTopAddressTurnsItsRowCyanAndIsSaved) {
 TEST(ParameterChange, ChangingALockedValueLeavesItLocked) {
   ScreenWorkspace ws;
   ws.patch_cfg(4, 0, "00001000");
-  // 値変更, then whatever the question takes ("1A" and RETURN), then Quit.
+  // 値変更, the top address question ("1A" and RETURN), then ESC twice.
   const std::string script = to_parameter(4) + "{enter}1A{enter}" + "{esc}" + "{esc}" + "{ctrl-c}";
   int16_t lock_during = -1;
   const ScreenRun r = run_screen(
@@ -297,6 +297,7 @@ TEST(ParameterChange, ChangingALockedValueLeavesItLocked) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(lock_during, 1);
   EXPECT_EQ(ws.read("ROM.CFG").substr(66 * 4, 8), "00001000");
+  EXPECT_EQ(ws.read("ROM.CFG").substr(66 * 6 + 6, 8), "0000001A");  // the value changed
   // ESC in the change menu: the name leaves the title bar; ESC in the list
   // leaves the command; the next main screen covers the list.
   const ScreenRun::Wait last = r.waits.size() - 1;
@@ -420,6 +421,27 @@ TEST(ParameterChange, LockedParametersAreNotAskedByAWrite) {
   ASSERT_EQ(r.waits.size(), 4u);
   EXPECT_EQ(r.text(1, 40, 22, 25), "Write command ok? {enter}");
   EXPECT_EQ(r.text(2, 40, 22, 23), "Command message {enter}");
+  EXPECT_EQ(ws.read("SOCKET.BIN").size(), 0x8000u);
+  EXPECT_EQ(ws.read("ROM.CFG").substr(66 * 4, 8), "11111111");
+}
+
+// The other parameters locked in ROM.CFG, top address locked with the keys:
+// the Write chosen next goes straight to its confirmation, and the top
+// address question never shows.
+TEST(ParameterChange, LockedTopAddressIsNotAskedByTheNextWrite) {
+  ScreenWorkspace ws;
+  ws.patch_cfg(4, 0, "11110111");
+  ws.patch_cfg(6, 0, "3 3 0 00000000 00008000 00000000");
+  ws.patch_cfg(8, 0, "pattern27256.hex");
+  const std::string script = to_parameter(4) + "{down}{enter}" + "{down}{down}{enter}" +
+                             "{down}{down}{down}{down}{enter}" +  // lock, Quit, Quit
+                             "{enter}{enter}{enter}{ctrl-c}";     // Write, confirm, pause
+  const ScreenRun r = run_screen({}, script);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.keys_left, 0u);
+  EXPECT_GE(r.find(40, 22, "Write command ok? {enter}"), 0);
+  EXPECT_GE(r.find(40, 22, "Command message {enter}"), 0);
+  EXPECT_EQ(r.find(48, 21, "Top"), -1);  // the question's frame title
   EXPECT_EQ(ws.read("SOCKET.BIN").size(), 0x8000u);
   EXPECT_EQ(ws.read("ROM.CFG").substr(66 * 4, 8), "11111111");
 }
