@@ -6,6 +6,7 @@
 #include "fullscreen/main_screen.h"
 #include "fullscreen/question_screens.h"
 #include "fullscreen/rom_define.h"
+#include "fullscreen/screen_codes.h"
 #include "fullscreen/screen_ui.h"
 
 namespace rw {
@@ -26,6 +27,10 @@ void ScreenFrontEnd::fe_msg(std::string_view text, Tone tone) {
   } else {
     ui_.log.msg_puts(text);
   }
+}
+
+void ScreenFrontEnd::fe_note(std::string_view text, Tone tone) {
+  ui_.log.msg_push_wrapped(text, tone == Tone::alert ? kAlertAttr : attr_white);
 }
 
 void ScreenFrontEnd::fe_show() {
