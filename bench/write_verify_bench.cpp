@@ -2,7 +2,8 @@
 // 27080, the 27C080 of the example catalogue) on the simulated board with
 // virtual time, run by romwriter_tty's own start-up, command loop and line
 // front end. Prints the host CPU time per device byte, the port accesses per
-// byte and the device time that passed on the board's timer.
+// byte, the device time that passed on the board (all of it and the write
+// pass alone) and, for an EEPROM, its write cycles per page.
 //
 //   write_verify_bench [PART]     (default 27C080)
 #include <sys/resource.h>
@@ -17,8 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "core/device/category_table.h"
 #include "core/job/console.h"
 #include "core/job/context.h"
+#include "core/job/operations.h"
 #include "core/job/program_exit.h"
 #include "core/job/startup.h"
 #include "platform/sim_board.h"
@@ -27,12 +30,21 @@
 
 namespace {
 
-// Keeps what the program prints, for the end of the report.
+// Keeps what the program prints, for the end of the report, and notes the
+// board's time when the verify pass begins.
 class KeptConsole : public rw::Console {
  public:
-  void write(std::string_view text) override { out.append(text); }
+  void write(std::string_view text) override {
+    out.append(text);
+    if (board != nullptr && text.find("All address verify") != std::string_view::npos) {
+      verify_start_ns = board->device_time_ns();
+    }
+  }
+  void write_error(std::string_view text) override { out.append(text); }
   std::optional<std::string> read_line() override { return std::nullopt; }
   std::string out;
+  const rw::BoardPort* board = nullptr;
+  int64_t verify_start_ns = -1;
 };
 
 double cpu_seconds() {
@@ -68,6 +80,7 @@ int main(int argc, char** argv) {
   rw::SimSettings settings;
   settings.image.clear();  // the part lives in memory only
   rw::SimBoard board(&cx.device.setup, settings);
+  console.board = &board;
   cx.console = &console;
   cx.clock = &clock;
   cx.fe = &fe;
@@ -85,7 +98,19 @@ int main(int argc, char** argv) {
   }
   const double cpu = cpu_seconds() - t0;
 
+  // The pass before programming alone, with the job the Write left behind
+  // (read medium, file, window, alignment): what it adds to the Write.
+  const int passes = 5;
+  const double p0 = cpu_seconds();
+  int pre = 0;
+  console.out.clear();
+  cx.job.Maxad1b_wt = rw::maxad1b_of(cx.device.setup);  // the part is the sink, as in the Write
+  for (int i = 0; i < passes; ++i) pre |= rw::write_source_check(cx);
+  if (pre != 0) std::printf("%s\n", console.out.c_str());
+  const double pre_pass = (cpu_seconds() - p0) / passes;
+
   const rw::SimCounters& c = board.counters();
+  const int64_t write_ns = console.verify_start_ns >= 0 ? console.verify_start_ns : c.virtual_ns;
   const double bytes = static_cast<double>(board.contents().size());
   const std::vector<uint8_t>& socket = board.contents();
   const bool same = !socket.empty() && socket.size() <= kBytes &&
@@ -98,12 +123,24 @@ int main(int argc, char** argv) {
   if (bytes <= 0) return 1;
   std::printf("host CPU time      %8.3f s   %7.3f us per device byte (target < 1 us)\n", cpu,
               cpu * 1e6 / bytes);
+  std::printf("pre-pass           %8.4f s   %6.2f %% of the Write's host time (target < 10 %%)%s\n",
+              pre_pass, 100.0 * pre_pass / cpu, pre == 0 ? "" : ", FAILED");
   std::printf("port accesses      %8.1f per byte (%.0f out, %.0f in)\n",
               static_cast<double>(c.outs + c.ins) / bytes, static_cast<double>(c.outs),
               static_cast<double>(c.ins));
-  std::printf("virtual device time %7.1f s  (%llu timer periods, %llu pulse periods)\n",
-              static_cast<double>(c.virtual_ns) / 1e9, static_cast<unsigned long long>(c.periods),
-              static_cast<unsigned long long>(c.pulses));
-  std::printf("protocol violations %llu\n", static_cast<unsigned long long>(c.violations()));
+  std::printf(
+      "virtual device time %7.1f s  (timer %.1f s in %llu periods, %llu pulse periods;"
+      " bus cycles the rest)\n",
+      static_cast<double>(c.virtual_ns) / 1e9, static_cast<double>(c.timer_ns) / 1e9,
+      static_cast<unsigned long long>(c.periods), static_cast<unsigned long long>(c.pulses));
+  std::printf("  write pass         %7.1f s\n", static_cast<double>(write_ns) / 1e9);
+  if (c.eeprom_cycles != 0) {
+    std::printf("EEPROM write cycles %llu (%.2f per 64-byte page)\n",
+                static_cast<unsigned long long>(c.eeprom_cycles),
+                static_cast<double>(c.eeprom_cycles) / (bytes / 64));
+  }
+  std::printf("broken part rules   %llu (and %llu warnings)\n",
+              static_cast<unsigned long long>(c.violations()),
+              static_cast<unsigned long long>(c.rules.warnings()));
   return status == 5 && same ? 0 : 1;
 }

@@ -1,8 +1,24 @@
 // The simulated programmer board: a BoardPort that decodes the ports as the
-// board does and drives a simulated part in its socket. Address latches
-// D0h/D2h/D4h while control bit 7 is 0, otherwise the 8255; the control
-// latch (CE, OE, bus select); the power latch (socket switches, power, Vpp
-// on OE/Vpp, DAC load strobe); the serial DAC on port C; the timer at DEh.
+// board does and drives a simulated part in its socket.
+//
+//   D0h/D2h/D4h  control bit 7 = 0: address latches A0-A23; 1: the 8255
+//                (SimPpi: data D0-D15, port C with the DAC lines)
+//   D6h          8255 mode
+//   D8h          control latch: bit 7 bus select, bit 5 OE, bit 4 CE
+//   DAh          power latch: bit 7 DAC load strobe (SimDac), bit 5 Vcc on
+//                (and Vpp on a socket without a Vpp switch), bits 2-4 the Vpp
+//                switches (bit 4 also Vpp onto OE/Vpp), bits 0-4 and 6 the
+//                socket switches of the category
+//   DEh          timer (SimTimer): a code with the start bit going 0 -> 1
+//                starts a period; bit 0 of a read is the done bit
+//
+// Time is virtual: every port access takes one bus cycle (kBusCycleNs), and a
+// read of DEh before the running period has ended waits for its end (the poll
+// loop is not simulated read by read). At the part: Vcc = DAC channel 3 x
+// 100 mV while bit 5 is set; Vpp = channel 4 x 100 mV while a Vpp switch of
+// the category is closed. The part's data sheet (SimDatasheet) decides what
+// a programming pulse does and which rules are broken (SimRule); each broken
+// rule is counted and handed to the operation's report.
 #pragma once
 
 #include <array>
@@ -25,6 +41,9 @@ class Console;
 
 class SimBoard : public BoardPort {
  public:
+  // One C-bus I/O cycle with its wait states.
+  static constexpr int64_t kBusCycleNs = 1000;
+
   // socket names the category whose part is put in the socket; it is read
   // each time the part is powered (the job's DeviceSetup).
   SimBoard(const RomCategory* socket, SimSettings settings);
@@ -34,10 +53,13 @@ class SimBoard : public BoardPort {
 
   void out(uint8_t port, uint8_t value) override;
   uint8_t in(uint8_t port) override;
+  std::vector<BoardProblem> take_problems() override { return counters_.rules.take_new(); }
+  int64_t device_time_ns() const override { return now_ns_; }
 
   const SimCounters& counters() const { return counters_; }
   // The contents of the part in the socket (empty before its first power-up).
   const std::vector<uint8_t>& contents() const { return part_.contents(); }
+  bool part_damaged() const { return part_.damaged(); }
   // Writes the image file now if the part changed.
   void save_image();
   // Where a failure to write the image file is reported (none: counted only).
@@ -47,15 +69,25 @@ class SimBoard : public BoardPort {
   uint8_t dac_code(int channel) const { return dac_.code(channel); }
 
  private:
+  void note(SimRule rule, int32_t address) { counters_.rules.note(rule, address); }
   void write_power(uint8_t value);
+  void ensure_part();
   void power_on();
   void power_off();
   void lines_changed();
+  void update_pulse();
+  void end_pulse();
+  void check_supplies();
+  void eeprom_time();
   void period(int64_t length);
   bool powered() const;
-  bool vpp_ok() const;
+  int32_t vcc_mv() const;
+  bool vpp_switched() const;
+  bool vpp_at_part() const;
+  int32_t vpp_mv() const;
+  bool program_lines() const;
   bool part_drives() const;
-  bool pulse_reaches_cell() const;
+  bool eeprom() const { return part_.alg() == 6 || part_.alg() == 7; }
   int32_t address() const { return part_.device_address(latch_[0], latch_[1], latch_[2]); }
   uint8_t bus_read(int port);
 
@@ -70,18 +102,33 @@ class SimBoard : public BoardPort {
   SimEeprom eeprom_;
   RomCategory category_{};  // the category of the part in the socket
 
+  int64_t now_ns_ = 0;       // virtual time
+  int64_t deadline_ns_ = 0;  // end of the running timer period
   std::array<uint8_t, 3> latch_{0, 0, 0};
   uint8_t control_ = 0;
   uint8_t power_ = 0;
   bool erased_once_ = false;
-  bool driving_ = false;      // the part drives the data bus
+  bool driving_ = false;  // the part drives the data bus
   bool contention_ = false;
-  bool eep_writing_ = false;  // CE active, WE low, OE inactive on an EEPROM
-  bool read_access_ = false;  // a timer period ran while the part drove the bus
-  bool ce_seen_ = false;      // class 0: CE was active since power-on
-  bool oe_strobed_ = false;   // class 4: OE strobed before the CE pulse
+  bool eep_writing_ = false;   // CE active, WE low, OE inactive on an EEPROM
+  bool read_access_ = false;   // a timer period ran while the part drove the bus
+  bool ce_seen_ = false;       // class 0: CE was active since power-on
+  bool oe_strobed_ = false;    // class 4: OE strobed with the data driven, before the CE pulse
+  bool settle_noted_ = false;  // class 0: the program state while settling was counted
+  bool over_ = false;          // a supply is above its absolute maximum
+  bool vpp_no_vcc_ = false;    // Vpp on the part without Vcc
   bool oe_ = false;
   bool ce_ = false;
+
+  // The programming pulse under way.
+  bool pulse_on_ = false;
+  bool pulse_in_range_ = false;  // Vcc and Vpp inside the programming ranges
+  int64_t pulse_start_ns_ = 0;
+  int32_t pulse_address_ = 0;
+  int32_t pulse_vpp_mv_ = 0;
+  uint8_t pulse_low_ = 0xFF;
+  uint8_t pulse_high_ = 0xFF;
+  uint64_t partial_seen_ = 0;
 };
 
 }  // namespace rw

@@ -1,30 +1,30 @@
 // What the simulated board counted: its traffic, the device time that passed
-// on its timer, the programming work, and every protocol violation it saw.
+// on it, the programming work, and every rule of the part it saw broken.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/sim_rules.h"
+
 namespace rw {
 
 struct SimCounters {
-  uint64_t outs = 0;        // port writes
-  uint64_t ins = 0;         // port reads
-  uint64_t periods = 0;     // timer periods
-  int64_t virtual_ns = 0;   // device time of all periods
-  uint64_t pulses = 0;      // programming pulse periods that reached a UV part
-  uint64_t part_reads = 0;  // data reads the part answered
-  uint64_t eeprom_bytes = 0;  // bytes written by EEPROM write cycles
+  uint64_t outs = 0;           // port writes
+  uint64_t ins = 0;            // port reads
+  uint64_t periods = 0;        // timer periods
+  int64_t virtual_ns = 0;      // device time: timer periods and bus cycles
+  int64_t timer_ns = 0;        // the part of it the timer periods took
+  uint64_t pulses = 0;         // timer periods inside programming pulses that reached a UV part
+  uint64_t part_reads = 0;     // data reads the part answered
+  uint64_t eeprom_bytes = 0;   // bytes written by EEPROM write cycles
+  uint64_t eeprom_cycles = 0;  // EEPROM write cycles (page writes, byte writes, chip erases)
+  uint64_t image_errors = 0;   // the image file could not be written
 
-  // Protocol violations.
-  uint64_t vpp_on_read = 0;       // a read access with a Vpp path switched on
-  uint64_t dac_ff = 0;            // a supply DAC channel loaded with FFh
-  uint64_t bus_contention = 0;    // the PPI drives the data bus while the part does
-  uint64_t power_while_selected = 0;  // power or switches changed with CE active
-  uint64_t image_errors = 0;      // the image file could not be written
+  SimViolations rules;  // broken rules of the part
 
-  uint64_t violations() const {
-    return vpp_on_read + dac_ff + bus_contention + power_while_selected;
-  }
+  uint64_t count(SimRule r) const { return rules.count(r); }
+  // Broken rules that fail an operation (warnings not counted).
+  uint64_t violations() const { return rules.failing(); }
 };
 
 }  // namespace rw

@@ -50,6 +50,14 @@ bool apply(std::string_view key, std::string_view value, SimSettings& s) {
     s.dead_timer = value == "dead";
     return true;
   }
+  if (key == "seed") {
+    uint32_t v = 0;
+    const char* end = value.data() + value.size();
+    auto [p, ec] = std::from_chars(value.data(), end, v, 10);
+    if (value.empty() || ec != std::errc() || p != end) return false;
+    s.seed = v;
+    return true;
+  }
   if (key == "stuck") {
     if (!parse_pair(value, a, b) || a < 0 || a > 0x7FFFFFFF || b < 0 || b > 0xFF) return false;
     s.stuck.push_back({static_cast<int32_t>(a), static_cast<uint8_t>(b)});

@@ -9,6 +9,8 @@
 //   weak=A:K       the cell at byte address A takes only its K-th pulse
 //   socket=empty   no part in the socket
 //   timer=dead     the timer never reports a period done
+//   seed=N         seed of the per-byte programming need and of undefined
+//                  bytes (decimal, default 1)
 //
 // stuck and weak may be given more than once.
 #pragma once
@@ -39,6 +41,7 @@ struct SimSettings {
   bool realtime = false;
   bool empty_socket = false;
   bool dead_timer = false;
+  uint32_t seed = 1;
   std::vector<SimStuckCell> stuck;
   std::vector<SimWeakCell> weak;
 };

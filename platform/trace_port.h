@@ -25,6 +25,13 @@ class TracePort : public BoardPort {
 
   void out(uint8_t port, uint8_t value) override;
   uint8_t in(uint8_t port) override;
+  // What the port passed on to has to say (nothing without one).
+  std::vector<BoardProblem> take_problems() override {
+    return forward_ != nullptr ? forward_->take_problems() : std::vector<BoardProblem>{};
+  }
+  int64_t device_time_ns() const override {
+    return forward_ != nullptr ? forward_->device_time_ns() : -1;
+  }
 
   void clear() { log.clear(); }
   // The values written to one port, in order.

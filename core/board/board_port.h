@@ -4,14 +4,36 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace rw {
+
+// The low eight bits of a value, as a port byte.
+constexpr uint8_t low_byte(int v) { return static_cast<uint8_t>(v & 0xFF); }
+
+// One kind of fault the board saw at the part during an operation: a rule of
+// the part's data sheet that was broken, how often, and where first.
+struct BoardProblem {
+  std::string text;            // what happened, in words
+  int32_t first_address = -1;  // device address of the first one; -1: none applies
+  uint64_t count = 0;
+  bool fails = true;  // false: a warning that leaves the operation's result alone
+};
 
 class BoardPort {
  public:
   virtual ~BoardPort() = default;
   virtual void out(uint8_t port, uint8_t value) = 0;
   virtual uint8_t in(uint8_t port) = 0;
+
+  // The faults seen since the last call, each kind once with its count. A
+  // real board sees nothing of the kind: only the simulated one checks the
+  // part against its data sheet.
+  virtual std::vector<BoardProblem> take_problems() { return {}; }
+  // The time that has passed on the board (timer periods and bus cycles)
+  // since it was made, in nanoseconds; -1 when the board cannot tell.
+  virtual int64_t device_time_ns() const { return -1; }
 };
 
 }  // namespace rw

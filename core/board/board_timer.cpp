@@ -6,6 +6,7 @@
 #include "core/board/board_ports.h"
 #include "core/job/context.h"
 #include "core/job/front_end.h"
+#include "core/job/message.h"
 
 namespace rw {
 
@@ -17,9 +18,7 @@ uint8_t with_start(uint8_t code) { return static_cast<uint8_t>(code | kStart); }
 uint8_t without_start(uint8_t code) { return static_cast<uint8_t>(code & ~kStart); }
 
 void report_dead_timer(Context& cx) {
-  if (cx.fe == nullptr) return;
-  cx.fe->fe_msg(cx.tty() ? "Board timer does not answer \n" : "Board timer does not answer ",
-                Tone::alert);
+  post(cx, {"Board timer does not answer ", LineEnd::newline}, Tone::alert);
 }
 
 // Four discarded reads, then read DEh until the done bit is 1. A board that

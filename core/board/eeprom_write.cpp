@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/board/board_port.h"
 #include "core/board/board_timer.h"
 #include "core/board/bus_steps.h"
 #include "core/board/port_protocol.h"
@@ -39,7 +40,6 @@ void command(Context& cx, int32_t address, uint8_t c) {
   bus_write(cx, c, c);
 }
 
-uint8_t low_byte(int v) { return static_cast<uint8_t>(v & 0xFF); }
 
 }  // namespace
 
@@ -80,13 +80,12 @@ int eep_byte_cycle(Context& cx, int32_t address, uint8_t byte) {
 }
 
 int page_write(Context& cx, const int16_t* units, int count) {
-  BoardState& b = cx.board;
   int32_t& one_address = cx.job.one_address;
   addr_set(cx, one_address);
   addr_out(cx);
 
   std::array<uint8_t, 64> page{};
-  const uint8_t base = static_cast<uint8_t>(b.addr[0] & 0xC0);
+  const uint8_t base = static_cast<uint8_t>(cx.board.addr[0] & 0xC0);
   for (int i = 0; i < 64; ++i) {
     clear(cx, kCtlBus); d8(cx);
     cx.port->out(kPortA, static_cast<uint8_t>(base + i));
@@ -95,26 +94,31 @@ int page_write(Context& cx, const int16_t* units, int count) {
     rom_read1(cx, lo, hi);
     page[static_cast<std::size_t>(i)] = low_byte(lo);
   }
-  timer_code_set(cx, low_byte(cx.device.setup.pulse_code));
 
   int position = one_address & 0x3F;
   for (int i = 0; i < count && position < 64; ++i, ++position) {
     if (units[i] >= 0) page[static_cast<std::size_t>(position)] = low_byte(units[i]);
   }
+  return page_program(cx, page.data());
+}
+
+int page_program(Context& cx, const uint8_t* page) {
+  int32_t& one_address = cx.job.one_address;
+  timer_code_set(cx, low_byte(cx.device.setup.pulse_code));
   one_address &= ~0x3F;
 
   eep_byte_cycle(cx, kUnlock1, 0xAA);
   eep_byte_cycle(cx, kUnlock2, 0x55);
   eep_byte_cycle(cx, kUnlock1, 0xA0);
-  for (uint8_t byte : page) {
-    eep_byte_cycle(cx, one_address, byte);
+  for (int i = 0; i < 64; ++i) {
+    eep_byte_cycle(cx, one_address, page[i]);
     ++one_address;
   }
   arm(cx);
   timer_run_n(cx, 1);
   set(cx, kCtlBus); d8(cx); mode(cx, kPpiReadData); d8(cx);
   timer_code_set(cx, kTimerEepWait);
-  return b.timer_failed ? -1 : 0;
+  return cx.board.timer_failed ? -1 : 0;
 }
 
 }  // namespace rw

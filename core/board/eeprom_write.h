@@ -25,4 +25,10 @@ int eep_byte_cycle(Context& cx, int32_t address, uint8_t byte);
 // answer. There is no read-back check: the verify pass finds bad bytes.
 int page_write(Context& cx, const int16_t* units, int count);
 
+// The second half of page_write for a page whose 64 bytes are all known:
+// unlock, load the bytes into the page that holds one_address, wait one
+// period of pulse_code for the write cycle. Leaves one_address at the start
+// of the next page. Returns 0, or -1 when the board timer does not answer.
+int page_program(Context& cx, const uint8_t* page);
+
 }  // namespace rw

@@ -9,18 +9,13 @@
 #include "core/job/context.h"
 #include "core/job/front_end.h"
 #include "core/job/interrupt.h"
+#include "core/job/message.h"
 #include "core/job/strf.h"
 #include "core/transfer/stopwatch.h"
 
 namespace rw {
 
-namespace {
-
-void post(Context& cx, const std::string& text, Tone tone) {
-  if (cx.fe != nullptr) cx.fe->fe_msg(text, tone);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int erase_scan(Context& cx, int32_t start, int32_t end) {
   if (power_up_read(cx) != 0) return -1;
@@ -42,8 +37,10 @@ int erase_scan(Context& cx, int32_t start, int32_t end) {
     }
     const int16_t byte = (a & width) == 0 ? lo : hi;
     if (byte != 0xFF) {
-      post(cx, cx.tty() ? "Not erased  \n" : "Not erased  ", Tone::alert);
-      post(cx, strf("ad(1byt ad) = %lx d = %x ", static_cast<long>(a), byte), Tone::alert);
+      post(cx, {"Not erased  ", LineEnd::newline}, Tone::alert);
+      // In line mode the address goes on in the line of the next message.
+      post(cx, {strf("ad(1byt ad) = %lx d = %x ", static_cast<long>(a), byte), LineEnd::none},
+           Tone::alert);
       ++job.err_count;
     }
     if (job.err_count >= 10) {
@@ -51,7 +48,7 @@ int erase_scan(Context& cx, int32_t start, int32_t end) {
       return -1;
     }
   }
-  if (job.err_count == 0) post(cx, cx.tty() ? "Erase check ok \n" : "Erase check ok", Tone::normal);
+  if (job.err_count == 0) post(cx, "Erase check ok", Tone::normal);
   time_show(cx);
   board_off(cx);
   return 0;
@@ -72,11 +69,7 @@ int chip_erase(Context& cx) {
     return -1;
   }
   const bool at29 = cx.device.setup.alg == 6;
-  if (cx.tty()) {
-    post(cx, at29 ? "Erase AT29C256 \n" : "Erase AT28C256 \n", Tone::normal);
-  } else {
-    post(cx, at29 ? "Erase AT29C256" : "Erase AT28C256", Tone::normal);
-  }
+  post(cx, at29 ? "Erase AT29C256" : "Erase AT28C256", Tone::normal);
   const uint8_t code = static_cast<uint8_t>(cx.device.setup.pulse_code & 0xFF);
   timer_code_set(cx, code);
   cx.port->out(kTimerPort, static_cast<uint8_t>(code & 0xFE));

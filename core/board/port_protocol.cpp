@@ -8,8 +8,6 @@ namespace rw {
 
 namespace {
 
-uint8_t low_byte(int v) { return static_cast<uint8_t>(v & 0xFF); }
-
 // Index 3 is byte 3, which exists in the copy but is never output.
 void or_into_byte(BoardState& b, int16_t index, int16_t bits) {
   if (index >= 0 && index <= 3) b.addr[static_cast<std::size_t>(index)] |= low_byte(bits);

@@ -7,12 +7,11 @@
 #include "core/board/port_protocol.h"
 #include "core/job/context.h"
 #include "core/job/front_end.h"
+#include "core/job/message.h"
 
 namespace rw {
 
 namespace {
-
-uint8_t low_byte(int v) { return static_cast<uint8_t>(v & 0xFF); }
 
 // A code left at -1 by a voltage name VC.CFG does not define would reach the
 // DAC as FFh, its highest output, and can destroy the part. Such a board is
@@ -26,11 +25,7 @@ bool voltages_defined(Context& cx, int16_t vcc_code, const char* vcc_text) {
     text = "Vpp voltage undefined: board not powered ";
   }
   if (text == nullptr) return true;
-  if (cx.fe != nullptr) {
-    std::string line = text;
-    if (cx.tty()) line += "\n";
-    cx.fe->fe_msg(line, Tone::alert);
-  }
+  post(cx, {text, LineEnd::newline}, Tone::alert);
   board_off(cx);
   return false;
 }

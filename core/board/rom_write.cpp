@@ -3,6 +3,7 @@
 #include "core/board/port_protocol.h"
 #include "core/job/context.h"
 #include "core/job/front_end.h"
+#include "core/job/message.h"
 #include "core/job/strf.h"
 
 namespace rw {
@@ -10,7 +11,7 @@ namespace rw {
 namespace {
 
 void alert(Context& cx, const std::string& text) {
-  if (cx.fe != nullptr) cx.fe->fe_msg(text, Tone::alert);
+  post(cx, {text, LineEnd::newline}, Tone::alert);
 }
 
 }  // namespace
@@ -20,8 +21,7 @@ int rom_write1(Context& cx) {
   const PulseAlgorithm algorithm = cx.board.algorithm;
   if (algorithm == nullptr) {
     // A class 5 row made current before any other leaves the slot empty.
-    alert(cx, cx.tty() ? "No programming method for this device on this board \n"
-                       : "No programming method for this device on this board ");
+    alert(cx, "No programming method for this device on this board ");
     return -1;
   }
   const int16_t r0 = job.d0;
@@ -46,10 +46,9 @@ int rom_write1(Context& cx) {
     if (algorithm(cx, b0, b1, static_cast<int16_t>(tries * cx.device.setup.mul)) != 0) return -1;
   }
   if (!failed) return 0;
-  const char* end = cx.tty() ? "\n" : "";
-  alert(cx, strf("Can't writed %s", end));
-  alert(cx, strf("ad = %lx d0 = %x  d1 = %x %s", static_cast<long>(job.one_address), b0, b1, end));
-  alert(cx, strf("        dr0 = %x dr1 = %x %s", job.d0, job.d1, end));
+  alert(cx, "Can't writed ");
+  alert(cx, strf("ad = %lx d0 = %x  d1 = %x ", static_cast<long>(job.one_address), b0, b1));
+  alert(cx, strf("        dr0 = %x dr1 = %x ", job.d0, job.d1));
   return -1;
 }
 

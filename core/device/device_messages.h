@@ -1,6 +1,5 @@
-// How the catalogue reports: alert lines through the front end (line mode
-// ends them with " \n"), and the fatal configuration errors on standard
-// output followed by the end of the program.
+// The fatal configuration errors: on standard output, followed by the end
+// of the program. (Other reports are alert lines posted with post().)
 #pragma once
 
 #include <string_view>
@@ -8,10 +7,6 @@
 namespace rw {
 
 struct Context;
-
-// Posts text as an alert line; in romwriter_tty followed by " \n". Without
-// a front end the text goes to standard output.
-void device_alert(Context& cx, std::string_view text);
 
 // Prints the lines on standard output and ends the program with status 1.
 [[noreturn]] void config_fatal(Context& cx, std::string_view line1, std::string_view line2);

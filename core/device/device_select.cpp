@@ -9,6 +9,7 @@
 #include "core/device/voltage_lookup.h"
 #include "core/job/console.h"
 #include "core/job/context.h"
+#include "core/job/message.h"
 #include "core/job/front_end.h"
 #include "core/job/strf.h"
 
@@ -24,11 +25,9 @@ std::string trimmed(const std::string& name) {
 // An undefined voltage: the alert line (not in line mode), the printed line,
 // and a wait for one key whose value is ignored.
 void report_undefined(Context& cx, std::string_view alert, std::string_view printed) {
-  if (!cx.tty() && cx.fe != nullptr) cx.fe->fe_msg(alert, Tone::alert);
-  if (cx.console != nullptr) {
-    cx.console->write(printed);
-    (void)cx.console->read_line();
-  }
+  post(cx, {alert, ""}, Tone::alert);
+  cx.console->write(printed);
+  (void)cx.console->read_line();
 }
 
 }  // namespace
@@ -39,14 +38,16 @@ int device_select(Context& cx) {
 
   const RomCategory* row = category_row(def.ctg);
   if (row == nullptr) {
-    device_alert(cx, strf("Rom type %s: category %d is not defined (00-%02d)", trimmed(def.name).c_str(),
-                          def.ctg, kCategoryCount - 1));
+    post(cx, strf("Rom type %s: category %d is not defined (00-%02d)", trimmed(def.name).c_str(),
+                          def.ctg, kCategoryCount - 1),
+         Tone::alert);
     dev.selected = false;
     return -1;
   }
   if (!pulse_width_valid(def.tpals, def.kpals)) {
-    device_alert(cx, strf("Rom type %s: pulse width %d %d is not defined", trimmed(def.name).c_str(),
-                          def.tpals, def.kpals));
+    post(cx, strf("Rom type %s: pulse width %d %d is not defined", trimmed(def.name).c_str(),
+                          def.tpals, def.kpals),
+         Tone::alert);
     dev.selected = false;
     return -1;
   }
@@ -76,10 +77,8 @@ int device_select(Context& cx) {
 
 int algorithm_select(Context& cx, int status) {
   if (status < 0 || !cx.device.selected) {
-    if (cx.fe != nullptr) {
-      cx.fe->fe_msg("This rom type is not exist \n", Tone::alert);
-      cx.fe->fe_show();
-    }
+    post(cx, {"This rom type is not exist \n", LineEnd::none}, Tone::alert);
+    cx.fe->fe_show();
     cx.job.job_error = -1;
     return -1;
   }
@@ -98,7 +97,7 @@ int algorithm_select(Context& cx, int status) {
       // No routine of its own: the one selected before stays in force.
       return 0;
     default:
-      device_alert(cx, "System error (param pals sel)");
+      post(cx, "System error (param pals sel)", Tone::alert);
       return -1;
   }
 }

@@ -8,6 +8,7 @@
 #include "core/device/romdef_file.h"
 #include "core/device/romdef_record.h"
 #include "core/job/context.h"
+#include "core/job/message.h"
 
 namespace rw {
 
@@ -45,7 +46,7 @@ int romdef_find(Context& cx, std::string_view name) {
       romdef_parse(cx, line, 0);
       if (cx.device.scratch[0].name == key) {
         if (make_current(cx, cx.device.scratch[0]) == 0) {
-          if (!cx.tty()) romdef_save_current(cx);
+          if (cx.rules().keeps_job) romdef_save_current(cx);
           result = 1;
         }
         break;
@@ -65,7 +66,7 @@ int romdef_save_current(Context& cx) {
   dev.scratch[0] = dev.current;
   std::string line;
   if (romdef_format(cx, line, 0) < 0) {
-    device_alert(cx, "The current device cannot be written to ROM.CFG");
+    post(cx, "The current device cannot be written to ROM.CFG", Tone::alert);
     return -1;
   }
   if (romdef_line_write(cx, kCurrentRecord, line) < 0) return -1;
@@ -103,7 +104,7 @@ int romdef_list_file(Context& cx) {
   }
   std::FILE* out = std::fopen("romdef.lst", "wb");
   if (out == nullptr) {
-    device_alert(cx, "romdef.lst cannot be created");
+    post(cx, "romdef.lst cannot be created", Tone::alert);
     romdef_close(cx);
     return -1;
   }
@@ -119,7 +120,7 @@ int romdef_list_file(Context& cx) {
     text.resize(67);
     text += "\r\n";
     if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) {
-      device_alert(cx, "romdef.lst write error");
+      post(cx, "romdef.lst write error", Tone::alert);
       result = -1;
       break;
     }

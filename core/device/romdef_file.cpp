@@ -6,6 +6,7 @@
 #include "core/device/config_path.h"
 #include "core/device/device_messages.h"
 #include "core/job/context.h"
+#include "core/job/message.h"
 #include "core/job/sjis.h"
 #include "core/job/strf.h"
 
@@ -27,7 +28,7 @@ long file_size(std::FILE* f) {
 int read_raw(Context& cx, int k, std::string& raw) {
   CatalogueFile& cfg = cx.device.rom_cfg;
   if (!cfg.is_open()) {
-    device_alert(cx, "ROM.CFG is not open");
+    post(cx, "ROM.CFG is not open", Tone::alert);
     return -1;
   }
   raw.assign(kCfgLineLength, '\0');
@@ -53,7 +54,7 @@ int read_raw(Context& cx, int k, std::string& raw) {
 int write_raw(Context& cx, int k, std::string_view text) {
   CatalogueFile& cfg = cx.device.rom_cfg;
   if (!cfg.is_open() || !cfg.writable()) {
-    device_alert(cx, strf("%s is not open for writing", cfg.is_open() ? cfg.path().c_str() : "ROM.CFG"));
+    post(cx, strf("%s is not open for writing", cfg.is_open() ? cfg.path().c_str() : "ROM.CFG"), Tone::alert);
     return -1;
   }
   std::FILE* f = cfg.get();
@@ -79,8 +80,8 @@ int write_raw(Context& cx, int k, std::string_view text) {
 void cfg_report(Context& cx, int k, std::string_view problem) {
   const CatalogueFile& cfg = cx.device.rom_cfg;
   const std::string path = cfg.is_open() ? cfg.path() : std::string("ROM.CFG");
-  device_alert(cx, strf("%s line %d: %.*s", path.c_str(), k + 1, static_cast<int>(problem.size()),
-                        problem.data()));
+  post(cx, strf("%s line %d: %.*s", path.c_str(), k + 1, static_cast<int>(problem.size()), problem.data()),
+       Tone::alert);
 }
 
 int romdef_open(Context& cx) {

@@ -1,11 +1,12 @@
 #include "core/job/alignment.h"
 
-#include <cctype>
 #include <string_view>
 #include <utility>
 
 #include "core/job/context.h"
 #include "core/job/front_end.h"
+#include "core/job/message.h"
+#include "core/job/upper_case.h"
 
 namespace rw {
 
@@ -22,17 +23,6 @@ constexpr std::array<std::string_view, 8> kModeHelp{
     "g0-3: 32bit mpu  8bit rom",
     "h0-2: 16bit mpu  8bit rom (to mem)",
 };
-
-void post(Context& cx, std::string_view text, std::string_view tty_end) {
-  if (cx.fe == nullptr) return;
-  if (cx.tty()) {
-    std::string line(text);
-    line.append(tty_end);
-    cx.fe->fe_msg(line, Tone::normal);
-  } else {
-    cx.fe->fe_msg(text, Tone::normal);
-  }
-}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -89,7 +79,7 @@ void restore(JobParams& j, const AlignmentValues& v) {
   j.almnt = v.almnt;
 }
 
-int try_alignment(Context& cx, std::string text);
+int try_alignment(Context& cx, std::string& text);
 
 }  // namespace
 
@@ -97,25 +87,25 @@ int try_alignment(Context& cx, std::string text);
 // the job nor the saved configuration keeps half of it.
 int set_alignment(Context& cx, std::string text) {
   const AlignmentValues before = alignment_values(cx.job);
-  const int r = try_alignment(cx, std::move(text));
+  const int r = try_alignment(cx, text);
   if (r < 0) restore(cx.job, before);
   return r;
 }
 
 namespace {
 
-int try_alignment(Context& cx, std::string text) {
+int try_alignment(Context& cx, std::string& text) {
   if (text.empty()) {
-    for (std::string_view line : kModeHelp) post(cx, line, "\n");
+    for (std::string_view line : kModeHelp) post(cx, {line, LineEnd::newline}, Tone::normal);
     return 1;
   }
 
-  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  const char letter = upper_char(text[0]);
   if (letter >= 'A' && letter <= 'H') {
     const char second = text.size() > 1 ? text[1] : '\0';
     const std::string code = mode_code(letter, second);
     if (code.empty()) {
-      post(cx, "almnt error", " \n");
+      post(cx, "almnt error", Tone::normal);
       return -1;
     }
     if (text.size() < code.size()) text.resize(code.size());

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "core/board/board_report.h"
 #include "core/device/job_config.h"
 #include "core/job/front_end.h"
 #include "core/job/interrupt.h"
+#include "core/job/message.h"
 #include "core/job/operation_table.h"
 #include "core/job/options.h"
 #include "core/job/questions.h"
@@ -30,7 +32,7 @@ namespace {
 // romwriter leaves with the job values saved, the screen cleared and the
 // cursor shown; romwriter_tty just leaves.
 void leave(Context& cx) {
-  if (cx.tty()) return;
+  if (!cx.rules().keeps_job) return;
   job_save(cx);
   cx.fe->fe_clear_screen();
   cx.fe->fe_cursor_show();
@@ -42,7 +44,8 @@ bool run_command(Context& cx) {
   switch (classify_command(cx.program, cx.job.exec_mode)) {
     case Command::operation:
       find_operation(cx.job.exec_mode)->run(cx);
-      if (!cx.tty()) {
+      board_report(cx);
+      if (cx.rules().message_window) {
         fe.fe_show();
         fe.fe_pause();
         fe.fe_msg_hide();
@@ -50,6 +53,7 @@ bool run_command(Context& cx) {
       return true;
     case Command::hex_editor:
       fe.fe_hex_editor();
+      board_report(cx);
       return true;
     case Command::rom_define:
       fe.fe_rom_define();
@@ -69,7 +73,7 @@ bool run_command(Context& cx) {
     case Command::quit:
       return false;
     case Command::illegal:
-      fe.fe_msg(cx.tty() ? "Illegal mode setting \n" : "Illegal mode setting", Tone::alert);
+      post(cx, "Illegal mode setting", Tone::alert);
       return true;
   }
   return true;
@@ -79,7 +83,7 @@ bool run_command(Context& cx) {
 
 void command_loop(Context& cx) {
   FrontEnd& fe = *cx.fe;
-  if (!cx.tty()) {
+  if (cx.rules().message_window) {
     const std::string size_line = "Memory size = " + ltohs(8, cx.job.mem_size);
     fe.fe_clear_screen();
     fe.fe_msg(size_line, Tone::normal);

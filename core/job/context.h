@@ -9,6 +9,9 @@
 #include "core/board/board_state.h"
 #include "core/device/device_state.h"
 #include "core/job/job_params.h"
+#include "core/job/program_rules.h"
+#include "core/job/silent_console.h"
+#include "core/job/silent_front_end.h"
 #include "core/transfer/buffer_memory.h"
 #include "core/transfer/media_state.h"
 
@@ -16,8 +19,6 @@ namespace rw {
 
 class BoardPort;
 class Clock;
-class Console;
-class FrontEnd;
 class InterruptSource;
 
 // The two programs built from this core; some texts and rules differ.
@@ -28,6 +29,9 @@ struct Context {
   Context(const Context&) = delete;
   Context& operator=(const Context&) = delete;
 
+  // The rules of the running program (program_rules.h).
+  const ProgramRules& rules() const { return program_rules(program); }
+  // Prefer rules(): it names the rule.
   bool tty() const { return program == Program::romwriter_tty; }
 
   Program program;
@@ -38,9 +42,16 @@ struct Context {
   MediaState media;
   int32_t stopwatch_start = 0;  // hundredths of a second, set by time_start
 
-  // Services, owned by the program entry (or the test).
-  FrontEnd* fe = nullptr;
-  Console* console = nullptr;
+  // Services, owned by the program entry (or the test). The front end and
+  // the console are never null: until the entry installs its own they are
+  // silent ones that show nothing and read nothing.
+ private:
+  SilentFrontEnd silent_fe_;
+  SilentConsole silent_console_;
+
+ public:
+  FrontEnd* fe = &silent_fe_;
+  Console* console = &silent_console_;
   Clock* clock = nullptr;
   BoardPort* port = nullptr;
   InterruptSource* interrupt = nullptr;  // null: nothing asks to stop

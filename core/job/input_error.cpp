@@ -4,22 +4,17 @@
 
 #include "core/job/context.h"
 #include "core/job/front_end.h"
+#include "core/job/message.h"
 
 namespace rw {
 
-void post_alert(Context& cx, std::string_view text) {
-  if (cx.tty()) {
-    std::string line(text);
-    line += " \n";
-    cx.fe->fe_msg(line, Tone::alert);
-  } else {
-    cx.fe->fe_msg(text, Tone::alert);
-    cx.fe->fe_show();
-  }
+void report_refusal(Context& cx, std::string_view text) {
+  post(cx, text, Tone::alert);
+  if (cx.rules().message_window) cx.fe->fe_show();
 }
 
 int input_error(Context& cx, std::string_view text) {
-  post_alert(cx, text);
+  report_refusal(cx, text);
   cx.job.job_error = -1;
   return -1;
 }

@@ -1,6 +1,6 @@
-// Reporting a refused option or answer: romwriter posts the text as an alert
-// line and redraws the message window at once; romwriter_tty prints the text
-// followed by " \n". Either way the current command's questions stop
+// Reporting a refused option or answer: the text is posted as an alert line
+// and the message window redrawn at once (romwriter_tty prints it followed
+// by " \n"). input_error also stops the current command's questions
 // (job_error = -1).
 #pragma once
 
@@ -14,6 +14,6 @@ struct Context;
 int input_error(Context& cx, std::string_view text);
 
 // Posts text as above without touching job_error.
-void post_alert(Context& cx, std::string_view text);
+void report_refusal(Context& cx, std::string_view text);
 
 }  // namespace rw

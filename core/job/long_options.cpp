@@ -80,9 +80,18 @@ constexpr std::string_view kLongOptions =
     "      --version  display the version and exit\n"
     "\n";
 
-void put(std::FILE* f, const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::fflush(f);
+// False when the text did not reach the stream (a full disk, a closed pipe).
+bool put(std::FILE* f, const std::string& text) {
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  return std::fflush(f) == 0 && written;
+}
+
+// The answer to --help or --version: 0 once the text is out, else 1 after
+// saying so (a help that never arrived is no success).
+int answer_with(Program program, const std::string& text, std::FILE* out, std::FILE* err) {
+  if (put(out, text)) return 0;
+  put(err, std::string(program_name(program)) + ": write error on standard output\n");
+  return 1;
 }
 
 }  // namespace
@@ -121,14 +130,8 @@ std::optional<int> answer_long_options(Program program, std::span<const char* co
   for (const char* arg : args) {
     const std::string_view a(arg);
     if (!a.starts_with("--")) continue;
-    if (a == "--help") {
-      put(out, usage_text(program));
-      return 0;
-    }
-    if (a == "--version") {
-      put(out, version_text(program));
-      return 0;
-    }
+    if (a == "--help") return answer_with(program, usage_text(program), out, err);
+    if (a == "--version") return answer_with(program, version_text(program), out, err);
     const std::string name = program_name(program);
     put(err, name + ": unrecognized option '" + std::string(a) + "'\nTry '" + name +
                  " --help' for more information.\n");

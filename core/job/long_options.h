@@ -23,8 +23,9 @@ std::string version_text(Program program);
 
 // Looks at the arguments (without the program name); the first one that
 // begins with "--" decides. --help prints the usage and --version the
-// version on out, result 0; any other prints an unknown-option message on
-// err, result 1. No such argument: no result, the program starts as usual.
+// version on out, result 0 (1 after a message on err when out cannot take
+// the text); any other prints an unknown-option message on err, result 1.
+// No such argument: no result, the program starts as usual.
 std::optional<int> answer_long_options(Program program, std::span<const char* const> args,
                                        std::FILE* out, std::FILE* err);
 

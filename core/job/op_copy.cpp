@@ -1,5 +1,6 @@
 // Copy (C): from the read medium to the write medium; the board stays off.
 #include "core/job/context.h"
+#include "core/job/message.h"
 #include "core/job/op_steps.h"
 #include "core/job/operations.h"
 #include "core/job/questions.h"
@@ -10,7 +11,7 @@ namespace rw {
 
 int cmd_copy(Context& cx) {
   JobParams& j = cx.job;
-  op_msg(cx, {"Copy command", "Copy command \n"}, Tone::normal);
+  post(cx, "Copy command", Tone::normal);
   ask(cx, Question::read_medium);
   ask(cx, Question::write_medium);
   ask(cx, Question::alignment);
@@ -29,7 +30,7 @@ int cmd_copy(Context& cx) {
   }
 
   time_start(cx);
-  run_transfer(cx, {"Copy stopped", "Copy stopped \n"});
+  run_transfer(cx, "Copy stopped");
   time_show(cx);
   close_job(cx);
   return 0;

@@ -4,6 +4,7 @@
 #include "core/board/power_sequence.h"
 #include "core/device/category_table.h"
 #include "core/job/context.h"
+#include "core/job/message.h"
 #include "core/job/op_steps.h"
 #include "core/job/operations.h"
 #include "core/job/questions.h"
@@ -14,7 +15,7 @@ namespace rw {
 int cmd_erase_check(Context& cx) {
   FrontEnd& fe = *cx.fe;
   JobParams& j = cx.job;
-  op_msg(cx, {"Erase check ", "Erase check \n"}, Tone::normal);
+  post(cx, {"Erase check ", LineEnd::newline}, Tone::normal);
   ask(cx, Question::device);
   fe.fe_show();
   j.maxad1b = maxad1b_of(cx.device.setup);
@@ -23,7 +24,7 @@ int cmd_erase_check(Context& cx) {
   const int32_t end = clip_window(cx);
 
   if (j.job_error == -1) {
-    op_msg(cx, {"Exit", "Exit \n"}, Tone::alert);
+    post(cx, "Exit", Tone::alert);
     close_job(cx);
     return -1;
   }
@@ -39,7 +40,7 @@ int cmd_erase_check(Context& cx) {
 
 int cmd_erase_rom(Context& cx) {
   FrontEnd& fe = *cx.fe;
-  op_msg(cx, {"Erase rom command", "Erase rom command \n"}, Tone::normal);
+  post(cx, "Erase rom command", Tone::normal);
   ask(cx, Question::device);
   fe.fe_show();
 

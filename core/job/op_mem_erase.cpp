@@ -1,5 +1,6 @@
 // Memory erase (ME): fill a window of the buffer with the byte d0.
 #include "core/job/context.h"
+#include "core/job/message.h"
 #include "core/job/op_steps.h"
 #include "core/job/operations.h"
 #include "core/job/questions.h"
@@ -10,7 +11,7 @@ namespace rw {
 
 int cmd_mem_erase(Context& cx) {
   JobParams& j = cx.job;
-  op_msg(cx, {"Erase command", "Memory erase command \n"}, Tone::normal);
+  post(cx, {"Erase command", "Memory erase command"}, Tone::normal);
   j.maxad1b = j.mem_size - 1;
   ask(cx, Question::top);
   ask(cx, Question::total);

@@ -2,6 +2,7 @@
 #include "core/board/power_sequence.h"
 #include "core/device/category_table.h"
 #include "core/job/context.h"
+#include "core/job/message.h"
 #include "core/job/op_steps.h"
 #include "core/job/operations.h"
 #include "core/job/questions.h"
@@ -15,7 +16,7 @@ namespace rw {
 int cmd_read(Context& cx) {
   FrontEnd& fe = *cx.fe;
   JobParams& j = cx.job;
-  op_msg(cx, {"Read command", "Read command \n"}, Tone::normal);
+  post(cx, "Read command", Tone::normal);
   ask(cx, Question::device);
   fe.fe_show();
   ask(cx, Question::write_medium);
@@ -39,7 +40,7 @@ int cmd_read(Context& cx) {
   time_start(cx);
   int result = -1;
   if (power_up_read(cx) == 0) {
-    run_transfer(cx, {"Read stopped", "Read stopped \n"});
+    run_transfer(cx, "Read stopped");
     time_show(cx);
     result = 0;
   }

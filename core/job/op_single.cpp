@@ -4,6 +4,7 @@
 #include "core/board/power_sequence.h"
 #include "core/board/rom_write.h"
 #include "core/job/context.h"
+#include "core/job/message.h"
 #include "core/job/op_steps.h"
 #include "core/job/operations.h"
 #include "core/job/questions.h"
@@ -26,7 +27,7 @@ int cmd_write1(Context& cx) {
   ask(cx, Question::device);
   ask(cx, Question::address);
   if (address_over(cx)) {
-    op_msg(cx, {"Address over ", "Address over \n"}, Tone::alert);
+    post(cx, {"Address over ", LineEnd::newline}, Tone::alert);
     board_off(cx);
     return -1;
   }
@@ -40,7 +41,7 @@ int cmd_write1(Context& cx) {
   }
   // rom_write1 reports a failure with its own lines.
   if (rom_write1(cx) == 0) {
-    op_msg(cx, {"Write ok ", "Write ok \n"}, Tone::normal);
+    post(cx, {"Write ok ", LineEnd::newline}, Tone::normal);
   } else {
     note_failure(cx);
   }
@@ -49,19 +50,21 @@ int cmd_write1(Context& cx) {
 }
 
 int cmd_read1(Context& cx) {
-  FrontEnd& fe = *cx.fe;
   JobParams& j = cx.job;
   ask(cx, Question::device);
   ask(cx, Question::address);
   if (address_over(cx)) {
-    const bool tty = cx.tty();
-    op_msg(cx, {"Address over ", "Address over \n"}, Tone::alert);
-    fe.fe_msg(strf(tty ? "input address = %lx  \n" : "input address = %lx  ",
-                   static_cast<unsigned long>(static_cast<uint32_t>(j.one_address))),
-              Tone::alert);
-    fe.fe_msg(strf(tty ? "rom max address = %lx \n" : "rom max address = %lx ",
-                   static_cast<unsigned long>(static_cast<uint32_t>(cx.device.setup.max_ad))),
-              Tone::alert);
+    post(cx, {"Address over ", LineEnd::newline}, Tone::alert);
+    post(cx,
+         {strf("input address = %lx  ",
+               static_cast<unsigned long>(static_cast<uint32_t>(j.one_address))),
+          LineEnd::newline},
+         Tone::alert);
+    post(cx,
+         {strf("rom max address = %lx ",
+               static_cast<unsigned long>(static_cast<uint32_t>(cx.device.setup.max_ad))),
+          LineEnd::newline},
+         Tone::alert);
     board_off(cx);
     return -1;
   }
@@ -77,9 +80,11 @@ int cmd_read1(Context& cx) {
   addr_out(cx);
   rom_read1(cx, lo, hi);
   const unsigned long d = (static_cast<unsigned long>(hi & 0xFF) << 8) | (lo & 0xFF);
-  fe.fe_msg(strf(cx.tty() ? "ad = %lx d = %lx \n" : "ad = %lx d = %lx ",
-                 static_cast<unsigned long>(static_cast<uint32_t>(j.one_address)), d),
-            Tone::normal);
+  post(cx,
+       {strf("ad = %lx d = %lx ", static_cast<unsigned long>(static_cast<uint32_t>(j.one_address)),
+             d),
+        LineEnd::newline},
+       Tone::normal);
   board_off(cx);
   return 0;
 }

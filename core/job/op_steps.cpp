@@ -1,24 +1,23 @@
 #include "core/job/op_steps.h"
 
+#include "core/board/board_port.h"
 #include "core/job/context.h"
 #include "core/job/input_error.h"
 #include "core/job/interrupt.h"
+#include "core/job/message.h"
 #include "core/job/strf.h"
+#include "core/transfer/hex_text.h"
 #include "core/transfer/text_record.h"
 #include "core/transfer/transfer.h"
 
 namespace rw {
 
-void op_msg(Context& cx, OpText text, Tone tone) {
-  cx.fe->fe_msg(cx.tty() ? text.tty : text.full, tone);
-}
-
-bool op_confirm(Context& cx, OpText text) {
-  return cx.fe->fe_confirm(cx.tty() ? text.tty : text.full);
+bool op_confirm(Context& cx, const Message& text) {
+  return cx.fe->fe_confirm(message_text(cx, {text.full, text.line, LineEnd::none}));
 }
 
 int op_exit(Context& cx) {
-  op_msg(cx, {"Exit", "Exit error input \n"}, Tone::alert);
+  post(cx, {"Exit", "Exit error input"}, Tone::alert);
   return -1;
 }
 
@@ -27,10 +26,7 @@ bool device_writable(Context& cx) {
   if (alg == 6 || alg == 7) return true;
   // A class 5 row keeps the routine of the device chosen before it.
   if (alg >= 0 && alg <= 5 && cx.board.algorithm != nullptr) return true;
-  op_msg(cx,
-         {"No programming method for this device on this board ",
-          "No programming method for this device on this board \n"},
-         Tone::alert);
+  post(cx, {"No programming method for this device on this board ", LineEnd::newline}, Tone::alert);
   return false;
 }
 
@@ -40,14 +36,14 @@ void check_alignment(Context& cx) {
   input_error(cx, "Alignmnt input error");
 }
 
-int run_transfer(Context& cx, OpText stopped) {
+int run_transfer(Context& cx, const Message& stopped) {
   int result = transfer(cx);
   // A file writer that failed ended the run through its final call.
   const MediaFile& out = cx.media.write_file;
   if (result == 0 && out.is_open() && out.failed()) result = -1;
   if (result != 0) {
     note_failure(cx);
-    op_msg(cx, stopped, Tone::alert);
+    post(cx, stopped, Tone::alert);
   }
   cx.fe->fe_note(transfer_summary(cx), Tone::normal);
   note_interrupt(cx);
@@ -65,11 +61,17 @@ std::string transfer_summary(const Context& cx) {
   text += strf(", window %s-%s, sum-16 %04x, CRC-32 %08lx", lx(j.top_adrs).c_str(),
                lx(static_cast<int32_t>(end)).c_str(), static_cast<unsigned>(rep.sums.sum16()),
                static_cast<unsigned long>(rep.sums.crc32()));
+  // What the run would take on the real board.
+  if (rep.board_start_ns >= 0 && cx.port != nullptr &&
+      cx.port->device_time_ns() >= rep.board_start_ns) {
+    text += strf(", device time %.3f s",
+                 static_cast<double>(cx.port->device_time_ns() - rep.board_start_ns) / 1e9);
+  }
   return text;
 }
 
 void note_failure(Context& cx) {
-  if (cx.tty()) cx.job.exit_code = 0;
+  if (cx.rules().exit_status) cx.job.exit_code = 0;
 }
 
 bool note_interrupt(Context& cx) {

@@ -6,22 +6,15 @@
 #include <string>
 
 #include "core/job/front_end.h"
+#include "core/job/message.h"
 
 namespace rw {
 
 struct Context;
 
-// One message of an operation in both programs: romwriter posts `full` with
-// its tone, romwriter_tty prints `tty` (which carries its own line end).
-struct OpText {
-  const char* full;
-  const char* tty;
-};
-
-void op_msg(Context& cx, OpText text, Tone tone);
-
-// fe_confirm with the program's own confirmation text.
-bool op_confirm(Context& cx, OpText text);
+// fe_confirm with the program's own confirmation text (printed without a
+// line end: the answer follows it).
+bool op_confirm(Context& cx, const Message& text);
 
 // "Exit" as an alert (romwriter_tty: "Exit error input \n"); returns -1.
 int op_exit(Context& cx);
@@ -43,7 +36,7 @@ void check_alignment(Context& cx);
 // silence nor the status of an earlier run reads as success. Ends with the
 // run's summary as a detail line. Returns the transfer's result (-1 also
 // after a write error).
-int run_transfer(Context& cx, OpText stopped);
+int run_transfer(Context& cx, const Message& stopped);
 
 // The summary of the last run: data bytes moved, the window, their sum-16
 // and CRC-32 (the figures a build's checksum is compared with).

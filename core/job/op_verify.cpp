@@ -1,6 +1,7 @@
 // Verify (V): compare the read medium with the device or the buffer.
 #include "core/board/power_sequence.h"
 #include "core/job/context.h"
+#include "core/job/message.h"
 #include "core/job/op_steps.h"
 #include "core/job/operations.h"
 #include "core/job/questions.h"
@@ -12,7 +13,7 @@ namespace rw {
 
 int cmd_verify(Context& cx) {
   JobParams& j = cx.job;
-  op_msg(cx, {"Verify command", "Verify command \n"}, Tone::normal);
+  post(cx, "Verify command", Tone::normal);
   ask(cx, Question::read_medium);
   ask(cx, Question::verify_medium);
   // Once more, so that a verify medium given on the command line is bound too
@@ -44,7 +45,7 @@ int cmd_verify(Context& cx) {
   int result = -1;
   if (!board || power_up_read(cx) == 0) {
     time_start(cx);
-    const int ran = run_transfer(cx, {"Verify stopped", "Verify stopped \n"});
+    const int ran = run_transfer(cx, "Verify stopped");
     time_show(cx);
     if (board) {
       close_job(cx);
@@ -53,9 +54,7 @@ int cmd_verify(Context& cx) {
     }
     // Only a run that reached the end of its source without a difference
     // or a byte lost on the way has verified anything.
-    if (ran == 0 && j.err_count == 0 && !cx.media.report.failed) {
-      op_msg(cx, {"Verify ok", "Verify ok \n"}, Tone::normal);
-    }
+    if (ran == 0 && j.err_count == 0 && !cx.media.report.failed) post(cx, "Verify ok", Tone::normal);
     result = 0;
   } else {
     close_job(cx);

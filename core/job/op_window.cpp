@@ -3,6 +3,7 @@
 
 #include "core/board/port_protocol.h"
 #include "core/job/context.h"
+#include "core/job/message.h"
 #include "core/job/op_steps.h"
 #include "core/job/operations.h"
 #include "core/transfer/job_files.h"
@@ -14,7 +15,7 @@ int32_t clip_window(Context& cx) {
   if (j.job_error == -1) return -1;
   // A window that starts before the medium cannot be read either.
   if (j.maxad1b < j.top_adrs || j.top_adrs < 0) {
-    op_msg(cx, {"Top address over", "Top address over \n"}, Tone::normal);
+    post(cx, "Top address over", Tone::normal);
     j.job_error = -1;
     return -1;
   }

@@ -12,10 +12,12 @@
 #include "core/device/category_table.h"
 #include "core/job/context.h"
 #include "core/job/interrupt.h"
+#include "core/job/message.h"
 #include "core/job/op_steps.h"
 #include "core/job/operations.h"
 #include "core/job/questions.h"
 #include "core/job/strf.h"
+#include "core/transfer/hex_text.h"
 #include "core/transfer/job_files.h"
 #include "core/transfer/media_binding.h"
 #include "core/transfer/media_codes.h"
@@ -29,7 +31,7 @@ namespace rw {
 
 namespace {
 
-constexpr OpText kWriteStopped = {"Write stopped", "Write stopped \n"};
+constexpr const char* kWriteStopped = "Write stopped";
 
 // Results of a pass.
 constexpr int kPassRan = 0;
@@ -38,7 +40,7 @@ constexpr int kPassNotOpened = -2;  // the read file did not open (reported)
 constexpr int kPassNoBoard = -3;    // the board refused to power up (reported)
 
 // One pass over the source into `sink`.
-int run_pass(Context& cx, bool programming, MediaWriter sink, OpText stopped) {
+int run_pass(Context& cx, bool programming, MediaWriter sink, const Message& stopped) {
   if (open_read_file(cx) != 0) return kPassNotOpened;
   cx.media.writer = sink;
   time_start(cx);
@@ -67,15 +69,17 @@ int dry_transfer(Context& cx, MediaWriter sink) {
   return result;
 }
 
-// The whole source, as the Write will take it, before the board is touched.
-// A device source needs the board to be read at all: it is left to the run.
-int source_checked(Context& cx) {
+}  // namespace
+
+int write_source_check(Context& cx) {
   if (read_medium(cx, cx.job.read_fmt) == Medium::rom) return kPassRan;
   if (open_read_file(cx) != 0) return kPassNotOpened;
   const int result = dry_transfer(cx, null_wt);
   close_job_files(cx);
   return result == 0 && !cx.media.report.failed ? kPassRan : kPassFailed;
 }
+
+namespace {
 
 // UV-EPROMs, OTP parts and the flash rows: programming only clears bits.
 // The EEPROM classes rewrite whole bytes.
@@ -105,10 +109,11 @@ int part_checked(Context& cx) {
 
 // The Write ends before programming: says so, nothing was programmed.
 int write_refused(Context& cx, int check) {
-  if (check == kPassFailed && !note_interrupt(cx)) {
+  if (check == kPassFailed) {
     note_failure(cx);
-    op_msg(cx, kWriteStopped, Tone::alert);
+    post(cx, kWriteStopped, Tone::alert);
     cx.fe->fe_note("Nothing was programmed", Tone::alert);
+    note_interrupt(cx);
   }
   // A read file that did not open ends the operation without a re-binding
   // (which could only add a second message).
@@ -119,16 +124,15 @@ int write_refused(Context& cx, int check) {
 }  // namespace
 
 int cmd_write(Context& cx) {
-  FrontEnd& fe = *cx.fe;
   JobParams& j = cx.job;
-  op_msg(cx, {"Write command", "Write command \n"}, Tone::normal);
-  if (cx.tty()) {
+  post(cx, "Write command", Tone::normal);
+  if (cx.rules().write_asks_device_first) {
     ask(cx, Question::device);
     ask(cx, Question::read_medium);
   } else {
     ask(cx, Question::read_medium);
     ask(cx, Question::device);
-    fe.fe_show();
+    cx.fe->fe_show();
   }
   ask(cx, Question::alignment);
   ask(cx, Question::top);
@@ -153,7 +157,7 @@ int cmd_write(Context& cx) {
     bind_write_medium(cx, j.write_fmt);
     return -1;
   }
-  int check = source_checked(cx);
+  int check = write_source_check(cx);
   if (check == kPassRan && clears_bits_only(cx)) check = part_checked(cx);
   if (check != kPassRan) return write_refused(cx, check);
 
@@ -169,8 +173,8 @@ int cmd_write(Context& cx) {
   }
 
   // The device's last byte stays the sink limit for the verify pass.
-  op_msg(cx, {"All address verify", "All address verify \n"}, Tone::normal);
-  const int verified = run_pass(cx, false, rom_vf, {"Verify stopped", "Verify stopped \n"});
+  post(cx, "All address verify", Tone::normal);
+  const int verified = run_pass(cx, false, rom_vf, "Verify stopped");
   // A failed address of the programming pass stays a failure of the Write,
   // whatever the verify pass found.
   if (write_failed) note_failure(cx);

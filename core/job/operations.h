@@ -25,6 +25,13 @@ int cmd_write1(Context& cx);       // WR: program one device address
 int cmd_read1(Context& cx);        // RR: read one device address
 int cmd_mem_erase(Context& cx);    // ME: fill a window of the buffer with d0
 
+// The pass of a Write before the board is powered: the whole read medium
+// through the engine, with the job's window and alignment, into a sink that
+// keeps nothing. 0 when it is good: no read or checksum error, an end
+// record, no data cut off by a limit and some data in the window; otherwise
+// the reason has been posted. A device source is not checked (0).
+int write_source_check(Context& cx);
+
 // Checks the window top_adrs/total_ad_n against the source limit maxad1b:
 // rounds total_ad_n up to whole read elements, then cuts it at the end of the
 // source (total_ad_n keeps the new value). Returns the end of the window

@@ -135,7 +135,7 @@ int parse_option(Context& cx, char letter, std::string_view raw_value) {
       job.quit_after_one = 1;
       return 0;
     case 'C':
-      if (cx.tty()) {
+      if (cx.rules().confirm_option) {
         job.no_confirm = 1;
         return 0;
       }
@@ -183,7 +183,7 @@ void show_mode_list(Context& cx) {
       "H : Help \n",
       "Q : Quit \n",
   };
-  const std::string indent(cx.tty() ? 7 : 11, ' ');
+  const std::string indent(static_cast<std::size_t>(cx.rules().mode_list_indent), ' ');
   for (std::size_t i = 0; i < kModes.size(); ++i) {
     cx.console->write(i == 0 ? "Exec mode  " : indent);
     cx.console->write(kModes[i]);
@@ -238,7 +238,7 @@ void show_help_pages(Context& cx) {
       "-A<address(1 address)> \n", "-D<data(1 address)> \n", "-G<memory size> \n",
       "-Q<guit(1 exec)> \n",       "-C<not check> \n",
   };
-  const bool tty = cx.tty();
+  const bool tty = cx.rules().line_mode;  // the line-mode help texts
   const char* hit = tty ? "---- hit return key ---- \n" : "---- hit return key ----";
 
   cx.console->write(tty ? "-M<exec mode> \n" : "-m<exec mode> \n");

@@ -14,15 +14,15 @@ namespace {
 
 void load_configuration(Context& cx) {
   vc_load(cx);
-  if (cx.tty()) {
-    // The line-mode program only makes sure that the catalogue opens.
-    romdef_open(cx);
-    romdef_close(cx);
-  } else {
+  if (cx.rules().keeps_job) {
     romdef_open(cx);
     romdef_load_current(cx);
     romdef_close(cx);
     job_load(cx);
+  } else {
+    // Only makes sure that the catalogue opens.
+    romdef_open(cx);
+    romdef_close(cx);
   }
 }
 
@@ -41,7 +41,7 @@ int run_program(Context& cx, std::span<const char* const> args) {
   cx.job.exec_mode.clear();
   cx.job.read_name.clear();
   cx.job.write_name.clear();
-  if (cx.tty()) cx.job.exit_code = 3;
+  if (cx.rules().exit_status) cx.job.exit_code = 3;
 
   load_configuration(cx);
   apply_arguments(cx, args);
@@ -49,7 +49,7 @@ int run_program(Context& cx, std::span<const char* const> args) {
   buffer_alloc(cx);  // a failure has posted "Memory allocation error"; start-up goes on
   BufferRelease release{cx};
   command_loop(cx);
-  return cx.tty() ? cx.job.exit_code : 0;
+  return cx.rules().exit_status ? cx.job.exit_code : 0;
 }
 
 }  // namespace rw

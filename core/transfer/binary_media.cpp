@@ -11,7 +11,7 @@ namespace {
 constexpr int kChunk = 32;
 
 int16_t read_failure(Context& cx) {
-  post_alert(cx, "File read error", "File read error \n");
+  post(cx, "File read error", Tone::alert);
   note_file_reason(cx, cx.media.read_file);
   return 30;
 }

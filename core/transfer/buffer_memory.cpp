@@ -27,7 +27,7 @@ int64_t largest_block(const BufferMemory& b, int64_t request) {
 }
 
 int allocation_error(Context& cx) {
-  post_alert(cx, "Memory allocation error", "Memory allocation error \n");
+  post(cx, "Memory allocation error", Tone::alert);
   cx.job.mem_size = 0;
   return -1;
 }

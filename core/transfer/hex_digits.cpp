@@ -8,7 +8,7 @@ namespace rw {
 int itofh(Context& cx, int v) {
   if (v < 0 || v > 15) return -1;
   if (!cx.media.write_file.put(static_cast<uint8_t>(hex_table::kDigits[v]))) {
-    if (cx.console != nullptr) cx.console->write("File write error (itofh) \n");
+    cx.console->write("File write error (itofh) \n");
     return -1;
   }
   return 0;

@@ -5,6 +5,7 @@
 #include "core/job/console.h"
 #include "core/job/strf.h"
 #include "core/transfer/hex_digits.h"
+#include "core/transfer/hex_text.h"
 #include "core/transfer/media_messages.h"
 #include "core/transfer/text_record.h"
 #include "core/transfer/transfer_state.h"
@@ -14,27 +15,18 @@ namespace rw {
 namespace {
 
 int16_t read_failure(Context& cx) {
-  post_alert(cx, "File read error", "File read error \n");
+  post(cx, "File read error", Tone::alert);
   note_file_line(cx, cx.media.read_file);
   return 30;
 }
 
 int16_t checksum_failure(Context& cx, const char* which, int32_t address, int sum, int ends) {
-  if (cx.tty()) {
-    post_alert(cx, "", strf("%s \n", which));
-    post_alert(cx, "", "Check sum error \n");
-    post_alert(cx, "", strf("Address = %s \n", lx(address).c_str()));
-    post_alert(
-        cx, "",
-        strf("sum = %3x ends = %2x \n", static_cast<unsigned>(sum), static_cast<unsigned>(ends)));
-  } else {
-    post_alert(cx, which, "");
-    post_alert(cx, "Check sum error  ", "");
-    post_alert(cx, strf("Address = %s ", lx(address).c_str()), "");
-    post_alert(
-        cx, strf("sum = %3x ends = %2x", static_cast<unsigned>(sum), static_cast<unsigned>(ends)),
-        "");
-  }
+  post(cx, which, Tone::alert);
+  post(cx, {"Check sum error  ", "Check sum error"}, Tone::alert);
+  post(cx, {strf("Address = %s ", lx(address).c_str()), strf("Address = %s", lx(address).c_str())},
+       Tone::alert);
+  post(cx, strf("sum = %3x ends = %2x", static_cast<unsigned>(sum), static_cast<unsigned>(ends)),
+       Tone::alert);
   note_file_line(cx, cx.media.read_file);
   return 31;
 }
@@ -64,7 +56,7 @@ int16_t ihex_rd(Context& cx) {
     int sum = len + hi + lo + type;
     int64_t address = ((hi << 8) | lo) + int64_t{ts.ihex_rd_base};
     if (type > 5) {
-      post_alert(cx, "Intel hex read error", "Intel hex read error\n");
+      post(cx, {"Intel hex read error", LineEnd::newline}, Tone::alert);
       return -1;
     }
     if (type == 1) {
@@ -132,7 +124,7 @@ int ihex_adrs_rec(Context& cx, int type, int32_t value) {
   p = hex_table::put_byte(p, static_cast<unsigned>((0x100 - (2 + type + hi + lo)) & 0xFF));
   if (!f.write(line, static_cast<std::size_t>(p - line)) ||
       !f.write(line_end(f), f.text() ? 2 : 1)) {
-    if (cx.console != nullptr) cx.console->write("File write error (itofh) \n");
+    cx.console->write("File write error (itofh) \n");
   }
   return 0;
 }
@@ -159,7 +151,7 @@ int16_t ihex_wt(Context& cx, int16_t n) {
           break;
         default:
           if (!ts.first_record) {
-            post_alert(cx, "Intel hex type error", "Intel hex type error \n");
+            post(cx, "Intel hex type error", Tone::alert);
             for (int16_t i = 0; i < n; ++i) ts.take();
             cx.job.err_count = 100;
             return -1;

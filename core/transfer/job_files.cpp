@@ -13,11 +13,10 @@ namespace rw {
 namespace {
 
 // The message, then the file's name and the system's reason as a detail.
-int open_failure(Context& cx, const char* text, const char* tty_text, const std::string& name,
-                 int error_number) {
-  post_alert(cx, text, tty_text);
+int open_failure(Context& cx, const char* text, const std::string& name, int error_number) {
+  post(cx, text, Tone::alert);
   note_file_reason(cx, name, error_number);
-  if (cx.fe != nullptr) cx.fe->fe_show();
+  cx.fe->fe_show();
   cx.job.job_error = -1;
   return -1;
 }
@@ -38,11 +37,11 @@ int open_read_file(Context& cx) {
   if (!is_file_medium(m)) return 0;
   std::string path = find_file_for_read(cx.job.read_name);
   if (path.empty()) {
-    return open_failure(cx, "Read file open error", "Read file open error \n", cx.job.read_name,
+    return open_failure(cx, "Read file open error", cx.job.read_name,
                         cx.job.read_name.empty() ? 0 : ENOENT);
   }
   if (!cx.media.read_file.open_read(path, is_text_medium(m))) {
-    return open_failure(cx, "Read file open error", "Read file open error \n", path,
+    return open_failure(cx, "Read file open error", path,
                         cx.media.read_file.error_number());
   }
   return 0;
@@ -53,20 +52,18 @@ int open_write_file(Context& cx) {
   if (!is_file_medium(m)) return 0;
   std::string path = find_file_for_write(cx.job.write_name);
   if (path.empty()) {
-    return open_failure(cx, "Write file open error", "Write file open error \n", cx.job.write_name,
+    return open_failure(cx, "Write file open error", cx.job.write_name,
                         0);
   }
   if (is_the_read_file(cx, path)) {
-    post_alert(cx, "Write file open error", "Write file open error \n");
-    if (cx.fe != nullptr) {
-      cx.fe->fe_note(path + ": the write file is the read file; it was left as it is", Tone::alert);
-      cx.fe->fe_show();
-    }
+    post(cx, "Write file open error", Tone::alert);
+    cx.fe->fe_note(path + ": the write file is the read file; it was left as it is", Tone::alert);
+    cx.fe->fe_show();
     cx.job.job_error = -1;
     return -1;
   }
   if (!cx.media.write_file.open_write(path, is_text_medium(m))) {
-    return open_failure(cx, "Write file open error", "Write file open error \n", path,
+    return open_failure(cx, "Write file open error", path,
                         cx.media.write_file.error_number());
   }
   return 0;
@@ -78,7 +75,7 @@ void close_job_files(Context& cx) {
   // A failure already reported by the writer is not reported again.
   bool unreported = cx.media.write_file.is_open() && !cx.media.write_file.failed();
   if (!cx.media.write_file.close() && unreported) {
-    post_alert(cx, "File write error", "File write error \n");
+    post(cx, "File write error", Tone::alert);
     note_file_reason(cx, cx.media.write_file);
   }
 }

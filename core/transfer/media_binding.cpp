@@ -18,8 +18,8 @@ namespace {
 
 constexpr int32_t kFileLimit = 0x3FFFFFFF;
 
-int refuse(Context& cx, const char* text, const char* tty_text) {
-  post_alert(cx, text, tty_text);
+int refuse(Context& cx, const char* text) {
+  post(cx, text, Tone::alert);
   cx.job.job_error = -1;
   return -1;
 }
@@ -61,7 +61,7 @@ int bind_read_medium(Context& cx, int16_t code) {
       job.maxad1b = maxad1b_of(cx.device.setup);
       return 0;
     default:
-      return refuse(cx, "Read file format input error", "Read file format input error \n");
+      return refuse(cx, "Read file format input error");
   }
 }
 
@@ -115,7 +115,7 @@ int bind_write_medium(Context& cx, int16_t code) {
       job.Maxad1b_wt = kFileLimit;
       return 0;
     default:
-      return refuse(cx, "Write file format input error", "Write file format input error \n");
+      return refuse(cx, "Write file format input error");
   }
 }
 

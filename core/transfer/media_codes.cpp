@@ -6,8 +6,8 @@ namespace rw {
 
 namespace {
 
-// Table position of a code: the romwriter code itself, the romwriter_tty code - 1.
-int position(const Context& cx, int16_t code) { return cx.tty() ? code - 1 : code; }
+// Table position of a code: romwriter counts from 0, romwriter_tty from 1.
+int position(const Context& cx, int16_t code) { return code - cx.rules().first_medium_code; }
 
 }  // namespace
 

@@ -1,5 +1,4 @@
-// Message lines of the media and the engine. Each program has its own text
-// for most of them (romwriter_tty prints them as they are, mostly with " \n").
+// The failure path the file writers share.
 #pragma once
 
 #include <cstring>
@@ -7,24 +6,14 @@
 #include <string_view>
 
 #include "core/job/context.h"
-#include "core/job/front_end.h"
+#include "core/job/message.h"
 #include "core/transfer/transfer_state.h"
 
 namespace rw {
 
-inline void post_message(Context& cx, std::string_view rw_text, std::string_view tty_text,
-                         Tone tone) {
-  if (cx.fe != nullptr) cx.fe->fe_msg(cx.tty() ? tty_text : rw_text, tone);
-}
-
-inline void post_alert(Context& cx, std::string_view rw_text, std::string_view tty_text) {
-  post_message(cx, rw_text, tty_text, Tone::alert);
-}
-
 // After a message about a file: its name and the system's reason, as a
 // detail line ("name: reason").
 inline void note_file_reason(Context& cx, std::string_view name, int error_number) {
-  if (cx.fe == nullptr) return;
   std::string text(name.empty() ? std::string_view("(no file name)") : name);
   text += ": ";
   text += error_number != 0 ? std::strerror(error_number) : "failed";
@@ -38,7 +27,6 @@ inline void note_file_reason(Context& cx, const MediaFile& f) {
 // that holds the record ("name: line n"), with the system's reason when the
 // stream itself failed.
 inline void note_file_line(Context& cx, const MediaFile& f) {
-  if (cx.fe == nullptr) return;
   std::string text = f.path() + ": line " + std::to_string(f.line_of_last_byte());
   if (f.error_number() != 0) text += std::string(": ") + std::strerror(f.error_number());
   cx.fe->fe_note(text, Tone::alert);
@@ -49,7 +37,7 @@ inline void note_file_line(Context& cx, const MediaFile& f) {
 // call that were not taken are dropped. Returns -1.
 inline int16_t file_write_failure(Context& cx, TransferState& ts, int16_t left = 0) {
   ts.end_of_data = true;
-  post_alert(cx, "File write error", "File write error \n");
+  post(cx, "File write error", Tone::alert);
   note_file_reason(cx, cx.media.write_file);
   for (int16_t i = 0; i < left; ++i) ts.take();
   return -1;

@@ -11,7 +11,7 @@ bool memory_ready(Context& cx) {
   TransferState& ts = run_state(cx);
   // Reported once per run; err_count above 1 stops the run.
   if (cx.job.err_count < 100) {
-    post_alert(cx, "Memory not allocated", "Memory not allocated \n");
+    post(cx, "Memory not allocated", Tone::alert);
     cx.job.err_count = 100;
   }
   ts.end_of_data = true;

@@ -6,6 +6,7 @@
 
 #include <array>
 
+
 #include "core/board/eeprom_write.h"
 #include "core/board/port_protocol.h"
 #include "core/board/power_sequence.h"
@@ -104,26 +105,67 @@ int16_t rom_wt(Context& cx, int16_t n) {
   return 0;
 }
 
+namespace {
+
+// Writes the collected page once (positions page_lo..page_hi; the holes
+// among them keep the part's bytes, as do the positions outside). 0, or -1
+// when the board did not answer.
+int page_flush(Context& cx, TransferState& ts) {
+  if (ts.page_base < 0) return 0;
+  cx.job.one_address = ts.page_base + ts.page_lo;
+  const int count = ts.page_hi - ts.page_lo + 1;
+  ts.page_base = -1;
+  if (count < 64) return page_write(cx, ts.page_units.data() + ts.page_lo, count);
+  // A whole page of data needs none of the part's old bytes.
+  std::array<uint8_t, 64> page{};
+  for (std::size_t i = 0; i < page.size(); ++i) {
+    if (ts.page_units[i] < 0) return page_write(cx, ts.page_units.data(), 64);
+    page[i] = static_cast<uint8_t>(ts.page_units[i] & 0xFF);
+  }
+  return page_program(cx, page.data());
+}
+
+void page_flush_on_stop(Context& cx) {
+  TransferState& ts = run_state(cx);
+  if (page_flush(cx, ts) != 0) ++cx.job.err_count;
+}
+
+}  // namespace
+
 int16_t rom_page_wt(Context& cx, int16_t n) {
   TransferState& ts = run_state(cx);
   JobParams& j = cx.job;
   const int width = cx.device.setup.width;
-  std::array<int16_t, 64> units{};
+  ts.on_stop = page_flush_on_stop;
+  // Asked to stop: what was taken is written, the rest is not.
+  if (interrupted(cx) && page_flush(cx, ts) != 0) ++j.err_count;
   if (write_stopped(cx, ts, n)) return -1;
-  int16_t left = n;
-  while (left > 0) {
-    // Never past the end of the 64-byte page that holds the write address.
-    j.one_address = ts.wt_adrs >> width;
-    const int16_t room = static_cast<int16_t>(64 - (j.one_address & 0x3F));
-    const int16_t count = left < room ? left : room;
-    for (int16_t i = 0; i < count; ++i) units[static_cast<std::size_t>(i)] = ts.take();
-    left = static_cast<int16_t>(left - count);
-    if (page_write(cx, units.data(), count) != 0) ++j.err_count;
-    if (j.err_count > 1 || (left > 0 && interrupted(cx))) {
-      while (left-- > 0) ts.take();
+  // Each unit goes to the next device address; a page is written once, when
+  // its last byte has come, when a unit of another page comes, or at the end
+  // of the run.
+  int32_t address = ts.wt_adrs >> width;
+  for (int16_t left = n; left > 0; --left, ++address) {
+    const int32_t base = address & ~0x3F;
+    const int position = address & 0x3F;
+    int result = 0;
+    if (ts.page_base != base) {
+      result = page_flush(cx, ts);
+      ts.page_base = base;
+      ts.page_units.fill(-1);
+      ts.page_lo = position;
+    }
+    ts.page_units[static_cast<std::size_t>(position)] = ts.take();
+    ts.page_hi = position;
+    const bool flushed = result == 0 && position == 63;
+    if (flushed) result = page_flush(cx, ts);
+    if (result != 0) ++j.err_count;
+    if (j.err_count > 1 || (flushed && left > 1 && interrupted(cx))) {
+      ts.page_base = -1;
+      while (--left > 0) ts.take();  // the rest of this call is not programmed
       return -1;
     }
   }
+  if (ts.final_call && page_flush(cx, ts) != 0 && ++j.err_count > 1) return -1;
   return 0;
 }
 

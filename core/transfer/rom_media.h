@@ -13,7 +13,10 @@ struct Context;
 int16_t rom_rd(Context& cx);
 // Programs each address with rom_write1; -1 once err_count exceeds 1.
 int16_t rom_wt(Context& cx, int16_t n);
-// Hands the call's units to page_write (the devices programmed by pages).
+// The devices programmed by pages: collects the units of each 64-byte page
+// and hands them to page_write once, when the page's last byte has come,
+// when the write address leaves the page or when the run ends (a reader
+// error included). Holes keep the part's bytes.
 int16_t rom_page_wt(Context& cx, int16_t n);
 // Compares each unit with the device; differences go to verify_err.
 int16_t rom_vf(Context& cx, int16_t n);

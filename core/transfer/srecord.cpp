@@ -3,6 +3,7 @@
 #include "core/job/console.h"
 #include "core/job/strf.h"
 #include "core/transfer/hex_digits.h"
+#include "core/transfer/hex_text.h"
 #include "core/transfer/media_messages.h"
 #include "core/transfer/text_record.h"
 #include "core/transfer/transfer.h"
@@ -13,15 +14,14 @@ namespace rw {
 namespace {
 
 int16_t read_failure(Context& cx) {
-  post_alert(cx, "File read error ", "File read error \n");
+  post(cx, {"File read error ", LineEnd::newline}, Tone::alert);
   note_file_line(cx, cx.media.read_file);
   return 30;
 }
 
 int16_t checksum_failure(Context& cx, int32_t address) {
-  post_alert(cx, "Check sum error  ", "Check sum error  \n");
-  post_alert(cx, strf("Address = %s ", lx(address).c_str()),
-             strf("Address = %s \n", lx(address).c_str()));
+  post(cx, {"Check sum error  ", LineEnd::newline}, Tone::alert);
+  post(cx, {strf("Address = %s ", lx(address).c_str()), LineEnd::newline}, Tone::alert);
   note_file_line(cx, cx.media.read_file);
   return 31;
 }
@@ -61,7 +61,7 @@ int16_t sfmt_rd(Context& cx) {
         termination = true;
         break;
       default:
-        post_alert(cx, "S format read error", "S format read error\n");
+        post(cx, {"S format read error", LineEnd::newline}, Tone::alert);
         return -1;
     }
     int count = fhtob(f);
@@ -117,7 +117,7 @@ int16_t sfmt_wt(Context& cx, int16_t n) {
     if (ts.first_record) {
       static constexpr char kHeader[] = "S0030000FC";
       if (!f.write(kHeader, sizeof kHeader - 1) || !f.put_line_end()) {
-        if (cx.console != nullptr) cx.console->write("File write error (itofh) \n");
+        cx.console->write("File write error (itofh) \n");
       }
       ts.first_record = false;
     }

@@ -4,6 +4,7 @@
 
 #include "core/job/context.h"
 #include "core/job/front_end.h"
+#include "core/job/message.h"
 #include "core/job/sjis.h"
 #include "core/job/strf.h"
 
@@ -42,7 +43,7 @@ int time_show(Context& cx) {
   const int minutes = static_cast<int>(elapsed % 60);
   const std::string text =
       sjis(strf("time  %3d 分  %2d 秒  %2d (1/100) ", minutes, seconds, hundredths));
-  cx.fe->fe_msg(text, Tone::normal);
+  post(cx, {text, LineEnd::none}, Tone::normal);  // in line mode the next message goes on here
   return 0;
 }
 

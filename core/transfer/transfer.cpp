@@ -1,14 +1,17 @@
 #include "core/transfer/transfer.h"
 
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
+#include "core/board/board_port.h"
 #include "core/job/alignment.h"
 #include "core/job/console.h"
 #include "core/job/interrupt.h"
 #include "core/job/program_exit.h"
 #include "core/job/strf.h"
+#include "core/transfer/hex_text.h"
 #include "core/transfer/media_messages.h"
 #include "core/transfer/text_record.h"
 #include "core/transfer/transfer_progress.h"
@@ -282,22 +285,20 @@ bool report_lost_data(Context& cx) {
 // A run that stopped early: romwriter_tty's status becomes 0 (a check pass
 // leaves the status to the operation).
 int stopped(Context& cx) {
-  if (cx.tty() && !cx.media.dry_run) cx.job.exit_code = 0;
+  if (cx.rules().exit_status && !cx.media.dry_run) cx.job.exit_code = 0;
   return -1;
 }
 
 [[noreturn]] void gibs_failure(Context& cx) {
-  if (cx.console != nullptr) {
-    cx.console->write("******************************* \n");
-    cx.console->write("gibs error al.c \n");
-    cx.console->write("******************************* \n");
-  }
+  cx.console->write("******************************* \n");
+  cx.console->write("gibs error al.c \n");
+  cx.console->write("******************************* \n");
   program_exit(1);
 }
 
 }  // namespace
 
-int16_t page_write_code(const Context& cx) { return cx.tty() ? 11 : 10; }
+int16_t page_write_code(const Context& cx) { return cx.rules().page_write_code; }
 
 void gibs(Context& cx) {
   TransferState& ts = run_state(cx);
@@ -328,11 +329,11 @@ void gibs(Context& cx) {
 
 int transfer(Context& cx) {
   JobParams& job = cx.job;
-  if (!cx.tty() && !cx.media.dry_run) {
-    post_message(cx,
-                 strf("Maxad1b_wt = %lx ",
-                      static_cast<unsigned long>(static_cast<uint32_t>(job.Maxad1b_wt))),
-                 "", Tone::normal);
+  if (!cx.media.dry_run) {
+    post(cx,
+         {strf("Maxad1b_wt = %lx ", static_cast<unsigned long>(static_cast<uint32_t>(job.Maxad1b_wt))),
+          ""},
+         Tone::normal);
   }
   // The element sizes are 1, 2 or 4 (derive_alignment refuses others): the
   // position inside an element is taken with elmnt_rd_msk as a bit mask.
@@ -345,6 +346,7 @@ int transfer(Context& cx) {
   RunLink link(cx, ts);
   TransferReport& rep = cx.media.report;
   rep = TransferReport{};
+  if (cx.port != nullptr) rep.board_start_ns = cx.port->device_time_ns();
   TransferProgress progress(cx);
   job.err_count = 0;
   ts.src_adrs = -job.top_adrs;
@@ -357,7 +359,10 @@ int transfer(Context& cx) {
   do {
     ts.new_segment = false;
     int16_t r = cx.media.reader(cx);
-    if (r == 30 || r == 31) return -1;
+    if (r == 30 || r == 31) {
+      if (ts.on_stop != nullptr) ts.on_stop(cx);
+      return -1;
+    }
     if (!ts.new_segment) {
       ts.q_count = static_cast<int16_t>(ts.q_count + ts.pending);
       ts.pending = 0;
@@ -381,12 +386,14 @@ int transfer(Context& cx) {
     // Between two reader calls, hence between two device addresses.
     if (interrupted(cx)) {
       rep.interrupted = true;
+      if (ts.on_stop != nullptr) ts.on_stop(cx);
       return stopped(cx);
     }
     progress.update();
   } while (!ts.end_of_data);
   if (interrupted(cx)) {
     rep.interrupted = true;
+    if (ts.on_stop != nullptr) ts.on_stop(cx);
     return stopped(cx);
   }
 
@@ -402,7 +409,7 @@ int transfer(Context& cx) {
   const MediaFile& out = cx.media.write_file;
   const bool lost = report_lost_data(cx);
   rep.failed = lost || job.err_count > 0 || (out.is_open() && out.failed());
-  if (cx.tty() && !cx.media.dry_run) job.exit_code = rep.failed ? 0 : 5;
+  if (cx.rules().exit_status && !cx.media.dry_run) job.exit_code = rep.failed ? 0 : 5;
   return 0;
 }
 

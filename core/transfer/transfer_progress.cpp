@@ -4,6 +4,7 @@
 #include "core/job/front_end.h"
 #include "core/job/strf.h"
 #include "core/transfer/clock.h"
+#include "core/transfer/hex_text.h"
 #include "core/transfer/rom_media.h"
 #include "core/transfer/text_record.h"
 #include "core/transfer/transfer_state.h"
@@ -22,7 +23,7 @@ TransferProgress::TransferProgress(Context& cx) : cx_(cx) {
   const MediaState& m = cx.media;
   device_reader_ = m.reader == rom_rd;
   const bool device_writer = m.writer == rom_wt || m.writer == rom_page_wt || m.writer == rom_vf;
-  active_ = (device_reader_ || device_writer) && cx.fe != nullptr && cx.clock != nullptr &&
+  active_ = (device_reader_ || device_writer) && cx.clock != nullptr &&
             cx.fe->fe_progress_wanted();
   if (active_) start_ = now();
 }

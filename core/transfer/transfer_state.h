@@ -55,6 +55,14 @@ struct TransferState {
   int32_t ihex_wt_seg = 0;
   int32_t ihex_wt_upper = 0;
   int32_t bin_written = 0;  // bytes the binary writer has put in its file
+  // The EEPROM page writer's page: the units collected for its one write.
+  std::array<int16_t, 64> page_units{};
+  int32_t page_base = -1;  // device address of the page; -1: nothing collected
+  int page_lo = 0;         // first and last position collected
+  int page_hi = 0;
+  // Called when a reader error or the operator's stop ends the run, for a
+  // writer that holds units back (the page writer writes its page).
+  void (*on_stop)(Context& cx) = nullptr;
   TextRecord record;        // the text readers' record being delivered
 
   // Reader side: appends one unit after this call's earlier ones.

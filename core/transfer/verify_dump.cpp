@@ -5,6 +5,7 @@
 #include "core/job/alignment.h"
 #include "core/job/console.h"
 #include "core/job/strf.h"
+#include "core/transfer/hex_text.h"
 #include "core/transfer/media_messages.h"
 #include "core/transfer/memory_media.h"
 #include "core/transfer/text_record.h"
@@ -20,23 +21,24 @@ int verify_err(Context& cx, std::string_view name, int expected, int actual) {
   const bool hole = sink_byte_is_hole(job, w);
   const int32_t src = sink_to_source(job, w);
   std::string n(name);
-  if (cx.tty()) {
+  // Line mode: one line per difference, and the fourth one stops the run.
+  if (cx.rules().line_mode) {
     ++job.err_count;
     if (job.err_count > 3) return -1;
-    if (hole) post_alert(cx, "", strf("error in %s_fmt_ck(almnt) \n", n.c_str()));
-    post_alert(cx, "",
-               strf("Verify error(%s)   Read_f_ad = %s data = %x   %s_adrs = %s data = %x \n",
-                    n.c_str(), lx(src).c_str(), static_cast<unsigned>(expected), n.c_str(),
-                    lx(w).c_str(), static_cast<unsigned>(actual)));
+    if (hole) post(cx, {"", strf("error in %s_fmt_ck(almnt)", n.c_str())}, Tone::alert);
+    post(cx,
+         {"", strf("Verify error(%s)   Read_f_ad = %s data = %x   %s_adrs = %s data = %x", n.c_str(),
+                   lx(src).c_str(), static_cast<unsigned>(expected), n.c_str(), lx(w).c_str(),
+                   static_cast<unsigned>(actual))},
+         Tone::alert);
     return 0;
   }
-  if (hole) post_alert(cx, strf("error in %s_fmt_ck(almnt) ", n.c_str()), "");
-  post_alert(cx, strf("Verify error(%s) ", n.c_str()), "");
-  post_alert(cx, strf("  Read_f_ad = %s data = %x ", lx(src).c_str(), static_cast<unsigned>(expected)),
-             "");
-  post_alert(cx,
-             strf("  %s_adrs = %s data = %x ", n.c_str(), lx(w).c_str(), static_cast<unsigned>(actual)),
-             "");
+  if (hole) post(cx, strf("error in %s_fmt_ck(almnt) ", n.c_str()), Tone::alert);
+  post(cx, strf("Verify error(%s) ", n.c_str()), Tone::alert);
+  post(cx, strf("  Read_f_ad = %s data = %x ", lx(src).c_str(), static_cast<unsigned>(expected)),
+       Tone::alert);
+  post(cx, strf("  %s_adrs = %s data = %x ", n.c_str(), lx(w).c_str(), static_cast<unsigned>(actual)),
+       Tone::alert);
   ++job.err_count;
   return 0;
 }
@@ -66,7 +68,7 @@ int16_t hexdump_wt(Context& cx, int16_t n) {
     line += strf("%2x ", u < 0 ? 0xFFu : static_cast<unsigned>(u));
   }
   line += "\n";
-  if (cx.console != nullptr) cx.console->write(line);
+  cx.console->write(line);
   return 0;
 }
 

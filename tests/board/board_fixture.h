@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "core/board/eeprom_write.h"
 #include "core/board/pulse_algorithms.h"
+#include "core/board/rom_write.h"
 #include "core/job/context.h"
 #include "platform/sim_board.h"
 #include "platform/trace_port.h"
@@ -18,14 +21,17 @@
 
 namespace rw::test {
 
-// Row ctg of the category table with codes as device_select would fill in.
+// Row ctg of the category table with codes as device_select would fill in:
+// Vcc and Vpp in the middle of the programming ranges of the part's data
+// sheet, a pulse inside its pulse width range, retry 25 and the largest mul up
+// to 3 whose longest over-programming pulse the part takes.
 RomCategory board_test_row(int ctg);
 
-// Voltage codes of the tests: Vcc 6.0 V for programming, 5 V for reading,
-// Vpp 12.5 V (the simulated DAC only needs Vpp above Vcc).
-inline constexpr int16_t kTestVcc = 60;
+// The rules a board counted broken, "key=count" each, for failure messages.
+std::string broken_rules(const SimCounters& c);
+
+// The Vcc code of reading (5 V) in the tests.
 inline constexpr int16_t kTestReadVcc = 50;
-inline constexpr int16_t kTestVpp = 125;
 
 class BoardTest : public ::testing::Test {
  protected:
@@ -48,6 +54,34 @@ class BoardTest : public ::testing::Test {
     sim = std::make_unique<SimBoard>(&cx.device.setup, std::move(settings));
     trace = TracePort(sim.get());
     return *sim;
+  }
+  // Programs pattern(a, 0) (and pattern(a, 1) on a word-wide part) at device
+  // addresses [from, to) in programming mode: with rom_write1, or by pages
+  // on the AT29C256, whose byte write clears the rest of its sector. False
+  // at the first failure.
+  template <typename Pattern>
+  bool program_range(int32_t from, int32_t to, Pattern pattern) {
+    if (cx.device.setup.alg == 6) {
+      for (int32_t a = from; a < to;) {
+        const int32_t end = std::min(to, (a | 0x3F) + 1);
+        int16_t units[64];
+        for (int32_t i = a; i < end; ++i) units[i - a] = pattern(i, 0);
+        cx.job.one_address = a;
+        if (page_write(cx, units, end - a) != 0) return false;
+        a = end;
+      }
+      return true;
+    }
+    for (int32_t a = from; a < to; ++a) {
+      cx.job.one_address = a;
+      cx.job.d0 = pattern(a, 0);
+      cx.job.d1 = pattern(a, 1);
+      if (rom_write1(cx) != 0) {
+        ADD_FAILURE() << "rom_write1 failed at " << std::hex << a;
+        return false;
+      }
+    }
+    return true;
   }
   static SimSettings no_file() {
     SimSettings s;

@@ -35,7 +35,7 @@ TEST_F(BoardMend, UndefinedVoltageNeverReachesTheDac) {
     EXPECT_EQ(fe.texts(), std::vector<std::string>{c.text});
     EXPECT_TRUE(trace.outs_to(kPortC).empty()) << "no DAC word was shifted";
     EXPECT_EQ(trace.outs_to(kPowerLatch), std::vector<uint8_t>{0}) << "left off";
-    EXPECT_EQ(board.counters().dac_ff, 0u);
+    EXPECT_EQ(board.counters().count(SimRule::dac_ff), 0u);
   }
 }
 

@@ -47,12 +47,7 @@ TEST_F(BundledDevice, OnePartOfEachClassIsWrittenAndReadBack) {
     const int32_t from = 0x3F0;
     const int32_t to = 0x450;
     ASSERT_EQ(power_up_write(cx), 0);
-    for (int32_t a = from; a < to; ++a) {
-      cx.job.one_address = a;
-      cx.job.d0 = pattern(a, 0);
-      cx.job.d1 = pattern(a, 1);
-      ASSERT_EQ(rom_write1(cx), 0) << std::hex << a;
-    }
+    ASSERT_TRUE(program_range(from, to, pattern));
     board_off(cx);
     ASSERT_EQ(power_up_read(cx), 0);
     const bool word = cx.device.setup.width == 1;
@@ -68,17 +63,21 @@ TEST_F(BundledDevice, OnePartOfEachClassIsWrittenAndReadBack) {
       }
     }
     board_off(cx);
-    EXPECT_EQ(board.counters().violations(), 0u);
+    EXPECT_EQ(board.counters().violations(), 0u) << test::broken_rules(board.counters());
     EXPECT_TRUE(fe.msgs.empty());
   }
 }
 
 TEST_F(BundledDevice, EepromsEraseAndUvPartsDoNot) {
+  // What the board counts: the byte write of the AT29C256 clears the rest of
+  // its sector; the six command cycles reach a UV part as short pulses.
   struct Case {
     const char* name;
     bool erases;
+    const char* broken;
   };
-  for (const Case c : {Case{"AT29C256", true}, Case{"AT28C256", true}, Case{"27C256", false}}) {
+  for (const Case c : {Case{"AT29C256", true, "sector_partial=1 "}, Case{"AT28C256", true, ""},
+                       Case{"27C256", false, "pulse_width=6 "}}) {
     SCOPED_TRACE(c.name);
     select(c.name);
     SimBoard& board = use_sim();
@@ -93,7 +92,7 @@ TEST_F(BundledDevice, EepromsEraseAndUvPartsDoNot) {
     fe.msgs.clear();
     EXPECT_EQ(erase_scan(cx, 0x4300, 0x4400), 0);
     EXPECT_EQ(cx.job.err_count, c.erases ? 0 : 1);
-    EXPECT_EQ(board.counters().violations(), 0u);
+    EXPECT_EQ(test::broken_rules(board.counters()), c.broken);
   }
 }
 

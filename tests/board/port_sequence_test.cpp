@@ -18,8 +18,6 @@ namespace {
 
 using Trace = std::vector<PortAccess>;
 using test::kTestReadVcc;
-using test::kTestVcc;
-using test::kTestVpp;
 
 void append(Trace& t, const Trace& more) { t.insert(t.end(), more.begin(), more.end()); }
 
@@ -87,7 +85,7 @@ TEST_F(PortSequence, PowerLatchAfterEachPowerUp) {
     trace.clear();
     ASSERT_EQ(power_up_write(cx), 0);
     EXPECT_EQ(trace.outs_to(kPowerLatch).back(), c.write_latch) << "row " << c.ctg;
-    EXPECT_EQ(cx.board.timer_code, 0x34);
+    EXPECT_EQ(cx.board.timer_code, cx.device.setup.pulse_code);
     board_off(cx);
     trace.clear();
     ASSERT_EQ(power_up_read(cx), 0);
@@ -106,9 +104,9 @@ TEST_F(PortSequence, PowerUpSequencesWriteForWrite) {
 
   ASSERT_EQ(power_up_write(cx), 0);
   Trace want{out_op(kControlLatch, 0x00)};
-  append(want, dac_word(0, 0, 3, kTestVcc));
-  append(want, dac_word(0, 0, 4, kTestVpp));
-  append(want, dac_word(0, 0, 5, kTestVpp));
+  append(want, dac_word(0, 0, 3, cx.device.setup.vcc_code));
+  append(want, dac_word(0, 0, 4, cx.device.setup.vpp_code));
+  append(want, dac_word(0, 0, 5, cx.device.setup.vpp_code));
   append(want, timer_wait_trace(0x5A));
   append(want, {out_op(kControlLatch, 0x00), out_op(kPpiControl, 0x80), out_op(kControlLatch, 0x00)});
   append(want, address0);
@@ -122,8 +120,8 @@ TEST_F(PortSequence, PowerUpSequencesWriteForWrite) {
   ASSERT_EQ(power_up_read(cx), 0);
   want = {out_op(kControlLatch, 0x00)};
   append(want, dac_word(0, 0, 3, kTestReadVcc));
-  append(want, dac_word(0, 0, 4, kTestVpp));
-  append(want, dac_word(0, 0, 5, kTestVpp));
+  append(want, dac_word(0, 0, 4, cx.device.setup.vpp_code));
+  append(want, dac_word(0, 0, 5, cx.device.setup.vpp_code));
   want.push_back(out_op(kPowerLatch, 0x20));
   append(want, timer_wait_trace(0x5A));
   append(want, {out_op(kControlLatch, 0x00), out_op(kPpiControl, 0x80), out_op(kControlLatch, 0x00)});
@@ -157,13 +155,13 @@ TEST_F(PortSequence, ReadingModeLoadsTheReadingVccOnChannel3) {
   use_row(3);
   SimBoard& board = use_sim();
   ASSERT_EQ(power_up_write(cx), 0);
-  EXPECT_EQ(board.dac_code(3), kTestVcc);
-  EXPECT_EQ(board.dac_code(4), kTestVpp);
+  EXPECT_EQ(board.dac_code(3), cx.device.setup.vcc_code);
+  EXPECT_EQ(board.dac_code(4), cx.device.setup.vpp_code);
   board_off(cx);
   ASSERT_EQ(power_up_read(cx), 0);
   EXPECT_EQ(board.dac_code(3), kTestReadVcc);
-  EXPECT_EQ(board.dac_code(4), kTestVpp);
-  EXPECT_EQ(board.dac_code(5), kTestVpp);
+  EXPECT_EQ(board.dac_code(4), cx.device.setup.vpp_code);
+  EXPECT_EQ(board.dac_code(5), cx.device.setup.vpp_code);
 }
 
 TEST_F(PortSequence, Class7UnlockAddressesCopyA14IntoA15) {

@@ -20,15 +20,10 @@ class SimBoardTest : public test::BoardTest {
  protected:
   static int16_t pattern(int32_t a, int lane) { return static_cast<int16_t>((a * 7 + lane * 0x35) & 0xFF); }
 
-  // Writes the pattern at device addresses [from, to) with rom_write1.
+  // Writes the pattern at device addresses [from, to).
   void write_pattern(int32_t from, int32_t to) {
     ASSERT_EQ(power_up_write(cx), 0);
-    for (int32_t a = from; a < to; ++a) {
-      cx.job.one_address = a;
-      cx.job.d0 = pattern(a, 0);
-      cx.job.d1 = pattern(a, 1);
-      ASSERT_EQ(rom_write1(cx), 0) << std::hex << a;
-    }
+    ASSERT_TRUE(program_range(from, to, pattern));
     board_off(cx);
   }
   // Reads [from, to) in reading mode.
@@ -63,7 +58,7 @@ TEST_F(SimBoardTest, EachClassProgramsAndReadsBackAPattern) {
       }
     }
     const SimCounters& c = board.counters();
-    EXPECT_EQ(c.violations(), 0u) << "row " << ctg;
+    EXPECT_EQ(c.violations(), 0u) << "row " << ctg << ": " << test::broken_rules(c);
     if (cx.device.setup.alg <= 4) {
       EXPECT_GT(c.pulses, 0u) << "row " << ctg;
     } else {
@@ -127,7 +122,7 @@ TEST_F(SimBoardTest, ChipEraseClearsAnEeprom) {
     ASSERT_EQ(power_up_write(cx), 0);
     EXPECT_EQ(chip_erase(cx), 0);
     for (const auto& g : read_back(0x7F00, 0x7F40)) EXPECT_EQ(g.first, 0xFF) << "row " << ctg;
-    EXPECT_EQ(board.counters().violations(), 0u);
+    EXPECT_EQ(board.counters().violations(), 0u) << test::broken_rules(board.counters());
   }
 }
 
@@ -176,18 +171,18 @@ TEST_F(SimBoardTest, CountsProtocolViolations) {
   int16_t lo = 0;
   int16_t hi = 0;
   rom_read1(cx, lo, hi);
-  EXPECT_EQ(board.counters().vpp_on_read, 1u);
+  EXPECT_EQ(board.counters().count(SimRule::vpp_on_read), 1u);
   // The PPI drives the bus while the part's outputs are enabled.
   cx.board.control = kCtlBus | kCtlCe | kCtlOe;
   cx.port->out(kControlLatch, cx.board.control);
   cx.port->out(kPpiControl, kPpiDriveData);
-  EXPECT_EQ(board.counters().bus_contention, 1u);
+  EXPECT_EQ(board.counters().count(SimRule::bus_contention), 1u);
   // Power switched while the part is selected.
   cx.port->out(kPowerLatch, 0x20);
-  EXPECT_EQ(board.counters().power_while_selected, 1u);
+  EXPECT_EQ(board.counters().count(SimRule::power_while_selected), 1u);
   // The highest DAC code.
   dac_write(cx, 4, 0xFF);
-  EXPECT_EQ(board.counters().dac_ff, 1u);
+  EXPECT_EQ(board.counters().count(SimRule::dac_ff), 1u);
 }
 
 }  // namespace

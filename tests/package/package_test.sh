@@ -8,8 +8,9 @@
 #   package_test.sh deb BUILD_DIR WITH_ROMWRITER MAN_SUFFIX VERSION
 #     cpack -G DEB into a temporary folder: dpkg-deb -c lists exactly the
 #     expected files, and the control fields are filled in.
-#   package_test.sh man SOURCE_DIR
-#     every manual page renders through groff -ww without a warning.
+#   package_test.sh man SOURCE_DIR VERSION
+#     every manual page renders through groff -ww without a warning and
+#     names the version in its title line.
 # Exit status 77 marks a check that cannot run here (ctest shows it skipped).
 set -euo pipefail
 
@@ -107,7 +108,7 @@ check_deb() {
 }
 
 check_man() {
-  local source=$1
+  local source=$1 version=$2
   if ! command -v groff >/dev/null; then
     if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
       apt-get install -y --no-install-recommends groff-base >/dev/null 2>&1 ||
@@ -122,6 +123,9 @@ check_man() {
     local warnings
     warnings=$(groff -t -man -ww -z -Tutf8 "$page" 2>&1)
     [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
+    # The title line names the version being built.
+    grep -q "^\.TH .* \"romwriter $version\" " "$page" ||
+      fail "$(basename "$page"): its .TH line does not name romwriter $version"
   done
   echo "groff -ww: no warning in $(ls "$source"/man/*.[1-9] | wc -l) pages"
 }
@@ -132,6 +136,6 @@ check_man() {
 case ${1:-} in
   install) check_install "$2" "$3" "$4" "$5" ;;
   deb) check_deb "$2" "$3" "$4" "$5" ;;
-  man) check_man "$2" ;;
+  man) check_man "$2" "$3" ;;
   *) fail "usage: $0 install|deb|man ..." ;;
 esac

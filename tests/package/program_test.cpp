@@ -123,6 +123,25 @@ TEST(Programs, UnknownLongOptionIsRefusedBeforeAnythingElse) {
   }
 }
 
+TEST(Programs, HelpThatCannotBeWrittenIsNoSuccess) {
+  // Standard output on a full device: the usage never arrives.
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int full = open("/dev/full", O_WRONLY);
+    const int null = open("/dev/null", O_WRONLY);
+    if (full < 0 || null < 0) _exit(126);
+    dup2(full, 1);
+    dup2(null, 2);
+    execl(ROMW_TTY_PROGRAM, ROMW_TTY_PROGRAM, "--help", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  ASSERT_TRUE(WIFEXITED(wstatus));
+  if (WEXITSTATUS(wstatus) == 126) GTEST_SKIP() << "no /dev/full here";
+  EXPECT_EQ(WEXITSTATUS(wstatus), 1);
+}
+
 TEST(Programs, WithoutLongOptionsTheProgramStartsAsBefore) {
   // The control case of the two above: in the empty directory the program
   // does look for its configuration, says so on standard output and fails.

@@ -66,7 +66,7 @@ inline std::vector<CfgRecord> editor_records() {
   return {{"2716", 0, "6V", "12.5V", 3, 3, 25, 0},
           {"27256", 7, "6V", "12.5V", 3, 3, 25, 3},
           {"271024", 19, "6.25V", "12.5V", 0, 2, 25, 0},
-          {"28C256", 47, "5V", "12.5V", 0, 2, 1, 0},
+          {"28C256", 47, "5V", "12.5V", 0, 4, 1, 0},  // 10 ms: the part's write cycle
           {"Pals", 3, "6V", "21V", 2, 4, 15, 4}};
 }
 
@@ -78,6 +78,7 @@ struct EditorFixture : UiFixture, ::testing::Test {
   std::unique_ptr<SimBoard> board;
   std::vector<TextVram> waits;         // the screen at every key the program waited for
   std::vector<uint8_t> power_at_wait;  // the power latch then
+  std::function<void()> also_at_wait;  // a test's own look at each wait
 
   EditorFixture() {
     cx.fe = &fe;
@@ -86,6 +87,7 @@ struct EditorFixture : UiFixture, ::testing::Test {
     keys.on_wait([this] {
       waits.push_back(ui.scr.vram());
       power_at_wait.push_back(cx.board.power);
+      if (also_at_wait) also_at_wait();
     });
   }
 

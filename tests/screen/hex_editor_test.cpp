@@ -312,6 +312,17 @@ TEST_F(HexEditorTest, BufferEndingInsideALine) {
   EXPECT_EQ(cursor_of(end), std::make_pair(19, 9));
 }
 
+TEST_F(HexEditorTest, PageTopOfAnUnevenBufferStaysOnLinesAndNeverBelow0) {
+  std::string ups;
+  for (int i = 0; i < 20; ++i) ups += "{up}";
+  EXPECT_EQ(on_memory(0x208, "Z" + ups + "{esc}"), 0);
+  EXPECT_EQ(line_address(at_wait(3), 0), "000000D0");
+  EXPECT_EQ(line_address(at_wait(3), 19), "00000200");
+  const TextVram& top = last_wait();
+  EXPECT_EQ(line_address(top, 0), "00000000");
+  EXPECT_EQ(cursor_of(top), std::make_pair(0, 0));
+}
+
 TEST_F(HexEditorTest, SmallBufferShowsBlankLinesBeyondItsEnd) {
   EXPECT_EQ(on_memory(0x100,
                       "Z{up}"

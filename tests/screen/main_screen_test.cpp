@@ -352,12 +352,13 @@ TEST(CommandLoopScreen, PauseFollowsEachOfTheNineOperationsOnly) {
       {"RD", false}, {"PC", false}, {"HP", false}, {"H", false}, {"ZZ", false},
   };
   for (const Case& c : cases) {
-    // RETURN answers a confirmation and the pause; ESC leaves "Parameter change".
-    const std::string_view mode = c.mode;
-    const bool pc = mode == "PC" || mode == "FS" || mode == "RD";  // left with ESC
+    // RETURN answers a confirmation and the pause; ESC leaves "Parameter
+    // change" and the two editors.
+    const std::string_view m = c.mode;
+    const bool pc = m == "PC" || m == "FS" || m == "RD";
     const ScreenRun r = run_screen(
         {std::string("-M") + c.mode, "-Q", "-S0", "-TIN.BIN", "-U0", "-VOUT.BIN", "-A0", "-D0"},
-        pc ? "{esc}" : "{enter}{enter}");
+        pc ? "{esc}{esc}{esc}" : "{enter}{enter}");
     EXPECT_EQ(r.status, 0) << c.mode;
     EXPECT_EQ(r.count(40, 22, "Command message {enter}"), c.pause ? 1 : 0) << c.mode;
     const int k = r.find(40, 22, "Command message {enter}");

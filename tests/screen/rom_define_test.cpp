@@ -23,11 +23,13 @@ const CfgRecord kCurrent{"27256", 7, "6V", "12.5V"};
 
 struct RomDefineTest : test::EditorFixture {
   std::vector<CfgRecord> records = test::editor_records();
+  std::vector<std::string> cfg_at_wait;  // ROM.CFG while the editor waited for each key
 
   // Runs the editor on the catalogue with the keys of the script, which
   // must end it; false when it asked for more keys than the script holds.
   bool edit(std::string_view script) {
     workspace(records, kCurrent);
+    also_at_wait = [this] { cfg_at_wait.push_back(read_file("ROM.CFG")); };
     type(script);
     try {
       rom_define(cx, ui);
@@ -75,6 +77,7 @@ TEST_F(RomDefineTest, AddWritesTheNewRecordAfterTheLast) {
            "{down}{enter}"                                      // not displayed
            "{esc}"));
   records.push_back({"NEW1", 7, "6V", "21V", 2, 4, 15, 4, 0});
+  EXPECT_EQ(cfg_at_wait.back(), cfg_of(records));  // in the file before the editor ends
   EXPECT_EQ(cfg(), cfg_of(records));
   EXPECT_EQ(screen_text(last_wait(), 12, 8, 4), "NEW1");
 }
@@ -125,6 +128,7 @@ class RomDefineChange : public RomDefineTest, public ::testing::WithParamInterfa
 TEST_P(RomDefineChange, RecordZeroBecomes) {
   ASSERT_TRUE(edit(std::string("{enter}") + GetParam().keys));
   records[0] = GetParam().record0;
+  EXPECT_EQ(cfg_at_wait.back(), cfg_of(records));
   EXPECT_EQ(cfg(), cfg_of(records));
 }
 
@@ -177,11 +181,22 @@ TEST_F(RomDefineTest, NameIsStoredInShiftJisFromTheTerminalsUtf8) {
   EXPECT_EQ(screen_text(last_wait(), 12, 3, 20), "ＲＯＭ２７Ｃ２５６Ａ");
 }
 
+TEST_F(RomDefineTest, EmptyVoltageListsChooseNothing) {
+  workspace(records, kCurrent);
+  cx.device.voltages.vcc.clear();
+  cx.device.voltages.vpp.clear();
+  type("{enter}{down}{down}{enter}{enter}{down}{down}{down}{enter}{enter}{esc}{esc}");
+  rom_define(cx, ui);
+  EXPECT_EQ(keys.remaining(), 0u);
+  EXPECT_EQ(cfg(), cfg_of(records));
+}
+
 TEST_F(RomDefineTest, DeletingRecord3Of5ShiftsTheRest) {
   ASSERT_TRUE(edit("{down}{down}D{enter}{esc}"));
   std::vector<CfgRecord> left = records;
   left.erase(left.begin() + 2);
   // The old last line stays behind the new count.
+  EXPECT_EQ(cfg_at_wait.back(), cfg_of(left) + cfg_line(records[4].text()));
   EXPECT_EQ(cfg(), cfg_of(left) + cfg_line(records[4].text()));
   EXPECT_EQ(cfg().substr(10 * 66, 9), "count 004");
   const TextVram& prompt = at_wait(3);  // the confirmation
@@ -211,6 +226,8 @@ TEST_F(RomDefineTest, SortByCategoryKeepsEqualRecordsInOrder) {
              {"D", 0, "6V", "12.5V"},
              {"E", 7, "6V", "12.5V"}};
   ASSERT_TRUE(edit("S{esc}{ctrl-c}{down}{enter}{esc}"));
+  EXPECT_EQ(cfg_at_wait.back(),
+            cfg_of({records[3], records[1], records[0], records[2], records[4]}));
   EXPECT_EQ(cfg(), cfg_of({records[3], records[1], records[0], records[2], records[4]}));
   EXPECT_EQ(screen_text(last_wait(), 12, 3, 1), "D");
 }

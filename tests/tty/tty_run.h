@@ -1,9 +1,11 @@
 // Running the built romwriter_tty as the operator would: in a temporary copy
 // of the example workspace, with command-line options and a scripted
-// standard input, collecting standard output and the exit status.
+// standard input, collecting standard output, standard error and the exit
+// status.
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,16 +44,26 @@ class Workspace : public TempDir {
 
 struct TtyResult {
   std::string out;  // standard output (UTF-8 as the console writes it)
+  std::string err;  // standard error
   int status = -1;  // exit status; -1 when the program did not exit normally
+};
+
+// Signals sent to the running program: each after its delay (milliseconds
+// since the start, in order).
+struct TtySignal {
+  int number;
+  int after_ms;
 };
 
 // Runs ROMW_BINARY_DIR/tty/romwriter_tty in ws with args and input on stdin.
 // env: extra variables for the child ("NAME=value").
 inline TtyResult run_tty(const Workspace& ws, const std::vector<std::string>& args,
-                         const std::string& input, const std::vector<std::string>& env = {}) {
+                         const std::string& input, const std::vector<std::string>& env = {},
+                         const std::vector<TtySignal>& signals = {}) {
   const std::string binary = std::string(ROMW_BINARY_DIR) + "/tty/romwriter_tty";
   const auto in_path = ws.dir / ".stdin";
   const auto out_path = ws.dir / ".stdout";
+  const auto err_path = ws.dir / ".stderr";
   ws.write(".stdin", input);
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork");
@@ -59,9 +71,11 @@ inline TtyResult run_tty(const Workspace& ws, const std::vector<std::string>& ar
     if (chdir(ws.dir.c_str()) != 0) _exit(126);
     const int in = open(in_path.c_str(), O_RDONLY);
     const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0) _exit(126);
+    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0) _exit(126);
     dup2(in, 0);
     dup2(out, 1);
+    dup2(err, 2);
     for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(binary.c_str()));
@@ -70,13 +84,21 @@ inline TtyResult run_tty(const Workspace& ws, const std::vector<std::string>& ar
     execv(binary.c_str(), argv.data());
     _exit(127);
   }
+  int waited = 0;
+  for (const TtySignal& sig : signals) {
+    if (sig.after_ms > waited) usleep(static_cast<useconds_t>(sig.after_ms - waited) * 1000);
+    waited = sig.after_ms;
+    kill(pid, sig.number);
+  }
   int wstatus = 0;
   waitpid(pid, &wstatus, 0);
   TtyResult r;
   r.out = ws.read(".stdout");
+  r.err = ws.read(".stderr");
   r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   std::filesystem::remove(in_path);
   std::filesystem::remove(out_path);
+  std::filesystem::remove(err_path);
   return r;
 }
 

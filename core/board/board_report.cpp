@@ -1,0 +1,46 @@
+#include "core/board/board_report.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "core/board/board_port.h"
+#include "core/job/context.h"
+#include "core/job/front_end.h"
+
+namespace rw {
+
+std::string board_problem_line(const BoardProblem& p) {
+  std::string line = p.text;
+  char tail[80];
+  std::snprintf(tail, sizeof tail, ", %" PRIu64 " time%s", p.count, p.count == 1 ? "" : "s");
+  line += tail;
+  if (p.first_address >= 0) {
+    std::snprintf(tail, sizeof tail, ", first at device address %lx",
+                  static_cast<unsigned long>(p.first_address));
+    line += tail;
+  }
+  return line;
+}
+
+int board_report(Context& cx) {
+  if (cx.port == nullptr) return 0;
+  bool failed = false;
+  for (const BoardProblem& p : cx.port->take_problems()) {
+    if (cx.fe != nullptr)
+      cx.fe->fe_note(board_problem_line(p), p.fails ? Tone::alert : Tone::normal);
+    failed = failed || p.fails;
+  }
+  const int64_t now = cx.port->device_time_ns();
+  if (now >= 0 && now > cx.board.reported_ns) {
+    char line[80];
+    std::snprintf(line, sizeof line, "Device time on the board: %.3f s",
+                  static_cast<double>(now - cx.board.reported_ns) / 1e9);
+    if (cx.fe != nullptr) cx.fe->fe_note(line, Tone::normal);
+    cx.board.reported_ns = now;
+  }
+  if (!failed) return 0;
+  if (cx.tty()) cx.job.exit_code = 0;
+  return -1;
+}
+
+}  // namespace rw

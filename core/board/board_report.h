@@ -1,0 +1,25 @@
+// What the board has to say at the end of an operation: each kind of fault
+// it saw at the part (a broken rule of the part's data sheet, with its count
+// and first address) and the time the operation took on the board.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace rw {
+
+struct BoardProblem;
+struct Context;
+
+// The line that names one fault: its text, the count and the first device
+// address, e.g. "Simulated part: a programming pulse shorter or longer than
+// the part allows, 3 times, first at device address 1f0".
+std::string board_problem_line(const BoardProblem& p);
+
+// Reports the faults seen since the last report and the board time that has
+// passed since then (when any did). A fault that is not a mere warning fails
+// the operation: romwriter_tty's exit status becomes 0. Returns 0, or -1
+// when the operation failed so.
+int board_report(Context& cx);
+
+}  // namespace rw

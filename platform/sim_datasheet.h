@@ -1,0 +1,41 @@
+// What the simulated part requires, by category: the figures of the data
+// sheets of the family each category stands for, kept apart from ROM.CFG
+// and VC.CFG so that a wrong catalogue entry is caught rather than believed.
+// A category that serves two families (the 27256 row programs both the NMOS
+// 27256 and the CMOS 27C256) takes the union of their windows.
+//
+// Voltages are in millivolts at the part; the board's DAC gives code x 100 mV
+// (VC.CFG: code = volts x 10). Times in nanoseconds.
+//
+// Programming model of the UV and OTP cells: a byte programs once the
+// pulses it received at a Vcc and Vpp inside the programming ranges add up
+// to its need. The need of each byte is drawn (seeded, per byte address)
+// between need_min_ns and need_max_ns at vpp_nominal_mv, and doubles for
+// every 250 mV below it (halves for every 250 mV above it).
+#pragma once
+
+#include <cstdint>
+
+namespace rw {
+
+struct SimDatasheet {
+  const char* category;  // the category row's name
+  const char* source;    // where the figures come from, in words
+  int32_t read_vcc_min_mv, read_vcc_max_mv;
+  int32_t prog_vcc_min_mv, prog_vcc_max_mv;
+  int32_t prog_vpp_min_mv, prog_vpp_max_mv;  // 0, 0: no Vpp pin
+  int32_t vcc_abs_max_mv, vpp_abs_max_mv;
+  int64_t pulse_min_ns, pulse_max_ns;  // one programming pulse
+  int32_t vpp_nominal_mv;
+  int64_t need_min_ns, need_max_ns;  // cumulative pulse time a byte needs
+  int64_t write_cycle_ns;            // EEPROM internal write cycle; 0: none
+  int32_t sector;                    // bytes an EEPROM writes as one sector (0: only loaded ones)
+  bool vpp_wired;  // no Vpp switch: the Vpp supply reaches the part whenever it is powered
+  uint8_t typical_pulse_code;  // a board timer code inside the pulse range
+};
+
+// The row for a category name; the widest EPROM figures for a name the
+// table does not know.
+const SimDatasheet& sim_datasheet(const char* category);
+
+}  // namespace rw

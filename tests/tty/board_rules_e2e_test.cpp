@@ -1,0 +1,185 @@
+// The simulated part punishes what a real part punishes: a job that breaks a
+// rule of the part's data sheet (a catalogue entry with a wrong voltage or
+// pulse width, a voltage table that is wrong) names the fault on standard
+// error and ends with status 0, while every device of the bundled catalogue,
+// written with its own entry, programs and verifies without a fault.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tty_run.h"
+
+namespace rw {
+namespace {
+
+using test::TtyResult;
+using test::Workspace;
+
+std::string image(std::size_t n) {
+  std::string s(n, '\0');
+  for (std::size_t a = 0; a < n; ++a) s[a] = static_cast<char>((a * 0x3B + (a >> 7)) & 0xFF);
+  return s;
+}
+
+// The names of the catalogue's records (lines 13 on: 64 characters and CR LF).
+std::vector<std::string> catalogue_names(const Workspace& ws) {
+  const std::string file = ws.read("ROM.CFG");
+  std::vector<std::string> names;
+  for (std::size_t at = 12 * 66; at + 66 <= file.size(); at += 66) {
+    std::string name = file.substr(at, 20);
+    name.erase(name.find_last_not_of(' ') + 1);
+    names.push_back(name);
+  }
+  return names;
+}
+
+// Overwrites `text` at column `column` of the catalogue record of `name`.
+void edit_record(const Workspace& ws, const std::string& name, std::size_t column,
+                 const std::string& text) {
+  std::string file = ws.read("ROM.CFG");
+  std::string key = name;
+  key.resize(20, ' ');
+  for (std::size_t at = 12 * 66; at + 66 <= file.size(); at += 66) {
+    if (file.compare(at, 20, key) == 0) {
+      file.replace(at + column, text.size(), text);
+      ws.write("ROM.CFG", file);
+      return;
+    }
+  }
+  ADD_FAILURE() << name << " is not in the catalogue";
+}
+
+// Gives the VC.CFG entry `line_start` ("VCCROM     6.25V") another code.
+void edit_voltage(const Workspace& ws, const std::string& line_start, const std::string& code) {
+  std::string file = ws.read("VC.CFG");
+  const std::size_t at = file.find(line_start);
+  ASSERT_NE(at, std::string::npos) << line_start;
+  file.replace(at + 19, 4, code);
+  if (line_start.rfind("VPPROM", 0) == 0) file.replace(at + 24, 4, code);
+  ws.write("VC.CFG", file);
+}
+
+constexpr std::size_t kPulseMantissa = 28;  // tpals
+constexpr std::size_t kPulseDecade = 30;    // kpals
+constexpr std::size_t kVpp = 50;
+
+TtyResult write_job(const Workspace& ws, const std::string& part, const std::string& total,
+                    const std::vector<std::string>& env = {}) {
+  return test::run_tty(
+      ws, {"-R" + part, "-MW", "-S1", "-TIMAGE.BIN", "-LA", "-X0", "-Y" + total, "-Z0", "-C", "-Q"},
+      "", env);
+}
+
+std::string without_times(std::string out) {
+  const std::string start = "time ";
+  const std::string end = " (1/100) ";
+  for (std::size_t p = out.find(start); p != std::string::npos; p = out.find(start, p + 1)) {
+    const std::size_t e = out.find(end, p);
+    if (e == std::string::npos) break;
+    out.replace(p, e + end.size() - p, "<time>");
+  }
+  return out;
+}
+
+// Lines of standard error that name a fault (not a warning, not the time).
+std::vector<std::string> faults(const std::string& err) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < err.size()) {
+    std::size_t end = err.find('\n', at);
+    if (end == std::string::npos) end = err.size();
+    const std::string line = err.substr(at, end - at);
+    if (line.rfind("Simulated part: ", 0) == 0) lines.push_back(line);
+    at = end + 1;
+  }
+  return lines;
+}
+
+TEST(BoardRules, EveryBundledDeviceIsWrittenAndVerifiedWithoutAFault) {
+  Workspace ws;
+  ws.write("IMAGE.BIN", image(0x200));
+  const std::vector<std::string> names = catalogue_names(ws);
+  ASSERT_GT(names.size(), 40u);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const TtyResult r = write_job(ws, name, "200", {"ROMW_SIM=erase=1 image="});
+    if (name.rfind("28F", 0) == 0) {
+      // The flash rows have no programming method of their own.
+      EXPECT_NE(r.out.find("No programming method"), std::string::npos) << r.out;
+      continue;
+    }
+    EXPECT_EQ(r.status, 5) << r.out << r.err;
+    EXPECT_EQ(without_times(r.out), "Write command \n<time>All address verify \n<time>");
+    EXPECT_EQ(faults(r.err), std::vector<std::string>{}) << r.err;
+    EXPECT_NE(r.err.find("Device time on the board: "), std::string::npos) << r.err;
+  }
+}
+
+struct FaultCase {
+  const char* what;
+  const char* part;
+  void (*setup)(const Workspace&);
+  const char* total;  // total address number of the job (hex)
+  const char* fault;  // the start of the line that names it
+};
+
+TEST(BoardRules, AJobThatBreaksAPartsRuleNamesItAndFails) {
+  const FaultCase cases[] = {
+      {"Vpp 25 V on a 27C256", "27C256",
+       [](const Workspace& ws) { edit_record(ws, "27C256", kVpp, "25V    "); }, "4",
+       "Simulated part: a supply above the part's absolute maximum rating: the part is damaged, 1 "
+       "time"},
+      {"Vcc 12 V while programming a 27C256", "27C256",
+       [](const Workspace& ws) { edit_voltage(ws, "VCCROM     6.25V", "0120"); }, "4",
+       "Simulated part: a supply above the part's absolute maximum rating"},
+      {"reading Vcc 20 V", "27C256",
+       [](const Workspace& ws) { edit_voltage(ws, "VCCROM     5V ", "0200"); }, "4",
+       "Simulated part: a supply above the part's absolute maximum rating"},
+      {"Vpp 6.6 V on a 27C256", "27C256",
+       [](const Workspace& ws) { edit_voltage(ws, "VPPROM     12.75V", "0066"); }, "4",
+       "Simulated part: a programming pulse with Vcc or Vpp outside the part's programming range "
+       "(not programmed), "},
+      {"Vpp 12.5 V on a 2716", "2716",
+       [](const Workspace& ws) { edit_record(ws, "2716", kVpp, "12.5V  "); }, "4",
+       "Simulated part: a programming pulse with Vcc or Vpp outside the part's programming range"},
+      {"a 1 us pulse on a 2716", "2716",
+       [](const Workspace& ws) {
+         edit_record(ws, "2716", kPulseMantissa, "0");
+         edit_record(ws, "2716", kPulseDecade, "0");
+       },
+       "4", "Simulated part: a programming pulse shorter or longer than the part allows, "},
+      {"a 60 s pulse on a 27C256", "27C256",
+       [](const Workspace& ws) {
+         edit_record(ws, "27C256", kPulseMantissa, "6");
+         edit_record(ws, "27C256", kPulseDecade, "7");
+       },
+       "4",
+       "Simulated part: a programming pulse shorter or longer than the part allows, 4 times, first "
+       "at device address 0"},
+      {"Vpp with Vcc at 0 V", "27C256",
+       [](const Workspace& ws) { edit_voltage(ws, "VCCROM     6.25V", "0000"); }, "4",
+       "Simulated part: Vpp on the part while its Vcc was off: the part is damaged"},
+      {"the next EEPROM page 1 us after the last", "AT28C256",
+       [](const Workspace& ws) {
+         edit_record(ws, "AT28C256", kPulseMantissa, "0");
+         edit_record(ws, "AT28C256", kPulseDecade, "0");
+       },
+       "80",
+       "Simulated part: a write to the EEPROM during its write cycle (ignored by the part), "},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workspace ws;
+    ws.write("IMAGE.BIN", image(0x200));
+    c.setup(ws);
+    const TtyResult r = write_job(ws, c.part, c.total, {"ROMW_SIM=erase=1"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    bool named = false;
+    for (const std::string& line : faults(r.err)) named = named || line.rfind(c.fault, 0) == 0;
+    EXPECT_TRUE(named) << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace rw
