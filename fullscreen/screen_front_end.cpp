@@ -28,7 +28,10 @@ void ScreenFrontEnd::fe_msg(std::string_view text, Tone tone) {
   }
 }
 
-void ScreenFrontEnd::fe_show() { ui_.log.msg_show(ui_.scr); }
+void ScreenFrontEnd::fe_show() {
+  ui_.log.msg_show(ui_.scr);
+  ui_.present();
+}
 
 bool ScreenFrontEnd::fe_confirm(std::string_view text) {
   // The Erase check asks on the row below the others, in its own colour.

@@ -313,10 +313,12 @@ TEST(ParameterChange, TheQuestionRunsUnlockedWithoutAnEarlierError) {
   struct Probe : ScreenFrontEnd {
     using ScreenFrontEnd::ScreenFrontEnd;
     Context* cx = nullptr;
+    ScreenUi* ui_of = nullptr;
     std::vector<std::string> asked;
     int ask_top() override {
       asked.push_back("top lock " + std::to_string(cx->job.param_lock[4]) + " error " +
-                      std::to_string(cx->job.job_error));
+                      std::to_string(cx->job.job_error) + " in " +
+                      std::to_string(ui_of->in_param_change));
       return 0;
     }
     int ask_alignment() override {
@@ -325,6 +327,7 @@ TEST(ParameterChange, TheQuestionRunsUnlockedWithoutAnEarlierError) {
     }
   } fe(cx, f.ui);
   fe.cx = &cx;
+  fe.ui_of = &f.ui;
   cx.fe = &fe;
   cx.job.param_lock[4] = 1;
   cx.job.job_error = -1;
@@ -332,7 +335,11 @@ TEST(ParameterChange, TheQuestionRunsUnlockedWithoutAnEarlierError) {
   change_one_parameter(cx, f.ui, 4);
   f.type("{enter}{down}{enter}{down}{enter}{down}{enter}");  // 値変更, ロックON, ロックOFF, Quit
   change_one_parameter(cx, f.ui, 7);
-  EXPECT_EQ(fe.asked, (std::vector<std::string>{"top lock 0 error 0", "alignment"}));
+  // Through the command: in_param_change is 1 while it runs, 0 after ESC.
+  f.type("{down}{down}{down}{down}{enter}{enter}{down}{down}{down}{enter}{esc}");
+  parameter_change(cx, f.ui);
+  EXPECT_EQ(fe.asked, (std::vector<std::string>{"top lock 0 error 0 in 0", "alignment",
+                                                "top lock 0 error 0 in 1"}));
   EXPECT_EQ(cx.job.param_lock[4], 1);
   EXPECT_EQ(cx.job.param_lock[7], 0);
   EXPECT_EQ(f.ui.in_param_change, 0);
