@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -275,10 +276,24 @@ TEST(UserMistakes, AGoodWriteRunsAsBeforeWithItsSummaryOnStandardError) {
   char line[160];
   std::snprintf(line, sizeof line,
                 "Summary: 32768 bytes to sink addresses 0-7fff, window 0-3fffffff, sum-16 %04x, "
-                "CRC-32 %08x\n",
+                "CRC-32 %08x",
                 sum & 0xFFFF, crc32_of(image));
-  // Once for the programming pass, once for the verify pass.
-  EXPECT_EQ(r.err, std::string(line) + line);
+  // Once for the programming pass, once for the verify pass; on the simulated
+  // board each line goes on with the board's device time.
+  std::vector<std::string> summaries;
+  for (std::size_t at = 0; at < r.err.size();) {
+    std::size_t end = r.err.find('\n', at);
+    if (end == std::string::npos) end = r.err.size();
+    const std::string one = r.err.substr(at, end - at);
+    if (one.rfind("Summary:", 0) == 0) summaries.push_back(one);
+    at = end + 1;
+  }
+  ASSERT_EQ(summaries.size(), 2u) << r.err;
+  for (const std::string& one : summaries) {
+    EXPECT_EQ(one.substr(0, std::strlen(line)), line);
+    const std::string rest = one.substr(std::strlen(line));
+    EXPECT_TRUE(rest.empty() || rest.rfind(", device time ", 0) == 0) << one;
+  }
   EXPECT_EQ(r.out.find("Write command \n"), 0u);
   EXPECT_TRUE(has(r.out, "All address verify \n"));
   EXPECT_FALSE(has(r.out, "stopped"));
