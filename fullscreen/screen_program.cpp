@@ -113,8 +113,10 @@ int run_terminal(StdioConsole& console, std::span<const char* const> args) {
     InterruptSignals signals;
     session.stop_when([&signals] { return signals.requested(); });
     TerminalConsole screen_console(console, session);
-    status = run_with(session.keys(), screen_console, signals, args,
-                      [&](ScreenUi& ui) { session.show(ui.scr.vram()); });
+    status = run_with(session.keys(), screen_console, signals, args, [&](ScreenUi& ui) {
+      session.show(ui.scr.vram());
+      ui.present_hook = [&session] { session.present(); };
+    });
     unseen = screen_console.take_unseen();
   }
   // The terminal is the shell's again: what the screen covered is shown.
