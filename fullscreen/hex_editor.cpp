@@ -346,7 +346,7 @@ int hex_editor(Context& cx, ScreenUi& ui) {
     maxad1b =
         std::min<int32_t>(cx.job.mem_size, cx.buffer.page_count() * BufferMemory::kPageSize) - 1;
   } else {
-    if (cx.console != nullptr) cx.console->write("Input error \n");
+    cx.console->write("Input error \n");
     return -1;
   }
   cx.job.maxad1b = maxad1b;

@@ -18,7 +18,7 @@ namespace rw {
 namespace {
 
 [[noreturn]] void system_error(Context& cx, const char* text) {
-  if (cx.console != nullptr) cx.console->write(text);
+  cx.console->write(text);
   program_exit(1);
 }
 

@@ -12,9 +12,7 @@ std::unique_ptr<BoardPort> make_default_board(const Context& cx) {
   SimSettings settings;
   if (const char* text = std::getenv(kSimEnvironment)) {
     for (const std::string& bad : parse_sim_settings(text, settings)) {
-      if (cx.console != nullptr) {
-        cx.console->write(std::string(kSimEnvironment) + ": setting ignored: " + bad + "\n");
-      }
+      cx.console->write(std::string(kSimEnvironment) + ": setting ignored: " + bad + "\n");
     }
   }
   auto board = std::make_unique<SimBoard>(&cx.device.setup, std::move(settings));
