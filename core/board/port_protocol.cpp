@@ -16,11 +16,11 @@ void or_into_byte(BoardState& b, int16_t index, int16_t bits) {
 
 }  // namespace
 
-void control_out(Context& cx) { cx.port->out(kControlLatch, cx.board.control); }
+void control_out(BoardView v) { v.port->out(kControlLatch, v.board.control); }
 
-int addr_set(Context& cx, int32_t address) {
-  BoardState& b = cx.board;
-  const DeviceSetup& s = cx.device.setup;
+int addr_set(BoardView v, int32_t address) {
+  BoardState& b = v.board;
+  const DeviceSetup& s = v.setup;
   b.addr[0] = low_byte(address);
   b.addr[1] = low_byte(address >> 8);
   b.addr[2] = low_byte(address >> 16);
@@ -32,39 +32,39 @@ int addr_set(Context& cx, int32_t address) {
   return 0;
 }
 
-int addr_out(Context& cx) {
-  BoardState& b = cx.board;
-  BoardPort& p = *cx.port;
+int addr_out(BoardView v) {
+  BoardState& b = v.board;
+  BoardPort& p = *v.port;
   b.control = static_cast<uint8_t>(b.control & ~kCtlBus);
-  control_out(cx);
-  or_into_byte(b, cx.device.setup.pgm_byte, cx.device.setup.pgm_bit);
+  control_out(v);
+  or_into_byte(b, v.setup.pgm_byte, v.setup.pgm_bit);
   p.out(kPortA, b.addr[0]);
-  control_out(cx);
+  control_out(v);
   p.out(kPortB, b.addr[1]);
-  control_out(cx);
+  control_out(v);
   p.out(kPortC, b.addr[2]);
-  control_out(cx);
+  control_out(v);
   return 0;
 }
 
-int data_out(Context& cx, int16_t d0, int16_t d1) {
-  BoardState& b = cx.board;
-  BoardPort& p = *cx.port;
+int data_out(BoardView v, int16_t d0, int16_t d1) {
+  BoardState& b = v.board;
+  BoardPort& p = *v.port;
   b.control |= kCtlBus;
-  control_out(cx);
+  control_out(v);
   p.out(kPpiControl, kPpiDriveData);
-  control_out(cx);
+  control_out(v);
   p.out(kPortA, low_byte(d0));
-  control_out(cx);
+  control_out(v);
   p.out(kPortB, low_byte(d1));
   return 0;
 }
 
-int board_off(Context& cx) {
-  cx.board.control = 0;
-  cx.port->out(kControlLatch, 0);
-  cx.board.power = 0;
-  cx.port->out(kPowerLatch, 0);
+int board_off(BoardView v) {
+  v.board.control = 0;
+  v.port->out(kControlLatch, 0);
+  v.board.power = 0;
+  v.port->out(kPowerLatch, 0);
   return 0;
 }
 
