@@ -26,7 +26,7 @@ void SimBoard::save_image() {
   } else {
     ++counters_.image_errors;
     if (console_ != nullptr && counters_.image_errors == 1) {  // once per run
-      console_->write(std::string(kSimEnvironment) + ": cannot write the image file " +
+      console_->write_error(std::string(kSimEnvironment) + ": cannot write the image file " +
                       settings_.image + "\n");
     }
   }
