@@ -27,7 +27,7 @@ void SimBoard::save_image() {
     ++counters_.image_errors;
     if (console_ != nullptr && counters_.image_errors == 1) {  // once per run
       console_->write_error(std::string(kSimEnvironment) + ": cannot write the image file " +
-                      settings_.image + "\n");
+                            settings_.image + "\n");
     }
   }
 }
@@ -247,8 +247,9 @@ void SimBoard::eeprom_time() {
   eeprom_.advance(part_, now_ns_);
   counters_.eeprom_bytes = eeprom_.bytes_written();
   counters_.eeprom_cycles = eeprom_.write_cycles();
-  for (; partial_seen_ < eeprom_.partial_sectors(); ++partial_seen_)
-    note(SimRule::sector_partial, -1);
+  for (; partial_seen_ < eeprom_.partial_sectors(); ++partial_seen_) {
+    note(SimRule::sector_partial, eeprom_.last_partial_sector());
+  }
 }
 
 void SimBoard::period(int64_t length) {
