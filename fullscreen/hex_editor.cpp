@@ -8,6 +8,7 @@
 #include "core/device/category_table.h"
 #include "core/job/console.h"
 #include "core/job/context.h"
+#include "core/job/questions.h"
 #include "core/job/front_end.h"
 #include "core/job/sjis.h"
 #include "core/transfer/hex_text.h"
@@ -331,7 +332,7 @@ int hex_editor(Context& cx, ScreenUi& ui) {
   if (target < 0) return 0;
   int32_t maxad1b = 0;
   if (target == 0) {
-    const int r = cx.fe->ask_device();
+    const int r = ask(cx, Question::device);  // skipped while the device is locked
     if (r < 0 || r == key_ctrl_c || r == key_esc) return -1;
     maxad1b = maxad1b_of(cx.device.setup);
   } else if (target == 1) {

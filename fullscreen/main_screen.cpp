@@ -9,6 +9,7 @@
 #include "core/job/context.h"
 #include "core/job/front_end.h"
 #include "core/job/program_exit.h"
+#include "core/job/questions.h"
 #include "core/job/sjis.h"
 #include "core/transfer/hex_text.h"
 #include "core/transfer/media_codes.h"
@@ -280,33 +281,11 @@ void change_one_parameter(Context& cx, ScreenUi& ui, int p) {
       case 0: {
         const int16_t kept = lock;
         lock = 0;
-        FrontEnd& fe = *cx.fe;
-        switch (p) {
-          case lock_device:
-            fe.ask_device();
-            break;
-          case lock_read_medium:
-            fe.ask_read_medium();
-            break;
-          case lock_write_medium:
-            fe.ask_write_medium();
-            break;
-          case lock_verify_medium:
-            fe.ask_verify_medium();
-            break;
-          case lock_top:
-            fe.ask_top();
-            break;
-          case lock_total:
-            fe.ask_total();
-            break;
-          case lock_offset:
-            fe.ask_offset();
-            break;
-          default:
-            fe.ask_alignment();
-            break;
-        }
+        static constexpr Question kQuestions[8] = {Question::device,       Question::read_medium,
+                                                   Question::write_medium, Question::verify_medium,
+                                                   Question::top,          Question::total,
+                                                   Question::offset,       Question::alignment};
+        ask(cx, kQuestions[p]);
         if (p == lock_read_medium || p == lock_write_medium || p == lock_verify_medium ||
             p == lock_alignment) {
           ui.log.msg_hide(ui.scr);

@@ -14,8 +14,6 @@ namespace rw {
 
 int screen_ask_device(Context& cx, ScreenUi& ui) {
   JobParams& job = cx.job;
-  if (job.param_lock[lock_device] == 1) return 0;
-  if (job.given.rom != 0 || job.job_error == -1) return 0;
   // 1 chosen, ESC the current device stays, Ctrl-C cancelled.
   const int r = romdef_choose(cx, ui);
   if (algorithm_select(cx, 1) < 0) return input_error(cx, "Rom type input error");

@@ -4,6 +4,7 @@
 
 #include "core/job/context.h"
 #include "core/job/input_error.h"
+#include "core/job/questions.h"
 #include "core/job/sjis.h"
 #include "core/transfer/media_binding.h"
 #include "fullscreen/file_browser.h"
@@ -48,10 +49,6 @@ bool valid_verify_code(int16_t code) { return code == 0 || code == 1; }
 
 int screen_ask_read_medium(Context& cx, ScreenUi& ui) {
   JobParams& job = cx.job;
-  if (job.job_error == -1) return -1;
-  // Bound again also when locked, so that the limit of this medium holds
-  // whatever an earlier command left as the source limit.
-  if (job.param_lock[lock_read_medium] == 1) return bind_read_medium(cx, job.read_fmt);
   if (job.given.read_fmt == 0) {
     const int item = choose_file_medium(ui, "リード媒体        ");
     if (item < 0) {
@@ -74,8 +71,6 @@ int screen_ask_read_medium(Context& cx, ScreenUi& ui) {
 
 int screen_ask_write_medium(Context& cx, ScreenUi& ui) {
   JobParams& job = cx.job;
-  if (job.job_error == -1) return -1;
-  if (job.param_lock[lock_write_medium] == 1) return bind_write_medium(cx, job.write_fmt);
   if (job.given.write_fmt == 0) {
     const int item = choose_file_medium(ui, "ライト媒体                   ");
     if (item < 0) {
@@ -104,15 +99,6 @@ int screen_ask_write_medium(Context& cx, ScreenUi& ui) {
 
 int screen_ask_verify_medium(Context& cx, ScreenUi& ui) {
   JobParams& job = cx.job;
-  if (job.job_error == -1) return -1;
-  if (job.param_lock[lock_verify_medium] == 1) {
-    // A locked code is checked as an asked one: a bad one must not leave
-    // the write medium's writer as the verify sink.
-    if (!valid_verify_code(job.verify_fmt)) {
-      return input_error(cx, "This verify type is not exist \n");
-    }
-    return bind_verify_medium(cx, job.verify_fmt);
-  }
   if (job.given.verify == 0) {
     set_items(ui, kVerifyMenu, kVerifyMedia);
     const int item = choose_item(ui, kVerifyMenu, sjis("Verify 媒体    "),
@@ -124,7 +110,7 @@ int screen_ask_verify_medium(Context& cx, ScreenUi& ui) {
     job.verify_fmt = static_cast<int16_t>(item);
     bind_verify_medium(cx, job.verify_fmt);
     if (job.verify_fmt == 0 && ui.in_param_change == 0) {
-      screen_ask_device(cx, ui);
+      ask(cx, Question::device);
       ui.log.msg_show(ui.scr);
     }
   }

@@ -22,13 +22,6 @@ constexpr int kAlignField = 10;
 constexpr int kAddressField = 11;
 constexpr int kDataField = 12;
 
-// A question of the window or alignment runs unless its parameter is
-// locked, came from the command line or the command already failed.
-bool skipped(const Context& cx, int lock, int16_t given) {
-  if (cx.job.param_lock[static_cast<std::size_t>(lock)] == 1) return true;
-  return given != 0 || cx.job.job_error == -1;
-}
-
 // Reads a hex text into `target`. 1 done, 0 cancelled (job_error set),
 // -1 refused (reported). `positive`: 80000000h and above is refused too,
 // the previous value kept.
@@ -54,7 +47,6 @@ int read_hex(Context& cx, ScreenUi& ui, int field, const char* title, int32_t& t
 
 int screen_ask_top(Context& cx, ScreenUi& ui) {
   JobParams& job = cx.job;
-  if (skipped(cx, lock_top, job.given.top)) return 0;
   const int r = read_hex(cx, ui, kTopField, "Top address (file,rom,mem)               ",
                          job.top_adrs, "Top of file input error", true);
   if (r <= 0) return r;
@@ -64,7 +56,6 @@ int screen_ask_top(Context& cx, ScreenUi& ui) {
 
 int screen_ask_total(Context& cx, ScreenUi& ui) {
   JobParams& job = cx.job;
-  if (skipped(cx, lock_total, job.given.total)) return 0;
   std::string typed;
   const int r = read_hex(cx, ui, kTotalField, "Total address number                     ",
                          job.total_ad_n, "Total address number input error", false, &typed);
@@ -80,7 +71,6 @@ int screen_ask_total(Context& cx, ScreenUi& ui) {
 
 int screen_ask_offset(Context& cx, ScreenUi& ui) {
   JobParams& job = cx.job;
-  if (skipped(cx, lock_offset, job.given.offset)) return 0;
   const int r = read_hex(cx, ui, kOffsetField, "Write or verify offset                    ",
                          job.ofst_wt, "Write offset input error", false);
   if (r <= 0) return r;
@@ -90,7 +80,6 @@ int screen_ask_offset(Context& cx, ScreenUi& ui) {
 
 int screen_ask_alignment(Context& cx, ScreenUi& ui) {
   JobParams& job = cx.job;
-  if (skipped(cx, lock_alignment, job.given.align)) return 0;
   for (;;) {
     std::string typed;
     if (mline_read(ui, kAlignField, "Almnt               ", typed) == key_ctrl_c) {
@@ -112,7 +101,6 @@ int screen_ask_alignment(Context& cx, ScreenUi& ui) {
 // cancels like in every other field; Read 1 address takes the text typed.
 int screen_ask_address(Context& cx, ScreenUi& ui) {
   JobParams& job = cx.job;
-  if (job.given.address != 0 || job.job_error == -1) return 0;
   std::string typed;
   const int key = mline_read(ui, kAddressField, "Address               ", typed);
   if (key == key_ctrl_c && job.exec_mode != "RR") {
@@ -132,7 +120,6 @@ int screen_ask_address(Context& cx, ScreenUi& ui) {
 
 int screen_ask_data(Context& cx, ScreenUi& ui) {
   JobParams& job = cx.job;
-  if (job.given.data != 0 || job.job_error == -1) return 0;
   std::string typed;
   if (mline_read(ui, kDataField, "Data                   ", typed) == key_ctrl_c) {
     job.job_error = -1;

@@ -9,13 +9,16 @@
 #include <string>
 #include <string_view>
 
+#include "core/device/job_config.h"
 #include "core/job/context.h"
+#include "core/job/interrupt.h"
 #include "core/job/program_exit.h"
 #include "core/job/startup.h"
 #include "fullscreen/screen_front_end.h"
 #include "fullscreen/screen_ui.h"
 #include "platform/default_board.h"
 #include "platform/headless_session.h"
+#include "platform/interrupt_signals.h"
 #include "platform/key_decoder.h"
 #include "platform/stdio_console.h"
 #include "platform/system_clock.h"
@@ -28,10 +31,16 @@ namespace {
 // Start-up, command loop and exit with the given key source. `attach`
 // hands the screen to the session before start-up, `finish` sees it once
 // more at the end, while it still exists.
-int run_with(KeySource& keys, Console& console, std::span<const char* const> args,
-             const std::function<void(ScreenUi&)>& attach,
+//
+// SIGINT, SIGTERM and SIGHUP stop a device operation between two addresses
+// with the board powered down, and the program then leaves as "Q" does; at a
+// wait for a key the terminal's key input ends the program (status 0), and
+// the job values are saved here as the command loop would have.
+int run_with(KeySource& keys, Console& console, InterruptSource& interrupt,
+             std::span<const char* const> args, const std::function<void(ScreenUi&)>& attach,
              const std::function<void(ScreenUi&)>& finish = {}) {
   rw::Context cx(Program::romwriter);
+  cx.interrupt = &interrupt;
   cx.console = &console;
   // Chosen before the screen is taken over, so that a refusal is read on a
   // plain terminal; it ends the program before anything is powered.
@@ -53,6 +62,13 @@ int run_with(KeySource& keys, Console& console, std::span<const char* const> arg
     status = run_program(cx, args);
   } catch (const ProgramExit& e) {
     status = e.status;
+    if (interrupted(cx)) {
+      try {
+        job_save(cx);
+      } catch (const ProgramExit& save_failed) {
+        status = save_failed.status;
+      }
+    }
   }
   if (finish) finish(ui);
   return status;
@@ -79,8 +95,9 @@ int run_headless(StdioConsole& console, std::span<const char* const> args,
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);
       });
+  InterruptSignals signals;
   return run_with(
-      session.keys(), console, args, [&](ScreenUi& ui) { session.attach(ui.scr.vram()); },
+      session.keys(), console, signals, args, [&](ScreenUi& ui) { session.attach(ui.scr.vram()); },
       [&](ScreenUi&) {
         if (!every) session.dump();
       });
@@ -98,9 +115,15 @@ int run_terminal(StdioConsole& console, std::span<const char* const> args) {
                    "with the keys of a script)\n");
       return 1;
     }
+    // Installed after the raw mode, so that these signals stop the program in
+    // order instead of ending it at once (the terminal is restored either way).
+    InterruptSignals signals;
+    session.stop_when([&signals] { return signals.requested(); });
     TerminalConsole screen_console(console, session);
-    status = run_with(session.keys(), screen_console, args,
-                      [&](ScreenUi& ui) { session.show(ui.scr.vram()); });
+    status = run_with(session.keys(), screen_console, signals, args, [&](ScreenUi& ui) {
+      session.show(ui.scr.vram());
+      ui.present_hook = [&session] { session.present(); };
+    });
     unseen = screen_console.take_unseen();
   }
   // The terminal is the shell's again: what the screen covered is shown.

@@ -1,5 +1,6 @@
 #include "platform/raw_terminal.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -143,8 +144,11 @@ void RawTerminal::restore() {
   write_all(out_fd_, leave_screen, sizeof leave_screen - 1);
 }
 
+// As the terminal driver does for Ctrl-Z: the whole job (the process group)
+// stops, so that a shell that started the program in a pipeline or a
+// subshell stops with it and "fg" continues them all.
 void RawTerminal::suspend() {
-  if (active_) std::raise(SIGTSTP);
+  if (active_) ::kill(0, SIGTSTP);
 }
 
 bool RawTerminal::take_resumed() {

@@ -29,6 +29,7 @@ int TerminalKeys::get_key() {
       if (on_suspend_) on_suspend_();
       continue;
     }
+    if (stop_requested_ && stop_requested_()) program_exit(0);
     if (on_wait_) on_wait_();
     int64_t wait = resize_check_ms;
     if (std::optional<int64_t> d = decoder_.deadline())

@@ -21,6 +21,10 @@ class TerminalKeys : public KeySource {
   void on_wait(std::function<void()> hook) { on_wait_ = std::move(hook); }
   // Called for Ctrl-Z, which is no key of the program.
   void on_suspend(std::function<void()> hook) { on_suspend_ = std::move(hook); }
+  // While a key is awaited, a true `requested` (an operator's request to
+  // stop, a signal) ends the program with status 0 through program_exit; a
+  // signal cuts the wait short.
+  void stop_when(std::function<bool()> requested) { stop_requested_ = std::move(requested); }
 
   // The next key. When the terminal input ends (hang-up, end of file) the
   // program ends with status 1 (through program_exit, so the terminal is
@@ -33,6 +37,7 @@ class TerminalKeys : public KeySource {
   int fd_;
   std::function<void()> on_wait_;
   std::function<void()> on_suspend_;
+  std::function<bool()> stop_requested_;
   KeyDecoder decoder_;
 };
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/key_decoder.h"
 #include "platform/key_source.h"
@@ -34,6 +35,8 @@ class TerminalSession {
   // Text was written to the terminal outside the screen: the next present
   // draws everything again.
   void disturbed() { display_.invalidate(); }
+  // Ends a wait for a key when `requested` turns true (see TerminalKeys).
+  void stop_when(std::function<bool()> requested) { keys_.stop_when(std::move(requested)); }
   // Ctrl-Z: the program stops until the shell continues it.
   void suspend() { raw_.suspend(); }
   // While held, present() draws nothing (text on the terminal is being read).

@@ -9,6 +9,9 @@
 
 namespace rw {
 
+// The low eight bits of a value, as a port byte.
+constexpr uint8_t low_byte(int v) { return static_cast<uint8_t>(v & 0xFF); }
+
 // One kind of fault the board saw at the part during an operation: a rule of
 // the part's data sheet that was broken, how often, and where first.
 struct BoardProblem {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/board/board_port.h"
 #include "core/board/board_timer.h"
 #include "core/board/bus_steps.h"
 #include "core/board/port_protocol.h"
@@ -39,7 +40,6 @@ void command(Context& cx, int32_t address, uint8_t c) {
   bus_write(cx, c, c);
 }
 
-uint8_t low_byte(int v) { return static_cast<uint8_t>(v & 0xFF); }
 
 }  // namespace
 

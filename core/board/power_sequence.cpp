@@ -13,8 +13,6 @@ namespace rw {
 
 namespace {
 
-uint8_t low_byte(int v) { return static_cast<uint8_t>(v & 0xFF); }
-
 // A code left at -1 by a voltage name VC.CFG does not define would reach the
 // DAC as FFh, its highest output, and can destroy the part. Such a board is
 // never powered.

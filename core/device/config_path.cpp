@@ -1,9 +1,10 @@
 #include "core/device/config_path.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include "core/job/upper_case.h"
 
 namespace rw {
 
@@ -12,7 +13,7 @@ namespace {
 bool same_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) {
+    if (upper_char(a[i]) != upper_char(b[i])) {
       return false;
     }
   }

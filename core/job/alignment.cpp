@@ -1,12 +1,12 @@
 #include "core/job/alignment.h"
 
-#include <cctype>
 #include <string_view>
 #include <utility>
 
 #include "core/job/context.h"
 #include "core/job/front_end.h"
 #include "core/job/message.h"
+#include "core/job/upper_case.h"
 
 namespace rw {
 
@@ -100,7 +100,7 @@ int try_alignment(Context& cx, std::string& text) {
     return 1;
   }
 
-  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  const char letter = upper_char(text[0]);
   if (letter >= 'A' && letter <= 'H') {
     const char second = text.size() > 1 ? text[1] : '\0';
     const std::string code = mode_code(letter, second);

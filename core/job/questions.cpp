@@ -5,14 +5,18 @@
 
 #include "core/job/context.h"
 #include "core/job/front_end.h"
+#include "core/job/input_error.h"
 #include "core/job/program_rules.h"
 #include "core/transfer/media_binding.h"
+#include "core/transfer/media_codes.h"
 
 namespace rw {
 namespace {
 
-// What a locked medium does instead of its question.
-enum class WhenLocked { nothing, bind_write, bind_verify };
+// What a locked medium does instead of its question: it is bound again
+// with its current code, so that its limit holds whatever an earlier command
+// left as the source or sink limit.
+enum class WhenLocked { nothing, bind_read, bind_write, bind_verify };
 
 struct QuestionRow {
   int (FrontEnd::*asking)();
@@ -32,7 +36,7 @@ using G = GivenFlags;
 constexpr std::array<QuestionRow, 11> kQuestions = {{
     {.asking = &F::ask_command, .given = &G::mode, .after_error = true},
     {.asking = &F::ask_device, .given = &G::rom, .lock = 0},
-    {.asking = &F::ask_read_medium, .lock = 1, .media = true},
+    {.asking = &F::ask_read_medium, .lock = 1, .media = true, .when_locked = WhenLocked::bind_read},
     {.asking = &F::ask_write_medium,
      .lock = 2,
      .media = true,
@@ -60,9 +64,21 @@ int ask(Context& cx, Question q) {
   }
   if (rules.param_locks && row.lock >= 0 &&
       job.param_lock[static_cast<std::size_t>(row.lock)] == 1) {
-    if (row.when_locked == WhenLocked::bind_write) bind_write_medium(cx, job.write_fmt);
-    if (row.when_locked == WhenLocked::bind_verify) bind_verify_medium(cx, job.verify_fmt);
-    return 0;
+    switch (row.when_locked) {
+      case WhenLocked::bind_read:
+        return bind_read_medium(cx, job.read_fmt);
+      case WhenLocked::bind_write:
+        return bind_write_medium(cx, job.write_fmt);
+      case WhenLocked::bind_verify:
+        // Checked as an asked code: a bad one must not leave the write
+        // medium's writer in place as the verify sink.
+        if (verify_medium(cx, job.verify_fmt) == Medium::none) {
+          return input_error(cx, "This verify type is not exist \n");
+        }
+        return bind_verify_medium(cx, job.verify_fmt);
+      case WhenLocked::nothing:
+        return 0;
+    }
   }
   if (row.given != nullptr && job.given.*row.given != 0) return 0;
   return (cx.fe->*row.asking)();

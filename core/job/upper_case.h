@@ -10,6 +10,11 @@ namespace rw {
 
 std::string upper_case(std::string_view text);
 
+// One ASCII letter upper-cased; every other byte as it is.
+constexpr char upper_char(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 // True for a byte that starts a Shift-JIS double-byte character.
 inline bool sjis_lead_byte(unsigned char c) {
   return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);

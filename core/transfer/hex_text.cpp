@@ -1,5 +1,7 @@
 #include "core/transfer/hex_text.h"
 
+#include "core/job/strf.h"
+
 namespace rw {
 
 int hctoi(char c, int& value) {
@@ -79,6 +81,10 @@ std::string rjust(std::string_view text, int width) {
   std::string out(static_cast<std::size_t>(width) - end, ' ');
   out.append(t.substr(0, end));
   return out;
+}
+
+std::string lx(int32_t v) {
+  return strf("%lx", static_cast<unsigned long>(static_cast<uint32_t>(v)));
 }
 
 }  // namespace rw

@@ -23,6 +23,10 @@ int hstoi(std::string_view text, int16_t& result);
 // A negative value gives "-" and digits - 1 digits of its magnitude.
 std::string ltohs(int digits, int32_t value);
 
+// A 32-bit value as the messages show it ("%lx": two's complement, lower
+// case, no padding).
+std::string lx(int32_t v);
+
 // v 0-15 -> its upper-case digit in c; any other v: -1, c untouched.
 int itohc(char& c, int v);
 

@@ -113,8 +113,4 @@ int32_t failed_record_address(Context& cx, TransferState& ts, int64_t address, i
   return ts.src_adrs;
 }
 
-std::string lx(int32_t v) {
-  return strf("%lx", static_cast<unsigned long>(static_cast<uint32_t>(v)));
-}
-
 }  // namespace rw

@@ -41,7 +41,4 @@ void accept_decoded(TransferState& ts, int len);
 // where the reader stood after announcing it and dropping its leading bytes.
 int32_t failed_record_address(Context& cx, TransferState& ts, int64_t address, int len);
 
-// A 32-bit value as "%lx" shows it (two's complement, lower case).
-std::string lx(int32_t v);
-
 }  // namespace rw

@@ -4,6 +4,7 @@
 #include "core/job/front_end.h"
 #include "core/job/strf.h"
 #include "core/transfer/clock.h"
+#include "core/transfer/hex_text.h"
 #include "core/transfer/rom_media.h"
 #include "core/transfer/text_record.h"
 #include "core/transfer/transfer_state.h"

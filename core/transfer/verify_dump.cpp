@@ -5,6 +5,7 @@
 #include "core/job/alignment.h"
 #include "core/job/console.h"
 #include "core/job/strf.h"
+#include "core/transfer/hex_text.h"
 #include "core/transfer/media_messages.h"
 #include "core/transfer/memory_media.h"
 #include "core/transfer/text_record.h"

@@ -165,7 +165,7 @@ TEST_F(SimPartRules, AClass3RoutineNeverProgramsAClass4Part) {
   // not the OE strobe the MBM27C4000 needs before its CE pulse.
   use_row(22);
   use_sim();
-  cx.board.algorithm = pulse_algorithm_for(3);
+  cx.board.algorithm = pulse_algorithm_for(ProgClass::ce_pulse);
   ASSERT_EQ(power_up_write(cx), 0);
   cx.device.setup.retry = 5;
   cx.device.setup.mul = 0;
@@ -175,7 +175,7 @@ TEST_F(SimPartRules, AClass3RoutineNeverProgramsAClass4Part) {
   EXPECT_EQ(rom_write1(cx), -1);
   EXPECT_EQ(sim->contents()[0x100], 0xFF);
   EXPECT_EQ(sim->counters().pulses, 0u);
-  cx.board.algorithm = pulse_algorithm_for(4);
+  cx.board.algorithm = pulse_algorithm_for(ProgClass::oe_strobe);
   EXPECT_EQ(program_once(0x100, 0x00), 0) << "its own routine programs it";
 }
 

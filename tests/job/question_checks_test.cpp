@@ -107,35 +107,49 @@ TEST(QuestionChecks, TheCommandIsAskedAfterAFailureButNotWhenGiven) {
   EXPECT_EQ(fe.events, std::vector<std::string>{"ask_command"});
 }
 
-// romwriter: a locked write or verify medium is bound again with its code,
-// a locked read medium is left as it is; after a failure nothing is bound.
-TEST(QuestionChecks, LockedMediaBindAgainExceptTheReadMedium) {
+// romwriter: a locked medium is bound again with its code (a limit left by
+// an earlier command must not clip the next run); after a failure nothing is
+// bound.
+TEST(QuestionChecks, LockedMediaAreBoundAgain) {
   struct Case {
     Question question;
     int lock;
-    bool binds;
   };
-  for (const Case& c :
-       {Case{Question::read_medium, 1, false}, Case{Question::write_medium, 2, true},
-        Case{Question::verify_medium, 3, true}}) {
+  for (const Case& c : {Case{Question::read_medium, 1}, Case{Question::write_medium, 2},
+                        Case{Question::verify_medium, 3}}) {
     for (const bool failed_before : {false, true}) {
       Context cx(Program::romwriter);
       test::FakeFrontEnd fe(cx);
       cx.fe = &fe;
       cx.job.read_fmt = cx.job.write_fmt = 2;  // Memory
       cx.job.verify_fmt = 1;                   // Memory verify
+      cx.job.maxad1b = cx.job.Maxad1b_wt = 0x7F;
       cx.job.param_lock[static_cast<std::size_t>(c.lock)] = 1;
       if (failed_before) cx.job.job_error = -1;
       EXPECT_EQ(ask(cx, c.question), failed_before ? -1 : 0);
       EXPECT_TRUE(fe.events.empty());
-      EXPECT_EQ(cx.media.reader, nullptr);
-      const bool bound = cx.media.writer != nullptr;
-      EXPECT_EQ(bound, c.binds && !failed_before) << c.lock;
+      const bool read = c.question == Question::read_medium;
+      const bool bound = (read ? cx.media.reader != nullptr : cx.media.writer != nullptr);
+      EXPECT_EQ(bound, !failed_before) << c.lock;
+      EXPECT_EQ(read ? cx.media.writer : nullptr, nullptr) << c.lock;
       if (bound) {
-        EXPECT_EQ(cx.job.Maxad1b_wt, cx.job.mem_size - 1) << c.lock;
+        EXPECT_EQ(read ? cx.job.maxad1b : cx.job.Maxad1b_wt, cx.job.mem_size - 1) << c.lock;
       }
     }
   }
+}
+
+// A locked verify code that names no verify medium is refused as an asked
+// one is; the write medium's writer is not left as the verify sink.
+TEST(QuestionChecks, LockedVerifyCodeIsChecked) {
+  Context cx(Program::romwriter);
+  test::FakeFrontEnd fe(cx);
+  cx.fe = &fe;
+  cx.job.param_lock[3] = 1;
+  cx.job.verify_fmt = 5;
+  EXPECT_EQ(ask(cx, Question::verify_medium), -1);
+  EXPECT_EQ(cx.job.job_error, -1);
+  EXPECT_EQ(fe.messages(), std::vector<std::string>{"alert:This verify type is not exist \n"});
 }
 
 }  // namespace

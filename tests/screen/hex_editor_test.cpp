@@ -261,6 +261,19 @@ TEST_F(HexEditorTest, PartStaysReadableBetweenKeysAndIsPoweredDownAtTheEnd) {
   EXPECT_EQ(static_cast<uint8_t>(read_file("PART.BIN").at(0x20)), 0xA5);  // kept when powered down
 }
 
+TEST_F(HexEditorTest, LockedDeviceIsNotAskedAndStandsAsTheTarget) {
+  workspace();  // the current device is the 27256
+  sim_board();
+  cx.job.param_lock[0] = 1;
+  int asked = 0;
+  fe.device = [&asked] { return ++asked, -1; };
+  type("{enter}Z{esc}");
+  EXPECT_EQ(hex_editor(cx, ui), 0);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(cx.job.maxad1b, 0x7FFF);
+  EXPECT_EQ(line_address(last_wait(), 19), "00007FF0");
+}
+
 TEST_F(HexEditorTest, TargetMenuEscAndUnansweredDeviceQuestion) {
   workspace();
   type("{esc}");

@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "browser_fixture.h"
 #include "core/job/context.h"
 #include "core/job/program_exit.h"
+#include "core/job/questions.h"
+#include "core/job/strf.h"
 #include "core/transfer/intel_hex.h"
 #include "core/transfer/media_binding.h"
 #include "core/transfer/verify_dump.h"
 #include "fullscreen/main_screen.h"
+#include "fullscreen/menu.h"
 #include "fullscreen/screen_front_end.h"
 
 namespace rw {
@@ -92,20 +97,23 @@ TEST_F(Questions, FieldAndTitleOfTheTopAddress) {
   EXPECT_EQ(attrs(22, 49, 1), "R");  // the cursor cell
 }
 
+// Through the core's checks, in the order of each screen: a locked
+// parameter, one given on the command line and a failure earlier in the
+// command each skip the question.
 TEST_F(Questions, SkippedQuestionsReadNoKey) {
   struct Case {
-    Screen screen;
-    int lock;  // -1: the screen has no lock
+    Question question;
+    int lock;  // -1: the question has no lock
     int16_t GivenFlags::*given;
   };
   const Case cases[] = {
-      {screen_ask_top, lock_top, &GivenFlags::top},
-      {screen_ask_total, lock_total, &GivenFlags::total},
-      {screen_ask_offset, lock_offset, &GivenFlags::offset},
-      {screen_ask_alignment, lock_alignment, &GivenFlags::align},
-      {screen_ask_device, lock_device, &GivenFlags::rom},
-      {screen_ask_address, -1, &GivenFlags::address},
-      {screen_ask_data, -1, &GivenFlags::data},
+      {Question::top, lock_top, &GivenFlags::top},
+      {Question::total, lock_total, &GivenFlags::total},
+      {Question::offset, lock_offset, &GivenFlags::offset},
+      {Question::alignment, lock_alignment, &GivenFlags::align},
+      {Question::device, lock_device, &GivenFlags::rom},
+      {Question::address, -1, &GivenFlags::address},
+      {Question::data, -1, &GivenFlags::data},
   };
   for (const Case& c : cases) {
     for (int why = 0; why < 3; ++why) {
@@ -114,18 +122,17 @@ TEST_F(Questions, SkippedQuestionsReadNoKey) {
       if (why == 0) job.param_lock[static_cast<std::size_t>(c.lock)] = 1;
       if (why == 1) job.given.*c.given = 1;
       if (why == 2) job.job_error = -1;
-      const int32_t top = job.top_adrs;
-      EXPECT_EQ(c.screen(cx, ui), 0) << why;
-      EXPECT_EQ(job.top_adrs, top);
+      EXPECT_EQ(ask(cx, c.question), 0) << why;
       EXPECT_EQ(job.job_error, why == 2 ? -1 : 0);
     }
   }
   // The media questions stop at once after a failure.
-  for (Screen s : {screen_ask_read_medium, screen_ask_write_medium, screen_ask_verify_medium}) {
+  for (Question q : {Question::read_medium, Question::write_medium, Question::verify_medium}) {
     job = JobParams{};
     job.job_error = -1;
-    EXPECT_EQ(s(cx, ui), -1);
+    EXPECT_EQ(ask(cx, q), -1);
   }
+  EXPECT_EQ(keys.waits(), 0u);
 }
 
 TEST_F(Questions, AddressAndData) {
@@ -222,20 +229,21 @@ TEST_F(Questions, LockedMediaAreBoundAgainWithoutAQuestion) {
   job.verify_fmt = 1;  // Memory verify
   job.maxad1b = 0x7F;  // left by an earlier command
   job.Maxad1b_wt = 0x7F;
-  EXPECT_EQ(run(screen_ask_read_medium, ""), 0);
+  EXPECT_EQ(ask(cx, Question::read_medium), 0);
   EXPECT_EQ(job.maxad1b, 0xFFFF);
-  EXPECT_EQ(run(screen_ask_write_medium, ""), 0);
+  EXPECT_EQ(ask(cx, Question::write_medium), 0);
   EXPECT_EQ(cx.media.writer, &ihex_wt);
   EXPECT_EQ(job.ihex_ext_type, 4);
-  EXPECT_EQ(run(screen_ask_verify_medium, ""), 0);
+  EXPECT_EQ(ask(cx, Question::verify_medium), 0);
   EXPECT_EQ(cx.media.writer, &memory_vf);
   EXPECT_EQ(job.Maxad1b_wt, job.mem_size - 1);
   // A locked verify code that names no medium is refused like an asked one.
   bind_write_medium(cx, job.write_fmt);
   job.verify_fmt = 5;
-  EXPECT_EQ(run(screen_ask_verify_medium, ""), -1);
+  EXPECT_EQ(ask(cx, Question::verify_medium), -1);
   EXPECT_EQ(job.job_error, -1);
   EXPECT_EQ(last_msg(), "This verify type is not exist");
+  EXPECT_EQ(keys.waits(), 0u);
 }
 
 TEST_F(Questions, WriteMedium) {
@@ -272,9 +280,40 @@ TEST_F(Questions, VerifyMedium) {
   EXPECT_EQ(job.job_error, -1);
 }
 
+TEST_F(Questions, MediaMenusPutTheParameterChangeListBack) {
+  ui.in_param_change = 1;
+  ui.menus[16].item_text = [](int i) { return strf("param %-13d", i); };
+  menu_open(ui, 16, "list", 9);
+  EXPECT_EQ(run(screen_ask_verify_medium, "{down}{enter}"), 0);
+  EXPECT_EQ(text(40, 3, 20), "param 0");
+  EXPECT_EQ(text(40, 4, 20), "param 1");  // under the closed verify menu
+}
+
+// The catalogue of the example workspace; `category` replaces the current
+// device's category number (line 12).
+void catalogue(const std::string& category = "07") {
+  std::ifstream in(std::string(ROMW_SOURCE_DIR) + "/examples/ROM.CFG", std::ios::binary);
+  std::string cfg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  cfg.replace(11 * 66 + 20, 2, category);
+  std::ofstream("ROM.CFG", std::ios::binary) << cfg;
+  std::filesystem::copy_file(std::string(ROMW_SOURCE_DIR) + "/examples/VC.CFG", "VC.CFG");
+}
+
+TEST_F(Questions, DeviceChosenKeptOrCancelled) {
+  catalogue();
+  EXPECT_EQ(run(screen_ask_device, "{esc}"), 0x1B);
+  EXPECT_EQ(cx.device.current.name.substr(0, 7), "27C256 ");
+  EXPECT_EQ(text(14, 2, 20), "27C256");  // the panel
+  EXPECT_EQ(run(screen_ask_device, "{down}{enter}"), 1);
+  EXPECT_NE(cx.device.current.name.substr(0, 7), "27C256 ");
+  EXPECT_EQ(job.job_error, 0);
+  EXPECT_EQ(run(screen_ask_device, "{ctrl-c}"), 3);
+  EXPECT_EQ(job.job_error, -1);
+}
+
 TEST_F(Questions, DeviceWithoutARoutineIsAnInputError) {
-  cx.device.selected = false;
-  EXPECT_EQ(run(screen_ask_device, ""), -1);
+  catalogue("99");  // the current device names no category row
+  EXPECT_EQ(run(screen_ask_device, "{esc}"), -1);
   EXPECT_EQ(job.job_error, -1);
   EXPECT_EQ(last_msg(), "Rom type input error");
   EXPECT_EQ(last_attr(), 0x41);

@@ -18,7 +18,11 @@ class TmuxSession {
  public:
   static bool available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
-  explicit TmuxSession(const std::string& command) : socket_("romw_" + std::to_string(::getpid())) {
+  // Each session has a server of its own: a socket name used again while
+  // the previous server is still going away would find that one.
+  explicit TmuxSession(const std::string& command)
+      : socket_("romw_" + std::to_string(::getpid()) + "_" +
+                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())) {
     run("new-session -d -s t -x 80 -y 25 " + quote(command));
   }
   ~TmuxSession() { run("kill-server"); }
@@ -28,11 +32,17 @@ class TmuxSession {
   // tmux key names ("Down", "Enter", "Escape") or literal text with -l.
   void keys(const std::string& names) { run("send-keys -t t " + names); }
   void text(const std::string& literal) { run("send-keys -t t -l " + quote(literal)); }
+  // The terminal's size, as a user resizing the window makes it.
+  void resize(int columns, int rows) {
+    run("resize-window -t t -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+  }
 
-  std::string screen() const {
+  // The screen as text; with_attrs: with the SGR sequences of its colours.
+  std::string screen(bool with_attrs = false) const {
     std::string out;
-    if (FILE* p =
-            ::popen(("tmux -L " + socket_ + " capture-pane -p -t t 2>/dev/null").c_str(), "r")) {
+    const std::string flags = with_attrs ? "-p -e" : "-p";
+    if (FILE* p = ::popen(
+            ("tmux -L " + socket_ + " capture-pane " + flags + " -t t 2>/dev/null").c_str(), "r")) {
       std::array<char, 4096> buf{};
       std::size_t n;
       while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
