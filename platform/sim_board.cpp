@@ -44,10 +44,11 @@ void SimBoard::out(uint8_t port, uint8_t value) {
       if (control_ & kCtlBus) {
         ppi_.write(i, value);
         if (i == 2) dac_.lines(ppi_.port_c_low_driven());
-      } else {
-        latch_[static_cast<std::size_t>(i)] = value;
+        return;  // the data a pulse or a write takes is the data when it starts
       }
-      lines_changed();  // the data, an EEPROM's WE pin or a PGM pin in the latches
+      latch_[static_cast<std::size_t>(i)] = value;
+      // A PGM pin (class 2) or an EEPROM's WE pin in this latch byte.
+      if (i == category_.pgm_byte && (part_.alg() == 2 || eeprom())) lines_changed();
       return;
     }
     case kPpiControl:
