@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -277,8 +278,13 @@ TEST(UserMistakes, AGoodWriteRunsAsBeforeWithItsSummaryOnStandardError) {
                 "Summary: 32768 bytes to sink addresses 0-7fff, window 0-3fffffff, sum-16 %04x, "
                 "CRC-32 %08x\n",
                 sum & 0xFFFF, crc32_of(image));
-  // Once for the programming pass, once for the verify pass.
-  EXPECT_EQ(r.err, std::string(line) + line);
+  // Once for the programming pass, once for the verify pass, each with the
+  // time the pass took on the board.
+  const std::regex board_time(", device time [0-9]+\\.[0-9]{3} s\n");
+  EXPECT_EQ(std::regex_replace(r.err, board_time, "\n"), std::string(line) + line);
+  EXPECT_EQ(std::distance(std::sregex_iterator(r.err.begin(), r.err.end(), board_time),
+                          std::sregex_iterator()),
+            2);
   EXPECT_EQ(r.out.find("Write command \n"), 0u);
   EXPECT_TRUE(has(r.out, "All address verify \n"));
   EXPECT_FALSE(has(r.out, "stopped"));
