@@ -1,5 +1,6 @@
 #include "fullscreen/hex_editor_access.h"
 
+#include "core/board/class_traits.h"
 #include "core/board/eeprom_write.h"
 #include "core/board/port_protocol.h"
 #include "core/board/power_sequence.h"
@@ -34,7 +35,7 @@ int rom_write_byte(Context& cx, int32_t address, int /*value: in d0 or d1*/) {
   const int32_t kept = job.one_address;
   job.one_address = address >> setup.width;
   int result;
-  if (setup.alg == 6 || setup.alg == 7) {
+  if (class_traits(setup.alg).page_write) {
     const int16_t units[2] = {job.d0, job.d1};
     result = page_write(cx, units, 1 + setup.width);
   } else {

@@ -1,44 +1,56 @@
 #include "fullscreen/panel_names.h"
 
-#include <array>
+#include <string>
+#include <vector>
 
 #include "core/device/category_table.h"
 #include "core/job/sjis.h"
 #include "core/transfer/hex_text.h"
+#include "core/transfer/media_table.h"
 
 namespace rw {
 namespace {
 
 constexpr std::string_view kBlankName = "              ";
 
-// The read / write name table, by the romwriter medium code.
-const std::array<std::string, 10>& medium_names() {
-  static const std::array<std::string, 10> names = {
-      "Binary        ",       "S format      ", "Memory        ", "Intel hex     ",
-      sjis("拡張intel hex "), "Intel hex 32  ", "Rom           ", "Rom verify    ",
-      "Memory verify ",       "Hex dump      ",
-  };
-  return names;
+// A medium's name as the panels show it: Shift-JIS, 14 cells.
+std::string panel_name(Medium m) {
+  std::string name = sjis(medium_info(m).name);
+  name.resize(14, ' ');
+  return name;
 }
 
-constexpr std::array<std::string_view, 2> kVerifyNames = {"Rom verify    ", "Memory verify "};
+// The names of the write codes (every medium has one), by romwriter code.
+const std::vector<std::string>& medium_names() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n;
+    for (const Medium m : write_codes()) n.push_back(panel_name(m));
+    return n;
+  }();
+  return names;
+}
 
 }  // namespace
 
 std::string_view panel_read_medium_name(int code) {
-  if (code < 0 || code > 9) return kBlankName;
-  if (code > 6) return "No read medium";
+  if (code < 0 || code >= static_cast<int>(medium_names().size())) return kBlankName;
+  if (code >= static_cast<int>(read_codes().size())) return "No read medium";
   return medium_names()[static_cast<std::size_t>(code)];
 }
 
 std::string_view panel_write_medium_name(int code) {
-  if (code < 0 || code > 9) return kBlankName;
+  if (code < 0 || code >= static_cast<int>(medium_names().size())) return kBlankName;
   return medium_names()[static_cast<std::size_t>(code)];
 }
 
 std::string_view panel_verify_medium_name(int code) {
-  if (code < 0 || code >= static_cast<int>(kVerifyNames.size())) return kBlankName;
-  return kVerifyNames[static_cast<std::size_t>(code)];
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n;
+    for (const Medium m : verify_codes()) n.push_back(panel_name(m));
+    return n;
+  }();
+  if (code < 0 || code >= static_cast<int>(names.size())) return kBlankName;
+  return names[static_cast<std::size_t>(code)];
 }
 
 std::string panel_category_name(int ctg) {

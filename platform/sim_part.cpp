@@ -30,7 +30,7 @@ bool SimPart::same_part(const RomCategory& category) const {
 
 void SimPart::insert(const RomCategory& category, std::vector<uint8_t> contents,
                      const SimSettings& faults) {
-  alg_ = category.alg;
+  alg_ = static_cast<int>(category.alg);
   width_ = category.width == 1 ? 1 : 0;
   max_ad_ = category.max_ad;
   sheet_ = &sim_datasheet(category.name);

@@ -28,7 +28,7 @@ class SimPart {
   static std::size_t size_for(const RomCategory& category);
   // The same part seen through another category of its size (class, wiring).
   void rewire(const RomCategory& category) {
-    alg_ = category.alg;
+    alg_ = static_cast<int>(category.alg);
     max_ad_ = category.max_ad;
     sheet_ = &sim_datasheet(category.name);
   }

@@ -68,7 +68,7 @@ int chip_erase(Context& cx) {
     board_off(cx);
     return -1;
   }
-  const bool at29 = cx.device.setup.alg == 6;
+  const bool at29 = cx.device.setup.alg == ProgClass::at29_page;
   post(cx, at29 ? "Erase AT29C256" : "Erase AT28C256", Tone::normal);
   const uint8_t code = static_cast<uint8_t>(cx.device.setup.pulse_code & 0xFF);
   timer_code_set(cx, code);

@@ -2,6 +2,7 @@
 
 #include "core/board/board_port.h"
 #include "core/board/board_ports.h"
+#include "core/board/class_traits.h"
 #include "core/job/context.h"
 
 namespace rw {
@@ -23,7 +24,7 @@ int addr_set(Context& cx, int32_t address) {
   b.addr[0] = low_byte(address);
   b.addr[1] = low_byte(address >> 8);
   b.addr[2] = low_byte(address >> 16);
-  if (s.alg == 7) {
+  if (class_traits(s.alg).a14_on_bit15) {
     b.addr[1] = static_cast<uint8_t>((b.addr[1] & 0x7F) | ((b.addr[1] & 0x40) << 1));
   }
   or_into_byte(b, s.pgm_byte, s.pgm_bit);

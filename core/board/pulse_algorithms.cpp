@@ -2,6 +2,7 @@
 
 #include "core/board/board_timer.h"
 #include "core/board/bus_steps.h"
+#include "core/board/class_traits.h"
 #include "core/board/eeprom_write.h"
 #include "core/board/port_protocol.h"
 
@@ -112,17 +113,6 @@ int pulse_class4(Context& cx, int16_t& b0, int16_t& b1, int16_t n) {
   return result(cx);
 }
 
-PulseAlgorithm pulse_algorithm_for(int alg) {
-  switch (alg) {
-    case 0: return pulse_class0;
-    case 1: return pulse_class1;
-    case 2: return pulse_class2;
-    case 3: return pulse_class3;
-    case 4: return pulse_class4;
-    case 6:
-    case 7: return pulse_eeprom;
-    default: return nullptr;
-  }
-}
+PulseAlgorithm pulse_algorithm_for(ProgClass c) { return class_traits(c).routine; }
 
 }  // namespace rw

@@ -2,12 +2,13 @@
 #pragma once
 
 #include "core/board/board_state.h"
+#include "core/device/prog_class.h"
 
 namespace rw {
 
-// The routine of class alg (0-4; 6 and 7 share the EEPROM routine);
-// nullptr for class 5 and for any other value.
-PulseAlgorithm pulse_algorithm_for(int alg);
+// The routine of class c (class_traits(c).routine): nullptr for the flash
+// class and for a value outside the table.
+PulseAlgorithm pulse_algorithm_for(ProgClass c);
 
 // The routines themselves: program d0/d1 at the address on the latches with a
 // pulse of n periods of the remembered timer code, then read back into b0/b1.

@@ -2,60 +2,67 @@
 
 namespace rw {
 
-// Fields: name, width, vcc_code, vpp_code, vpp_code2 (set at selection),
-// sock_sw, pgm_byte, pgm_mask, pgm_bit, hold_byte, hold_bit, spare, alg,
-// pulse_code, max_ad, retry, mul, sp. A strobe or hold byte of 3 is "none";
-// pulse_code, retry and mul are replaced when a device is selected.
+// A field a row leaves out keeps its default (rom_category.h): byte-wide,
+// strobe and hold byte 3 ("none"), bits, masks and the spare columns 0. The
+// voltage codes are set when a device is selected; pulse_code, retry and mul
+// are replaced then.
+namespace {
+using P = ProgClass;
+}  // namespace
+
+// One row per line, as a table reads.
+// clang-format off
 const std::array<RomCategory, kCategoryCount> kCategoryTable{{
-    {"2716", 0, 0, 0, 0, 0x00, 3, 0x00, 0x00, 3, 0x00, 0x00, 0, 0x58, 0x7FF, 10, 0, 0},  // 0
-    {"2732", 0, 0, 0, 0, 0x00, 3, 0x00, 0x00, 3, 0x00, 0x00, 1, 0x58, 0xFFF, 10, 0, 0},  // 1
-    {"2732A", 0, 0, 0, 0, 0x00, 3, 0x00, 0x00, 3, 0x00, 0x00, 1, 0x58, 0xFFF, 10, 0, 0},  // 2
-    {"2764", 0, 0, 0, 0, 0x09, 1, 0xBF, 0x40, 1, 0x80, 0x00, 2, 0x16, 0x1FFF, 25, 4, 0},  // 3
-    {"2764A", 0, 0, 0, 0, 0x09, 1, 0xBF, 0x40, 1, 0x80, 0x00, 2, 0x16, 0x1FFF, 25, 4, 0},  // 4
-    {"27128", 0, 0, 0, 0, 0x09, 1, 0xBF, 0x40, 1, 0x80, 0x00, 2, 0x16, 0x3FFF, 25, 3, 0},  // 5
-    {"27128A", 0, 0, 0, 0, 0x09, 1, 0xBF, 0x40, 1, 0x80, 0x00, 2, 0x16, 0x3FFF, 25, 3, 0},  // 6
-    {"27256", 0, 0, 0, 0, 0x09, 3, 0x00, 0x00, 1, 0x80, 0x00, 3, 0x16, 0x7FFF, 25, 3, 0},  // 7
-    {"27512", 0, 0, 0, 0, 0x11, 3, 0x00, 0x00, 3, 0x00, 0x00, 1, 0x16, 0xFFFF, 25, 3, 0},  // 8
-    {"27101", 0, 0, 0, 0, 0x06, 2, 0xFB, 0x04, 2, 0x08, 0x00, 2, 0x24, 0x1FFFF, 25, 1, 0},  // 9
-    {"27301", 0, 0, 0, 0, 0x46, 2, 0xFB, 0x04, 2, 0x08, 0x40, 2, 0x24, 0x1FFFF, 25, 1, 0},  // 10
-    {"271000", 0, 0, 0, 0, 0x46, 2, 0xFB, 0x04, 2, 0x08, 0x40, 2, 0x14, 0x1FFFF, 10, 0, 0},  // 11
-    {"271001", 0, 0, 0, 0, 0x06, 2, 0xFB, 0x04, 2, 0x08, 0x00, 2, 0x14, 0x1FFFF, 10, 0, 0},  // 12
-    {"272000", 0, 0, 0, 0, 0x46, 2, 0xFB, 0x04, 2, 0x08, 0x00, 2, 0x14, 0x3FFFF, 10, 0, 0},  // 13
-    {"272001", 0, 0, 0, 0, 0x06, 2, 0xFB, 0x04, 2, 0x08, 0x00, 2, 0x14, 0x3FFFF, 10, 0, 0},  // 14
-    {"274000", 0, 0, 0, 0, 0x46, 3, 0x00, 0x00, 2, 0x08, 0x00, 3, 0x52, 0x7FFFF, 10, 0, 0},  // 15
-    {"274001", 0, 0, 0, 0, 0x06, 3, 0x00, 0x00, 2, 0x08, 0x00, 3, 0x52, 0x7FFFF, 10, 0, 0},  // 16
-    {"un use", 0, 0, 0, 0, 0x00, 3, 0x00, 0x00, 2, 0x08, 0x00, 1, 0x52, 0xFFFFF, 10, 0, 0},  // 17
-    {"278001", 0, 0, 0, 0, 0x12, 3, 0x00, 0x00, 3, 0x00, 0x00, 1, 0x52, 0xFFFFF, 10, 0, 0},  // 18
-    {"271024", 1, 0, 0, 0, 0x06, 2, 0xFD, 0x02, 2, 0x04, 0x80, 2, 0x14, 0xFFFF, 10, 0, 0},  // 19
-    {"272048", 1, 0, 0, 0, 0x06, 2, 0xFD, 0x02, 2, 0x04, 0x80, 2, 0x14, 0x1FFFF, 10, 0, 0},  // 20
-    {"274096", 1, 0, 0, 0, 0x06, 3, 0x00, 0x00, 2, 0x04, 0x80, 3, 0x14, 0x3FFFF, 10, 0, 0},  // 21
-    {"MBM274000", 0, 0, 0, 0, 0x01, 3, 0x00, 0x00, 2, 0x08, 0x00, 4, 0x52, 0x7FFFF, 10, 0, 0},  // 22
-    {"MBM274001", 0, 0, 0, 0, 0x01, 3, 0x00, 0x00, 2, 0x08, 0x00, 4, 0x52, 0x7FFFF, 10, 0, 0},  // 23
-    {"27010", 0, 0, 0, 0, 0x06, 2, 0xFB, 0x04, 2, 0x08, 0x00, 2, 0x14, 0x1FFFF, 10, 0, 0},  // 24
-    {"27020", 0, 0, 0, 0, 0x06, 2, 0xFB, 0x04, 2, 0x08, 0x00, 2, 0x14, 0x3FFFF, 10, 0, 0},  // 25
-    {"27040", 0, 0, 0, 0, 0x06, 3, 0x00, 0x00, 2, 0x08, 0x00, 3, 0x52, 0x7FFFF, 10, 0, 0},  // 26
-    {"27080", 0, 0, 0, 0, 0x12, 3, 0x00, 0x00, 3, 0x00, 0x00, 1, 0x52, 0xFFFFF, 10, 0, 0},  // 27
-    {"27210", 1, 0, 0, 0, 0x06, 2, 0xFD, 0x02, 2, 0x08, 0x80, 2, 0x14, 0xFFFF, 10, 0, 0},  // 28
-    {"27240", 1, 0, 0, 0, 0x06, 3, 0x00, 0x00, 2, 0x08, 0x80, 3, 0x14, 0x3FFFF, 10, 0, 0},  // 29
-    {"27256SP", 0, 0, 0, 0, 0x09, 3, 0x00, 0x00, 1, 0x80, 0x00, 3, 0x16, 0x7FFF, 25, 3, 1},  // 30
-    {"27512SP", 0, 0, 0, 0, 0x11, 3, 0x00, 0x00, 1, 0x80, 0x00, 1, 0x16, 0xFFFF, 25, 3, 1},  // 31
-    {"27010SP", 0, 0, 0, 0, 0x06, 2, 0xFB, 0x04, 2, 0x08, 0x00, 2, 0x14, 0x1FFFF, 10, 0, 1},  // 32
-    {"27020SP", 0, 0, 0, 0, 0x06, 2, 0xFB, 0x04, 2, 0x08, 0x00, 2, 0x14, 0x3FFFF, 10, 0, 1},  // 33
-    {"27040SP", 0, 0, 0, 0, 0x06, 3, 0x00, 0x00, 2, 0x08, 0x00, 3, 0x52, 0x7FFFF, 10, 0, 1},  // 34
-    {"27080SP", 0, 0, 0, 0, 0x12, 3, 0x00, 0x00, 3, 0x00, 0x00, 1, 0x52, 0xFFFFF, 10, 0, 1},  // 35
-    {"27210SP", 1, 0, 0, 0, 0x06, 2, 0xFD, 0x02, 2, 0x04, 0x80, 2, 0x14, 0xFFFF, 10, 0, 1},  // 36
-    {"27240SP", 1, 0, 0, 0, 0x06, 3, 0x00, 0x00, 2, 0x04, 0x80, 3, 0x14, 0x3FFFF, 10, 0, 1},  // 37
-    {"28F256", 0, 0, 0, 0, 0x09, 3, 0x00, 0x00, 2, 0x08, 0x00, 5, 0x16, 0x7FFF, 25, 3, 0},  // 38
-    {"28F512", 0, 0, 0, 0, 0x06, 3, 0x00, 0x00, 2, 0x08, 0x00, 5, 0x16, 0xFFFF, 25, 3, 0},  // 39
-    {"28F010", 0, 0, 0, 0, 0x06, 2, 0xFB, 0x04, 2, 0x08, 0x00, 5, 0x14, 0x1FFFF, 10, 0, 0},  // 40
-    {"28F020", 0, 0, 0, 0, 0x06, 2, 0xFB, 0x04, 2, 0x08, 0x00, 5, 0x14, 0x3FFFF, 10, 0, 0},  // 41
-    {"28F040", 0, 0, 0, 0, 0x06, 3, 0x00, 0x00, 2, 0x08, 0x00, 5, 0x52, 0x7FFFF, 10, 0, 0},  // 42
-    {"28F210", 1, 0, 0, 0, 0x06, 2, 0xFD, 0x02, 2, 0x04, 0x80, 5, 0x14, 0xFFFF, 10, 0, 0},  // 43
-    {"28F240", 1, 0, 0, 0, 0x06, 3, 0x00, 0x00, 2, 0x04, 0x80, 5, 0x14, 0x3FFFF, 10, 0, 0},  // 44
-    {"28F102", 1, 0, 0, 0, 0x06, 2, 0xFD, 0x02, 2, 0x04, 0x80, 5, 0x14, 0xFFFF, 10, 0, 0},  // 45
-    {"29C256", 0, 0, 0, 0, 0x01, 1, 0x7F, 0x80, 3, 0x00, 0x00, 6, 0x14, 0x7FFF, 1, 0, 0},  // 46
-    {"28C256", 0, 0, 0, 0, 0x01, 1, 0xBF, 0x40, 3, 0x00, 0x00, 7, 0x14, 0x7FFF, 1, 0, 0},  // 47
+    {.name = "2716", .sock_sw = 0x00, .alg = P::ce_released, .pulse_code = 0x58, .max_ad = 0x7FF, .retry = 10},  // 0
+    {.name = "2732", .sock_sw = 0x00, .alg = P::vpp_on_oe, .pulse_code = 0x58, .max_ad = 0xFFF, .retry = 10},  // 1
+    {.name = "2732A", .sock_sw = 0x00, .alg = P::vpp_on_oe, .pulse_code = 0x58, .max_ad = 0xFFF, .retry = 10},  // 2
+    {.name = "2764", .sock_sw = 0x09, .pgm_byte = 1, .pgm_mask = 0xBF, .pgm_bit = 0x40, .hold_byte = 1, .hold_bit = 0x80, .alg = P::pgm_pin, .pulse_code = 0x16, .max_ad = 0x1FFF, .retry = 25, .mul = 4},  // 3
+    {.name = "2764A", .sock_sw = 0x09, .pgm_byte = 1, .pgm_mask = 0xBF, .pgm_bit = 0x40, .hold_byte = 1, .hold_bit = 0x80, .alg = P::pgm_pin, .pulse_code = 0x16, .max_ad = 0x1FFF, .retry = 25, .mul = 4},  // 4
+    {.name = "27128", .sock_sw = 0x09, .pgm_byte = 1, .pgm_mask = 0xBF, .pgm_bit = 0x40, .hold_byte = 1, .hold_bit = 0x80, .alg = P::pgm_pin, .pulse_code = 0x16, .max_ad = 0x3FFF, .retry = 25, .mul = 3},  // 5
+    {.name = "27128A", .sock_sw = 0x09, .pgm_byte = 1, .pgm_mask = 0xBF, .pgm_bit = 0x40, .hold_byte = 1, .hold_bit = 0x80, .alg = P::pgm_pin, .pulse_code = 0x16, .max_ad = 0x3FFF, .retry = 25, .mul = 3},  // 6
+    {.name = "27256", .sock_sw = 0x09, .hold_byte = 1, .hold_bit = 0x80, .alg = P::ce_pulse, .pulse_code = 0x16, .max_ad = 0x7FFF, .retry = 25, .mul = 3},  // 7
+    {.name = "27512", .sock_sw = 0x11, .alg = P::vpp_on_oe, .pulse_code = 0x16, .max_ad = 0xFFFF, .retry = 25, .mul = 3},  // 8
+    {.name = "27101", .sock_sw = 0x06, .pgm_byte = 2, .pgm_mask = 0xFB, .pgm_bit = 0x04, .hold_byte = 2, .hold_bit = 0x08, .alg = P::pgm_pin, .pulse_code = 0x24, .max_ad = 0x1FFFF, .retry = 25, .mul = 1},  // 9
+    {.name = "27301", .sock_sw = 0x46, .pgm_byte = 2, .pgm_mask = 0xFB, .pgm_bit = 0x04, .hold_byte = 2, .hold_bit = 0x08, .spare = 0x40, .alg = P::pgm_pin, .pulse_code = 0x24, .max_ad = 0x1FFFF, .retry = 25, .mul = 1},  // 10
+    {.name = "271000", .sock_sw = 0x46, .pgm_byte = 2, .pgm_mask = 0xFB, .pgm_bit = 0x04, .hold_byte = 2, .hold_bit = 0x08, .spare = 0x40, .alg = P::pgm_pin, .pulse_code = 0x14, .max_ad = 0x1FFFF, .retry = 10},  // 11
+    {.name = "271001", .sock_sw = 0x06, .pgm_byte = 2, .pgm_mask = 0xFB, .pgm_bit = 0x04, .hold_byte = 2, .hold_bit = 0x08, .alg = P::pgm_pin, .pulse_code = 0x14, .max_ad = 0x1FFFF, .retry = 10},  // 12
+    {.name = "272000", .sock_sw = 0x46, .pgm_byte = 2, .pgm_mask = 0xFB, .pgm_bit = 0x04, .hold_byte = 2, .hold_bit = 0x08, .alg = P::pgm_pin, .pulse_code = 0x14, .max_ad = 0x3FFFF, .retry = 10},  // 13
+    {.name = "272001", .sock_sw = 0x06, .pgm_byte = 2, .pgm_mask = 0xFB, .pgm_bit = 0x04, .hold_byte = 2, .hold_bit = 0x08, .alg = P::pgm_pin, .pulse_code = 0x14, .max_ad = 0x3FFFF, .retry = 10},  // 14
+    {.name = "274000", .sock_sw = 0x46, .hold_byte = 2, .hold_bit = 0x08, .alg = P::ce_pulse, .pulse_code = 0x52, .max_ad = 0x7FFFF, .retry = 10},  // 15
+    {.name = "274001", .sock_sw = 0x06, .hold_byte = 2, .hold_bit = 0x08, .alg = P::ce_pulse, .pulse_code = 0x52, .max_ad = 0x7FFFF, .retry = 10},  // 16
+    {.name = "un use", .sock_sw = 0x00, .hold_byte = 2, .hold_bit = 0x08, .alg = P::vpp_on_oe, .pulse_code = 0x52, .max_ad = 0xFFFFF, .retry = 10},  // 17
+    {.name = "278001", .sock_sw = 0x12, .alg = P::vpp_on_oe, .pulse_code = 0x52, .max_ad = 0xFFFFF, .retry = 10},  // 18
+    {.name = "271024", .width = 1, .sock_sw = 0x06, .pgm_byte = 2, .pgm_mask = 0xFD, .pgm_bit = 0x02, .hold_byte = 2, .hold_bit = 0x04, .spare = 0x80, .alg = P::pgm_pin, .pulse_code = 0x14, .max_ad = 0xFFFF, .retry = 10},  // 19
+    {.name = "272048", .width = 1, .sock_sw = 0x06, .pgm_byte = 2, .pgm_mask = 0xFD, .pgm_bit = 0x02, .hold_byte = 2, .hold_bit = 0x04, .spare = 0x80, .alg = P::pgm_pin, .pulse_code = 0x14, .max_ad = 0x1FFFF, .retry = 10},  // 20
+    {.name = "274096", .width = 1, .sock_sw = 0x06, .hold_byte = 2, .hold_bit = 0x04, .spare = 0x80, .alg = P::ce_pulse, .pulse_code = 0x14, .max_ad = 0x3FFFF, .retry = 10},  // 21
+    {.name = "MBM274000", .sock_sw = 0x01, .hold_byte = 2, .hold_bit = 0x08, .alg = P::oe_strobe, .pulse_code = 0x52, .max_ad = 0x7FFFF, .retry = 10},  // 22
+    {.name = "MBM274001", .sock_sw = 0x01, .hold_byte = 2, .hold_bit = 0x08, .alg = P::oe_strobe, .pulse_code = 0x52, .max_ad = 0x7FFFF, .retry = 10},  // 23
+    {.name = "27010", .sock_sw = 0x06, .pgm_byte = 2, .pgm_mask = 0xFB, .pgm_bit = 0x04, .hold_byte = 2, .hold_bit = 0x08, .alg = P::pgm_pin, .pulse_code = 0x14, .max_ad = 0x1FFFF, .retry = 10},  // 24
+    {.name = "27020", .sock_sw = 0x06, .pgm_byte = 2, .pgm_mask = 0xFB, .pgm_bit = 0x04, .hold_byte = 2, .hold_bit = 0x08, .alg = P::pgm_pin, .pulse_code = 0x14, .max_ad = 0x3FFFF, .retry = 10},  // 25
+    {.name = "27040", .sock_sw = 0x06, .hold_byte = 2, .hold_bit = 0x08, .alg = P::ce_pulse, .pulse_code = 0x52, .max_ad = 0x7FFFF, .retry = 10},  // 26
+    {.name = "27080", .sock_sw = 0x12, .alg = P::vpp_on_oe, .pulse_code = 0x52, .max_ad = 0xFFFFF, .retry = 10},  // 27
+    {.name = "27210", .width = 1, .sock_sw = 0x06, .pgm_byte = 2, .pgm_mask = 0xFD, .pgm_bit = 0x02, .hold_byte = 2, .hold_bit = 0x08, .spare = 0x80, .alg = P::pgm_pin, .pulse_code = 0x14, .max_ad = 0xFFFF, .retry = 10},  // 28
+    {.name = "27240", .width = 1, .sock_sw = 0x06, .hold_byte = 2, .hold_bit = 0x08, .spare = 0x80, .alg = P::ce_pulse, .pulse_code = 0x14, .max_ad = 0x3FFFF, .retry = 10},  // 29
+    {.name = "27256SP", .sock_sw = 0x09, .hold_byte = 1, .hold_bit = 0x80, .alg = P::ce_pulse, .pulse_code = 0x16, .max_ad = 0x7FFF, .retry = 25, .mul = 3, .sp = 1},  // 30
+    {.name = "27512SP", .sock_sw = 0x11, .hold_byte = 1, .hold_bit = 0x80, .alg = P::vpp_on_oe, .pulse_code = 0x16, .max_ad = 0xFFFF, .retry = 25, .mul = 3, .sp = 1},  // 31
+    {.name = "27010SP", .sock_sw = 0x06, .pgm_byte = 2, .pgm_mask = 0xFB, .pgm_bit = 0x04, .hold_byte = 2, .hold_bit = 0x08, .alg = P::pgm_pin, .pulse_code = 0x14, .max_ad = 0x1FFFF, .retry = 10, .sp = 1},  // 32
+    {.name = "27020SP", .sock_sw = 0x06, .pgm_byte = 2, .pgm_mask = 0xFB, .pgm_bit = 0x04, .hold_byte = 2, .hold_bit = 0x08, .alg = P::pgm_pin, .pulse_code = 0x14, .max_ad = 0x3FFFF, .retry = 10, .sp = 1},  // 33
+    {.name = "27040SP", .sock_sw = 0x06, .hold_byte = 2, .hold_bit = 0x08, .alg = P::ce_pulse, .pulse_code = 0x52, .max_ad = 0x7FFFF, .retry = 10, .sp = 1},  // 34
+    {.name = "27080SP", .sock_sw = 0x12, .alg = P::vpp_on_oe, .pulse_code = 0x52, .max_ad = 0xFFFFF, .retry = 10, .sp = 1},  // 35
+    {.name = "27210SP", .width = 1, .sock_sw = 0x06, .pgm_byte = 2, .pgm_mask = 0xFD, .pgm_bit = 0x02, .hold_byte = 2, .hold_bit = 0x04, .spare = 0x80, .alg = P::pgm_pin, .pulse_code = 0x14, .max_ad = 0xFFFF, .retry = 10, .sp = 1},  // 36
+    {.name = "27240SP", .width = 1, .sock_sw = 0x06, .hold_byte = 2, .hold_bit = 0x04, .spare = 0x80, .alg = P::ce_pulse, .pulse_code = 0x14, .max_ad = 0x3FFFF, .retry = 10, .sp = 1},  // 37
+    {.name = "28F256", .sock_sw = 0x09, .hold_byte = 2, .hold_bit = 0x08, .alg = P::flash, .pulse_code = 0x16, .max_ad = 0x7FFF, .retry = 25, .mul = 3},  // 38
+    {.name = "28F512", .sock_sw = 0x06, .hold_byte = 2, .hold_bit = 0x08, .alg = P::flash, .pulse_code = 0x16, .max_ad = 0xFFFF, .retry = 25, .mul = 3},  // 39
+    {.name = "28F010", .sock_sw = 0x06, .pgm_byte = 2, .pgm_mask = 0xFB, .pgm_bit = 0x04, .hold_byte = 2, .hold_bit = 0x08, .alg = P::flash, .pulse_code = 0x14, .max_ad = 0x1FFFF, .retry = 10},  // 40
+    {.name = "28F020", .sock_sw = 0x06, .pgm_byte = 2, .pgm_mask = 0xFB, .pgm_bit = 0x04, .hold_byte = 2, .hold_bit = 0x08, .alg = P::flash, .pulse_code = 0x14, .max_ad = 0x3FFFF, .retry = 10},  // 41
+    {.name = "28F040", .sock_sw = 0x06, .hold_byte = 2, .hold_bit = 0x08, .alg = P::flash, .pulse_code = 0x52, .max_ad = 0x7FFFF, .retry = 10},  // 42
+    {.name = "28F210", .width = 1, .sock_sw = 0x06, .pgm_byte = 2, .pgm_mask = 0xFD, .pgm_bit = 0x02, .hold_byte = 2, .hold_bit = 0x04, .spare = 0x80, .alg = P::flash, .pulse_code = 0x14, .max_ad = 0xFFFF, .retry = 10},  // 43
+    {.name = "28F240", .width = 1, .sock_sw = 0x06, .hold_byte = 2, .hold_bit = 0x04, .spare = 0x80, .alg = P::flash, .pulse_code = 0x14, .max_ad = 0x3FFFF, .retry = 10},  // 44
+    {.name = "28F102", .width = 1, .sock_sw = 0x06, .pgm_byte = 2, .pgm_mask = 0xFD, .pgm_bit = 0x02, .hold_byte = 2, .hold_bit = 0x04, .spare = 0x80, .alg = P::flash, .pulse_code = 0x14, .max_ad = 0xFFFF, .retry = 10},  // 45
+    {.name = "29C256", .sock_sw = 0x01, .pgm_byte = 1, .pgm_mask = 0x7F, .pgm_bit = 0x80, .alg = P::at29_page, .pulse_code = 0x14, .max_ad = 0x7FFF, .retry = 1},  // 46
+    {.name = "28C256", .sock_sw = 0x01, .pgm_byte = 1, .pgm_mask = 0xBF, .pgm_bit = 0x40, .alg = P::at28_page, .pulse_code = 0x14, .max_ad = 0x7FFF, .retry = 1},  // 47
 }};
+// clang-format on
 
 const RomCategory* category_row(int ctg) {
   if (ctg < 0 || ctg >= kCategoryCount) return nullptr;

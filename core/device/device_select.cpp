@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/board/pulse_algorithms.h"
+#include "core/board/class_traits.h"
 #include "core/device/category_table.h"
 #include "core/device/device_messages.h"
 #include "core/device/pulse_width.h"
@@ -82,24 +82,14 @@ int algorithm_select(Context& cx, int status) {
     cx.job.job_error = -1;
     return -1;
   }
-  const int alg = cx.device.setup.alg;
-  switch (alg) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 6:
-    case 7:
-      cx.board.algorithm = pulse_algorithm_for(alg);
-      return 0;
-    case 5:
-      // No routine of its own: the one selected before stays in force.
-      return 0;
-    default:
-      post(cx, "System error (param pals sel)", Tone::alert);
-      return -1;
+  const ProgClass c = cx.device.setup.alg;
+  if (!class_defined(c)) {
+    post(cx, "System error (param pals sel)", Tone::alert);
+    return -1;
   }
+  // A class without a routine of its own keeps the one selected before.
+  if (class_traits(c).routine != nullptr) cx.board.algorithm = class_traits(c).routine;
+  return 0;
 }
 
 }  // namespace rw

@@ -1,4 +1,5 @@
 // Erase check (E) and Erase rom (RE): the two operations on erased parts.
+#include "core/board/class_traits.h"
 #include "core/board/erase.h"
 #include "core/board/port_protocol.h"
 #include "core/board/power_sequence.h"
@@ -53,8 +54,7 @@ int cmd_erase_rom(Context& cx) {
     board_off(cx);
     return -1;
   }
-  const int16_t alg = cx.device.setup.alg;
-  if (alg == 6 || alg == 7) {
+  if (class_traits(cx.device.setup.alg).chip_erase) {
     if (chip_erase(cx) != 0) note_failure(cx);  // ends with the board off
   } else {
     board_off(cx);  // UV-erasable and flash parts have no erase method here

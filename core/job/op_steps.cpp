@@ -1,6 +1,7 @@
 #include "core/job/op_steps.h"
 
 #include "core/board/board_port.h"
+#include "core/board/class_traits.h"
 #include "core/job/context.h"
 #include "core/job/input_error.h"
 #include "core/job/interrupt.h"
@@ -22,10 +23,10 @@ int op_exit(Context& cx) {
 }
 
 bool device_writable(Context& cx) {
-  const int16_t alg = cx.device.setup.alg;
-  if (alg == 6 || alg == 7) return true;
-  // A class 5 row keeps the routine of the device chosen before it.
-  if (alg >= 0 && alg <= 5 && cx.board.algorithm != nullptr) return true;
+  const ProgClass c = cx.device.setup.alg;
+  if (class_traits(c).page_write) return true;
+  // A flash row keeps the routine of the device chosen before it.
+  if (class_defined(c) && cx.board.algorithm != nullptr) return true;
   post(cx, {"No programming method for this device on this board ", LineEnd::newline}, Tone::alert);
   return false;
 }

@@ -8,6 +8,7 @@
 // only go from 1 to 0 is then read and compared with the image: where the
 // image needs a 1 that the part holds as 0, no pulse could give it, and the
 // Write stops before the first pulse.
+#include "core/board/class_traits.h"
 #include "core/board/power_sequence.h"
 #include "core/device/category_table.h"
 #include "core/job/context.h"
@@ -84,8 +85,7 @@ namespace {
 // UV-EPROMs, OTP parts and the flash rows: programming only clears bits.
 // The EEPROM classes rewrite whole bytes.
 bool clears_bits_only(const Context& cx) {
-  const int16_t alg = cx.device.setup.alg;
-  return alg >= 0 && alg <= 5;
+  return class_traits(cx.device.setup.alg).clears_bits_only;
 }
 
 // The part against the image: 0 when every byte can be programmed.
@@ -151,8 +151,7 @@ int cmd_write(Context& cx) {
     bind_write_medium(cx, j.write_fmt);
     return 0;
   }
-  const int16_t alg = cx.device.setup.alg;
-  const bool page = alg == 6 || alg == 7;
+  const bool page = class_traits(cx.device.setup.alg).page_write;
   if (!device_writable(cx)) {
     bind_write_medium(cx, j.write_fmt);
     return -1;

@@ -10,15 +10,15 @@ namespace {
 
 constexpr int kChunk = 32;
 
-int16_t read_failure(Context& cx) {
+ReadStatus read_failure(Context& cx) {
   post(cx, "File read error", Tone::alert);
   note_file_reason(cx, cx.media.read_file);
-  return 30;
+  return ReadStatus::read_error;
 }
 
 }  // namespace
 
-int16_t binary_rd(Context& cx) {
+ReadStatus binary_rd(Context& cx) {
   TransferState& ts = run_state(cx);
   MediaFile& f = cx.media.read_file;
   const int32_t top = cx.job.top_adrs;
@@ -30,7 +30,7 @@ int16_t binary_rd(Context& cx) {
       // A failing stream is a read error, not the end of the file.
       if (f.get() == MediaFile::kError) return read_failure(cx);
       ts.end_of_data = true;
-      return 21;
+      return ReadStatus::end;
     }
     ts.read_pos = top;
     ts.src_adrs = 0;
@@ -54,13 +54,13 @@ int16_t binary_rd(Context& cx) {
   if (got < want) {
     if (f.status() == MediaFile::kError) return read_failure(cx);
     ts.end_of_data = true;
-    return 21;
+    return ReadStatus::end;
   }
   if (got < kChunk) {  // the window is exhausted
     ts.end_of_data = true;
-    return 21;
+    return ReadStatus::end;
   }
-  return 20;
+  return ReadStatus::more;
 }
 
 int16_t binary_wt(Context& cx, int16_t n) {

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 
+#include "core/transfer/media_state.h"
+
 namespace rw {
 
 struct Context;
 
 // Up to 32 bytes per call. A failing read posts "File read error" (30).
-int16_t binary_rd(Context& cx);
+ReadStatus binary_rd(Context& cx);
 // Units below what the file already holds are dropped; holes become FFh.
 int16_t binary_wt(Context& cx, int16_t n);
 

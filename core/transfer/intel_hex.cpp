@@ -14,13 +14,13 @@ namespace rw {
 
 namespace {
 
-int16_t read_failure(Context& cx) {
+ReadStatus read_failure(Context& cx) {
   post(cx, "File read error", Tone::alert);
   note_file_line(cx, cx.media.read_file);
-  return 30;
+  return ReadStatus::read_error;
 }
 
-int16_t checksum_failure(Context& cx, const char* which, int32_t address, int sum, int ends) {
+ReadStatus checksum_failure(Context& cx, const char* which, int32_t address, int sum, int ends) {
   post(cx, which, Tone::alert);
   post(cx, {"Check sum error  ", "Check sum error"}, Tone::alert);
   post(cx, {strf("Address = %s ", lx(address).c_str()), strf("Address = %s", lx(address).c_str())},
@@ -28,18 +28,18 @@ int16_t checksum_failure(Context& cx, const char* which, int32_t address, int su
   post(cx, strf("sum = %3x ends = %2x", static_cast<unsigned>(sum), static_cast<unsigned>(ends)),
        Tone::alert);
   note_file_line(cx, cx.media.read_file);
-  return 31;
+  return ReadStatus::checksum_error;
 }
 
 const char* line_end(const MediaFile& f) { return f.text() ? "\r\n" : "\n"; }
 
 }  // namespace
 
-int16_t ihex_rd(Context& cx) {
+ReadStatus ihex_rd(Context& cx) {
   TransferState& ts = run_state(cx);
   if (record_pending(ts)) {
     deliver_record(cx, ts);
-    return 20;
+    return ReadStatus::more;
   }
   MediaFile& f = cx.media.read_file;
   for (;;) {
@@ -57,11 +57,11 @@ int16_t ihex_rd(Context& cx) {
     int64_t address = ((hi << 8) | lo) + int64_t{ts.ihex_rd_base};
     if (type > 5) {
       post(cx, {"Intel hex read error", LineEnd::newline}, Tone::alert);
-      return -1;
+      return ReadStatus::skipped;
     }
     if (type == 1) {
       ts.end_of_data = true;
-      return 21;
+      return ReadStatus::end;
     }
     if (type == 3 || type == 5) continue;
     if (type == 2 || type == 4) {
@@ -92,7 +92,7 @@ int16_t ihex_rd(Context& cx) {
       if (((sum + ck) & 0xFF) != 0)
         return checksum_failure(cx, "case 8", ts.src_adrs, sum & 0xFF, ck);
       accept_decoded(ts, len);
-      return 20;
+      return ReadStatus::more;
     }
     TextRecord& r = ts.record;
     if (fhtob_n(f, r.data.data(), len, sum) < 0) return read_failure(cx);
@@ -106,7 +106,7 @@ int16_t ihex_rd(Context& cx) {
     r.next = 0;
     r.address = static_cast<int32_t>(static_cast<uint32_t>(address));
     deliver_record(cx, ts);
-    return 20;
+    return ReadStatus::more;
   }
 }
 

@@ -6,13 +6,15 @@
 
 #include <cstdint>
 
+#include "core/transfer/media_state.h"
+
 namespace rw {
 
 struct Context;
 
 // One data record per call (long records in pieces): 20; 21 at the end
 // record; 30 read error; 31 checksum error; -1 undefined record type.
-int16_t ihex_rd(Context& cx);
+ReadStatus ihex_rd(Context& cx);
 // At most one data record per call; 1 when it cut the record at a 64 KB
 // boundary and wants to be called again.
 int16_t ihex_wt(Context& cx, int16_t n);

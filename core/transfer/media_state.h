@@ -12,10 +12,18 @@ namespace rw {
 struct Context;
 struct TransferState;
 
+// What a reader call ends with; the numbers are the readers' own.
+enum class ReadStatus : int16_t {
+  skipped = -1,         // a bad record was skipped: the run goes on as after more
+  more = 20,            // more data may follow
+  end = 21,             // end of data
+  read_error = 30,      // the medium could not be read
+  checksum_error = 31,  // a record failed its checksum
+};
+
 // A source medium: appends the units of one chunk or record to the engine's
-// source queue. 20 more may follow, 21 end of data, 30 read error, 31
-// checksum error; anything else counts as 20.
-using MediaReader = int16_t (*)(Context& cx);
+// source queue and tells how the call ended.
+using MediaReader = ReadStatus (*)(Context& cx);
 // A sink medium: takes n units from the engine's sink queue. 0 done, -1
 // failed, 1 took only part and wants to be called again.
 using MediaWriter = int16_t (*)(Context& cx, int16_t n);

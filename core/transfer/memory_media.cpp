@@ -18,9 +18,9 @@ bool memory_ready(Context& cx) {
   return false;
 }
 
-int16_t memory_rd(Context& cx) {
+ReadStatus memory_rd(Context& cx) {
   TransferState& ts = run_state(cx);
-  if (!memory_ready(cx)) return 30;
+  if (!memory_ready(cx)) return ReadStatus::read_error;
   const int32_t top = cx.job.top_adrs;
   ts.src_adrs = ts.read_pos - top;
   if (ts.src_adrs < 0) {
@@ -32,13 +32,13 @@ int16_t memory_rd(Context& cx) {
   for (int i = 0; i < 64; ++i) {
     if (ts.remain <= 0) {
       ts.end_of_data = true;
-      return 21;
+      return ReadStatus::end;
     }
     --ts.remain;
     ts.push(b.get(ts.read_pos));
     ++ts.read_pos;
   }
-  return 20;
+  return ReadStatus::more;
 }
 
 int16_t memory_wt(Context& cx, int16_t n) {

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 
+#include "core/transfer/media_state.h"
+
 namespace rw {
 
 struct Context;
 
 // Up to 64 units per call.
-int16_t memory_rd(Context& cx);
+ReadStatus memory_rd(Context& cx);
 // A hole leaves the buffer byte as it was.
 int16_t memory_wt(Context& cx, int16_t n);
 

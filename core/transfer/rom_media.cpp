@@ -29,7 +29,7 @@ inline int read_word(Context& cx, int32_t device_address, int16_t& lo, int16_t& 
 
 }  // namespace
 
-int16_t rom_rd(Context& cx) {
+ReadStatus rom_rd(Context& cx) {
   TransferState& ts = run_state(cx);
   const int width = cx.device.setup.width;
   ts.src_adrs = ts.read_pos - cx.job.top_adrs;
@@ -41,11 +41,12 @@ int16_t rom_rd(Context& cx) {
   for (int i = 0; i < 32; ++i) {
     if (ts.remain <= 0 || interrupted(cx)) {  // the engine sees the request
       ts.end_of_data = true;
-      return 21;
+      return ReadStatus::end;
     }
     int16_t lo = 0;
     int16_t hi = 0;
-    if (read_word(cx, ts.read_pos >> width, lo, hi) != 0) return 30;  // no data, not FFh
+    if (read_word(cx, ts.read_pos >> width, lo, hi) != 0)
+      return ReadStatus::read_error;  // no data, not FFh
     if (width == 0 || (ts.read_pos & 1) == 0) {
       --ts.remain;
       ts.push(static_cast<int16_t>(lo & 0xFF));
@@ -54,14 +55,14 @@ int16_t rom_rd(Context& cx) {
     if (width == 1) {
       if (ts.remain <= 0) {
         ts.end_of_data = true;
-        return 21;
+        return ReadStatus::end;
       }
       --ts.remain;
       ts.push(static_cast<int16_t>(hi & 0xFF));
       ++ts.read_pos;
     }
   }
-  return 20;
+  return ReadStatus::more;
 }
 
 namespace {

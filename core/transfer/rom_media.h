@@ -5,12 +5,14 @@
 
 #include <cstdint>
 
+#include "core/transfer/media_state.h"
+
 namespace rw {
 
 struct Context;
 
 // Up to 32 device addresses (32 or 64 units) per call.
-int16_t rom_rd(Context& cx);
+ReadStatus rom_rd(Context& cx);
 // Programs each address with rom_write1; -1 once err_count exceeds 1.
 int16_t rom_wt(Context& cx, int16_t n);
 // The devices programmed by pages: collects the units of each 64-byte page

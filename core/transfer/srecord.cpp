@@ -13,26 +13,26 @@ namespace rw {
 
 namespace {
 
-int16_t read_failure(Context& cx) {
+ReadStatus read_failure(Context& cx) {
   post(cx, {"File read error ", LineEnd::newline}, Tone::alert);
   note_file_line(cx, cx.media.read_file);
-  return 30;
+  return ReadStatus::read_error;
 }
 
-int16_t checksum_failure(Context& cx, int32_t address) {
+ReadStatus checksum_failure(Context& cx, int32_t address) {
   post(cx, {"Check sum error  ", LineEnd::newline}, Tone::alert);
   post(cx, {strf("Address = %s ", lx(address).c_str()), LineEnd::newline}, Tone::alert);
   note_file_line(cx, cx.media.read_file);
-  return 31;
+  return ReadStatus::checksum_error;
 }
 
 }  // namespace
 
-int16_t sfmt_rd(Context& cx) {
+ReadStatus sfmt_rd(Context& cx) {
   TransferState& ts = run_state(cx);
   if (record_pending(ts)) {
     deliver_record(cx, ts);
-    return 20;
+    return ReadStatus::more;
   }
   MediaFile& f = cx.media.read_file;
   for (;;) {
@@ -62,7 +62,7 @@ int16_t sfmt_rd(Context& cx) {
         break;
       default:
         post(cx, {"S format read error", LineEnd::newline}, Tone::alert);
-        return -1;
+        return ReadStatus::skipped;
     }
     int count = fhtob(f);
     if (count < 0) return read_failure(cx);
@@ -83,7 +83,7 @@ int16_t sfmt_rd(Context& cx) {
         if (bad) return read_failure(cx);
         if (ck != ((sum ^ 0xFF) & 0xFF)) return checksum_failure(cx, ts.src_adrs);
         accept_decoded(ts, len);
-        return 20;
+        return ReadStatus::more;
       }
     }
     TextRecord& r = ts.record;
@@ -96,7 +96,7 @@ int16_t sfmt_rd(Context& cx) {
       gibs(cx);
       ts.end_of_data = true;
       if (ck != ((sum ^ 0xFF) & 0xFF)) return checksum_failure(cx, ts.src_adrs);
-      return 21;
+      return ReadStatus::end;
     }
     if (ck != ((sum ^ 0xFF) & 0xFF)) {
       return checksum_failure(cx, failed_record_address(cx, ts, address, len));
@@ -105,7 +105,7 @@ int16_t sfmt_rd(Context& cx) {
     r.next = 0;
     r.address = static_cast<int32_t>(address);
     deliver_record(cx, ts);
-    return 20;
+    return ReadStatus::more;
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "core/transfer/media_state.h"
+
 namespace rw {
 
 struct Context;
@@ -18,7 +20,7 @@ inline constexpr int32_t kSrecWriteLimit = static_cast<int32_t>(
 
 // 20 after a data record (long ones in pieces), 21 after a termination
 // record, 30 read error, 31 checksum error, -1 undefined record type.
-int16_t sfmt_rd(Context& cx);
+ReadStatus sfmt_rd(Context& cx);
 // At most one data record per call; the termination record on the final call.
 int16_t sfmt_wt(Context& cx, int16_t n);
 

@@ -358,8 +358,8 @@ int transfer(Context& cx) {
 
   do {
     ts.new_segment = false;
-    int16_t r = cx.media.reader(cx);
-    if (r == 30 || r == 31) {
+    const ReadStatus r = cx.media.reader(cx);
+    if (r == ReadStatus::read_error || r == ReadStatus::checksum_error) {
       if (ts.on_stop != nullptr) ts.on_stop(cx);
       return -1;
     }

@@ -61,7 +61,7 @@ class BoardTest : public ::testing::Test {
   // at the first failure.
   template <typename Pattern>
   bool program_range(int32_t from, int32_t to, Pattern pattern) {
-    if (cx.device.setup.alg == 6) {
+    if (cx.device.setup.alg == ProgClass::at29_page) {
       for (int32_t a = from; a < to;) {
         const int32_t end = std::min(to, (a | 0x3F) + 1);
         int16_t units[64];

@@ -175,9 +175,9 @@ TEST_F(ClassRoutine, EachRoutineFollowsItsSteps) {
 
 TEST_F(ClassRoutine, EepromRoutineUnlocksWritesWaitsAndReads) {
   use_row(47);
-  EXPECT_EQ(pulse_algorithm_for(6), pulse_eeprom);
-  EXPECT_EQ(pulse_algorithm_for(7), pulse_eeprom);
-  EXPECT_EQ(pulse_algorithm_for(5), nullptr);
+  EXPECT_EQ(pulse_algorithm_for(ProgClass::at29_page), pulse_eeprom);
+  EXPECT_EQ(pulse_algorithm_for(ProgClass::at28_page), pulse_eeprom);
+  EXPECT_EQ(pulse_algorithm_for(ProgClass::flash), nullptr);
   addr_set(cx, 0x1234);  // 12h: A14 clear, so A15 clear; strobe 40h set
   cx.board.control = 0;
   cx.job.d0 = 0x5A;

@@ -34,13 +34,13 @@ Source* g_source = nullptr;  // the reader's source for the test that runs
 uint8_t data_at(int32_t a) { return static_cast<uint8_t>((a ^ 0x5A) & 0xFF); }
 uint8_t old_at(int32_t a) { return static_cast<uint8_t>((a * 3 + 1) & 0xFF); }
 
-int16_t segment_rd(Context& cx) {
+ReadStatus segment_rd(Context& cx) {
   TransferState& ts = run_state(cx);
   Source& s = *g_source;
   if (s.next == s.segments.size()) {
-    if (s.error_at_end) return 30;
+    if (s.error_at_end) return ReadStatus::read_error;
     ts.end_of_data = true;
-    return 21;
+    return ReadStatus::end;
   }
   const Segment seg = s.segments[s.next++];
   ts.src_adrs = seg.address;
@@ -49,7 +49,7 @@ int16_t segment_rd(Context& cx) {
     --ts.remain;
     ts.push(data_at(seg.address + i));
   }
-  return 20;
+  return ReadStatus::more;
 }
 
 class PageWriter : public test::BoardTest {

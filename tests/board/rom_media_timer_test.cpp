@@ -39,8 +39,8 @@ int16_t count_wt(Context& cx, int16_t n) {
 }
 
 // Kills the timer after the first chunk of the run has been read.
-int16_t rom_rd_then_fail(Context& cx) {
-  int16_t r = rom_rd(cx);
+ReadStatus rom_rd_then_fail(Context& cx) {
+  const ReadStatus r = rom_rd(cx);
   failing(cx).dead = true;
   return r;
 }
@@ -72,7 +72,7 @@ TEST_F(RomMediaTimer, ReaderStopsTheRunWithAReadError) {
 }
 
 // A source of 100h bytes of 00h for the verifier.
-int16_t zeros_rd(Context& cx) {
+ReadStatus zeros_rd(Context& cx) {
   TransferState& ts = run_state(cx);
   ts.src_adrs = ts.read_pos;
   gibs(cx);
@@ -83,9 +83,9 @@ int16_t zeros_rd(Context& cx) {
   }
   if (ts.remain <= 0) {
     ts.end_of_data = true;
-    return 21;
+    return ReadStatus::end;
   }
-  return 20;
+  return ReadStatus::more;
 }
 
 TEST_F(RomMediaTimer, VerifierStopsWithoutComparing) {

@@ -59,7 +59,7 @@ TEST_F(SimBoardTest, EachClassProgramsAndReadsBackAPattern) {
     }
     const SimCounters& c = board.counters();
     EXPECT_EQ(c.violations(), 0u) << "row " << ctg << ": " << test::broken_rules(c);
-    if (cx.device.setup.alg <= 4) {
+    if (static_cast<int>(cx.device.setup.alg) <= 4) {  // the pulse-programmed classes
       EXPECT_GT(c.pulses, 0u) << "row " << ctg;
     } else {
       // The over-programming call repeats the whole byte write.
@@ -74,7 +74,7 @@ TEST_F(SimBoardTest, AClassRoutineDoesNotProgramAPartOfAnotherClass) {
   use_sim();
   cx.device.setup.retry = 3;
   cx.device.setup.mul = 0;
-  cx.board.algorithm = pulse_algorithm_for(2);
+  cx.board.algorithm = pulse_algorithm_for(ProgClass::pgm_pin);
   ASSERT_EQ(power_up_write(cx), 0);
   cx.job.one_address = 0x10;
   cx.job.d0 = 0x00;

@@ -40,7 +40,7 @@ TEST(CategoryTable, EveryRowMatchesTheFixture) {
     EXPECT_EQ(r.hold_byte, hold_byte);
     EXPECT_EQ(r.hold_bit, hold_bit);
     EXPECT_EQ(r.spare, spare);
-    EXPECT_EQ(r.alg, alg);
+    EXPECT_EQ(static_cast<long>(r.alg), alg);  // the class as the table numbers it
     EXPECT_EQ(r.pulse_code, pulse);
     EXPECT_EQ(r.max_ad, max_ad);
     EXPECT_EQ(r.retry, retry);

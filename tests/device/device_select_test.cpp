@@ -115,7 +115,7 @@ TEST_F(DeviceSelectTest, AlgorithmSelectInstallsTheClassRoutine) {
   ASSERT_EQ(device_select(cx), 0);
   cx.board.algorithm = &earlier_routine;
   EXPECT_EQ(algorithm_select(cx, 1), 0);
-  EXPECT_EQ(cx.board.algorithm, pulse_algorithm_for(2));
+  EXPECT_EQ(cx.board.algorithm, pulse_algorithm_for(ProgClass::pgm_pin));
 
   // Class 5 has no routine of its own: the one installed before stays.
   cx.board.algorithm = &earlier_routine;
@@ -142,7 +142,7 @@ TEST_F(DeviceSelectTest, NegativeStatusReportsAndKeepsTheRoutine) {
 TEST_F(DeviceSelectTest, UnknownClassIsASystemError) {
   cx.device.current = def(3);
   ASSERT_EQ(device_select(cx), 0);
-  cx.device.setup.alg = 8;
+  cx.device.setup.alg = static_cast<ProgClass>(8);  // outside the table
   cx.board.algorithm = &earlier_routine;
   EXPECT_EQ(algorithm_select(cx, 1), -1);
   EXPECT_EQ(cx.job.job_error, 0);

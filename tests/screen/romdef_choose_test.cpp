@@ -49,7 +49,7 @@ TEST_F(ChooserTest, ListsOnlyDisplayedRecordsAndTakesTheHighlightedOne) {
   EXPECT_EQ(screen_line(v, 0), "  ROM 選択 {return}確定 {esc}前候補");
   EXPECT_EQ(cx.device.current.name, "28C256              ");
   EXPECT_TRUE(cx.device.selected);
-  EXPECT_EQ(cx.device.setup.alg, 7);
+  EXPECT_EQ(cx.device.setup.alg, ProgClass::at28_page);
   EXPECT_EQ(line11(), records[3].text() + std::string(64 - records[3].text().size(), ' ') + "\r\n");
   EXPECT_EQ(screen_text(ui.scr.vram(), 16, 5, 6), "");  // the menu is closed
 }

@@ -77,7 +77,7 @@ TEST(MediaBinding, RomMediaInstallTheProgrammingRoutineOfTheDevice) {
   for (int16_t code : {test::code::rom, test::code::rom_verify}) {
     TransferJob j;
     j.cx.device.selected = true;
-    j.cx.device.setup.alg = 1;
+    j.cx.device.setup.alg = ProgClass::vpp_on_oe;
     EXPECT_EQ(bind_write_medium(j.cx, code), 0);
     EXPECT_NE(j.cx.board.algorithm, nullptr);
   }

@@ -1,0 +1,37 @@
+#include "core/board/class_traits.h"
+
+#include <array>
+#include <cstddef>
+
+#include "core/board/eeprom_write.h"
+#include "core/board/pulse_algorithms.h"
+
+namespace rw {
+namespace {
+
+// In the order of ProgClass.
+constexpr std::array<ClassTraits, 8> kClassTraits = {{
+    {.routine = pulse_class0, .clears_bits_only = true},
+    {.routine = pulse_class1, .clears_bits_only = true},
+    {.routine = pulse_class2, .clears_bits_only = true},
+    {.routine = pulse_class3, .clears_bits_only = true},
+    {.routine = pulse_class4, .clears_bits_only = true},
+    {.clears_bits_only = true},  // flash: no routine of its own
+    {.routine = pulse_eeprom, .page_write = true, .chip_erase = true},
+    {.routine = pulse_eeprom, .page_write = true, .chip_erase = true, .a14_on_bit15 = true},
+}};
+
+constexpr ClassTraits kUndefined{};
+
+}  // namespace
+
+bool class_defined(ProgClass c) {
+  const auto i = static_cast<int16_t>(c);
+  return i >= 0 && static_cast<std::size_t>(i) < kClassTraits.size();
+}
+
+const ClassTraits& class_traits(ProgClass c) {
+  return class_defined(c) ? kClassTraits[static_cast<std::size_t>(c)] : kUndefined;
+}
+
+}  // namespace rw

@@ -1,0 +1,37 @@
+// One row of traits per programming class: the routine that programs a
+// location and what the board code, the operations and the simulated board
+// do differently for the class. A new class is one row here and, when it
+// programs in a new way, one routine.
+#pragma once
+
+#include "core/board/board_state.h"
+#include "core/device/prog_class.h"
+
+namespace rw {
+
+struct ClassTraits {
+  // Programs one location with pulses and read-back (rom_write1); nullptr
+  // for a class without a routine of its own (algorithm_select then keeps
+  // the one installed before).
+  PulseAlgorithm routine = nullptr;
+  // Writes 64-byte pages (page_write): the device sink, the hex editor and
+  // the simulated part's write cycle.
+  bool page_write = false;
+  // "Erase rom" erases the part on the board (chip_erase).
+  bool chip_erase = false;
+  // Programming only takes bits from 1 to 0 (UV-EPROMs, OTP, flash): a Write
+  // first checks that the part can take the image.
+  bool clears_bits_only = false;
+  // The middle address byte goes out with bit 7 replaced by bit 6 (the
+  // socket wiring of the AT28C256 row).
+  bool a14_on_bit15 = false;
+};
+
+// The traits of class c; a value outside the table gets a row with nothing
+// set (no routine, no page writes, no erase).
+const ClassTraits& class_traits(ProgClass c);
+
+// True for a value of the category table's class column (0-7).
+bool class_defined(ProgClass c);
+
+}  // namespace rw
