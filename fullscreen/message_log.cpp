@@ -52,6 +52,29 @@ void MessageLog::push_line(std::string_view text, uint8_t attr) {
 
 void MessageLog::msg_puts(std::string_view text) { msg_push(text, attr_white); }
 
+void MessageLog::msg_push_wrapped(std::string_view text, uint8_t attr) {
+  text = text.substr(0, text.find('\0'));
+  for (;;) {
+    const std::size_t nl = text.find('\n');
+    std::string_view line = text.substr(0, nl);
+    while (line.size() > static_cast<std::size_t>(line_length)) {
+      std::size_t cut = fitting_length(line, line_length);
+      const std::size_t blank = line.substr(0, cut + 1).find_last_of(' ');
+      if (blank != std::string_view::npos && blank > 0) cut = blank;
+      push_line(line.substr(0, cut), attr);
+      line.remove_prefix(cut);
+      while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    }
+    if (nl == std::string_view::npos) {
+      if (!line.empty() || text.empty()) push_line(line, attr);
+      return;
+    }
+    push_line(line, attr);
+    text.remove_prefix(nl + 1);
+    if (text.empty()) return;
+  }
+}
+
 void MessageLog::msg_reset() {
   for (auto& l : lines_) {
     l.fill(' ');

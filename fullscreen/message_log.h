@@ -23,6 +23,11 @@ class MessageLog {
   // line: "a\n" is the line "a", "a\nb" the lines "a" and "b".
   void msg_push(std::string_view text, uint8_t attr);
   void msg_puts(std::string_view text);
+  // As msg_push, but a text longer than a line goes on over as many lines as
+  // it needs, each broken after its last blank that fits (or after 40 bytes,
+  // never inside a double-byte character): for the program's own detail
+  // lines (file names with reasons, summaries), which must not lose their end.
+  void msg_push_wrapped(std::string_view text, uint8_t attr);
   // All 15 lines become 40 blanks; lines never written stay invisible (00h).
   void msg_reset();
 

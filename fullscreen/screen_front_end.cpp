@@ -6,6 +6,7 @@
 #include "fullscreen/main_screen.h"
 #include "fullscreen/question_screens.h"
 #include "fullscreen/rom_define.h"
+#include "fullscreen/screen_codes.h"
 #include "fullscreen/screen_ui.h"
 
 namespace rw {
@@ -28,7 +29,14 @@ void ScreenFrontEnd::fe_msg(std::string_view text, Tone tone) {
   }
 }
 
-void ScreenFrontEnd::fe_show() { ui_.log.msg_show(ui_.scr); }
+void ScreenFrontEnd::fe_note(std::string_view text, Tone tone) {
+  ui_.log.msg_push_wrapped(text, tone == Tone::alert ? kAlertAttr : attr_white);
+}
+
+void ScreenFrontEnd::fe_show() {
+  ui_.log.msg_show(ui_.scr);
+  ui_.present();
+}
 
 bool ScreenFrontEnd::fe_confirm(std::string_view text) {
   // The Erase check asks on the row below the others, in its own colour.

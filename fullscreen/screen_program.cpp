@@ -101,7 +101,8 @@ int run_terminal(StdioConsole& console, std::span<const char* const> args) {
   int status = 0;
   {
     TerminalSession session(STDIN_FILENO, STDOUT_FILENO,
-                            esc_timeout_setting(std::getenv("ROMW_ESC_TIMEOUT")));
+                            esc_timeout_setting(std::getenv("ROMW_ESC_TIMEOUT")),
+                            StdioConsole::locale_is_sjis());
     if (!session.active()) {
       std::fprintf(stderr,
                    "romwriter: standard input is no terminal (ROMW_KEYS=FILE runs the program "
@@ -113,8 +114,10 @@ int run_terminal(StdioConsole& console, std::span<const char* const> args) {
     InterruptSignals signals;
     session.stop_when([&signals] { return signals.requested(); });
     TerminalConsole screen_console(console, session);
-    status = run_with(session.keys(), screen_console, signals, args,
-                      [&](ScreenUi& ui) { session.show(ui.scr.vram()); });
+    status = run_with(session.keys(), screen_console, signals, args, [&](ScreenUi& ui) {
+      session.show(ui.scr.vram());
+      ui.present_hook = [&session] { session.present(); };
+    });
     unseen = screen_console.take_unseen();
   }
   // The terminal is the shell's again: what the screen covered is shown.

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "fullscreen/field_def.h"
 #include "fullscreen/file_browser_table.h"
@@ -54,6 +55,14 @@ struct ScreenUi {
     }
     return k;
   }
+  // Shows the screen on the display now. The display is brought up to date
+  // at every wait for a key anyway; the message window shown in the middle
+  // of a long operation (fe_show) is shown at once, as on the target, where
+  // the screen is the display memory itself. Does nothing without a display.
+  void present() {
+    if (present_hook) present_hook();
+  }
+
   // Gives a key back so that the next get_key reads it again (one key; a
   // double-byte character with its trail byte).
   void unget_key(int key) {
@@ -75,6 +84,7 @@ struct ScreenUi {
   int pushed_trail = -1;
   int trail = -1;    // trail byte of the last key when it was a double-byte character
   int pending = -1;  // a key read after a lead byte that was no trail byte
+  std::function<void()> present_hook;  // set by the program entry on a terminal
 };
 
 }  // namespace rw

@@ -288,7 +288,7 @@ TEST(ParameterChange, LockingTopAddressTurnsItsRowCyanAndIsSaved) {
 TEST(ParameterChange, ChangingALockedValueLeavesItLocked) {
   ScreenWorkspace ws;
   ws.patch_cfg(4, 0, "00001000");
-  // 値変更, then whatever the question takes ("1A" and RETURN), then Quit.
+  // 値変更, the top address question ("1A" and RETURN), then ESC twice.
   const std::string script = to_parameter(4) + "{enter}1A{enter}" + "{esc}" + "{esc}" + "{ctrl-c}";
   int16_t lock_during = -1;
   const ScreenRun r = run_screen(
@@ -297,6 +297,7 @@ TEST(ParameterChange, ChangingALockedValueLeavesItLocked) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(lock_during, 1);
   EXPECT_EQ(ws.read("ROM.CFG").substr(66 * 4, 8), "00001000");
+  EXPECT_EQ(ws.read("ROM.CFG").substr(66 * 6 + 6, 8), "0000001A");  // the value changed
   // ESC in the change menu: the name leaves the title bar; ESC in the list
   // leaves the command; the next main screen covers the list.
   const ScreenRun::Wait last = r.waits.size() - 1;
@@ -313,10 +314,12 @@ TEST(ParameterChange, TheQuestionRunsUnlockedWithoutAnEarlierError) {
   struct Probe : ScreenFrontEnd {
     using ScreenFrontEnd::ScreenFrontEnd;
     Context* cx = nullptr;
+    ScreenUi* ui_of = nullptr;
     std::vector<std::string> asked;
     int ask_top() override {
       asked.push_back("top lock " + std::to_string(cx->job.param_lock[4]) + " error " +
-                      std::to_string(cx->job.job_error));
+                      std::to_string(cx->job.job_error) + " in " +
+                      std::to_string(ui_of->in_param_change));
       return 0;
     }
     int ask_alignment() override {
@@ -325,6 +328,7 @@ TEST(ParameterChange, TheQuestionRunsUnlockedWithoutAnEarlierError) {
     }
   } fe(cx, f.ui);
   fe.cx = &cx;
+  fe.ui_of = &f.ui;
   cx.fe = &fe;
   cx.job.param_lock[4] = 1;
   cx.job.job_error = -1;
@@ -332,7 +336,11 @@ TEST(ParameterChange, TheQuestionRunsUnlockedWithoutAnEarlierError) {
   change_one_parameter(cx, f.ui, 4);
   f.type("{enter}{down}{enter}{down}{enter}{down}{enter}");  // 値変更, ロックON, ロックOFF, Quit
   change_one_parameter(cx, f.ui, 7);
-  EXPECT_EQ(fe.asked, (std::vector<std::string>{"top lock 0 error 0", "alignment"}));
+  // Through the command: in_param_change is 1 while it runs, 0 after ESC.
+  f.type("{down}{down}{down}{down}{enter}{enter}{down}{down}{down}{enter}{esc}");
+  parameter_change(cx, f.ui);
+  EXPECT_EQ(fe.asked, (std::vector<std::string>{"top lock 0 error 0 in 0", "alignment",
+                                                "top lock 0 error 0 in 1"}));
   EXPECT_EQ(cx.job.param_lock[4], 1);
   EXPECT_EQ(cx.job.param_lock[7], 0);
   EXPECT_EQ(f.ui.in_param_change, 0);
@@ -413,6 +421,27 @@ TEST(ParameterChange, LockedParametersAreNotAskedByAWrite) {
   ASSERT_EQ(r.waits.size(), 4u);
   EXPECT_EQ(r.text(1, 40, 22, 25), "Write command ok? {enter}");
   EXPECT_EQ(r.text(2, 40, 22, 23), "Command message {enter}");
+  EXPECT_EQ(ws.read("SOCKET.BIN").size(), 0x8000u);
+  EXPECT_EQ(ws.read("ROM.CFG").substr(66 * 4, 8), "11111111");
+}
+
+// The other parameters locked in ROM.CFG, top address locked with the keys:
+// the Write chosen next goes straight to its confirmation, and the top
+// address question never shows.
+TEST(ParameterChange, LockedTopAddressIsNotAskedByTheNextWrite) {
+  ScreenWorkspace ws;
+  ws.patch_cfg(4, 0, "11110111");
+  ws.patch_cfg(6, 0, "3 3 0 00000000 00008000 00000000");
+  ws.patch_cfg(8, 0, "pattern27256.hex");
+  const std::string script = to_parameter(4) + "{down}{enter}" + "{down}{down}{enter}" +
+                             "{down}{down}{down}{down}{enter}" +  // lock, Quit, Quit
+                             "{enter}{enter}{enter}{ctrl-c}";     // Write, confirm, pause
+  const ScreenRun r = run_screen({}, script);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.keys_left, 0u);
+  EXPECT_GE(r.find(40, 22, "Write command ok? {enter}"), 0);
+  EXPECT_GE(r.find(40, 22, "Command message {enter}"), 0);
+  EXPECT_EQ(r.find(48, 21, "Top"), -1);  // the question's frame title
   EXPECT_EQ(ws.read("SOCKET.BIN").size(), 0x8000u);
   EXPECT_EQ(ws.read("ROM.CFG").substr(66 * 4, 8), "11111111");
 }

@@ -42,7 +42,7 @@ TEST(MainScreenInTmux, LayoutKeysWriteSuspendAndTheTerminalGivenBack) {
   ASSERT_TRUE(tmux.wait_for("sh$")) << tmux.screen();
   // In a subshell: Ctrl-Z stops the whole job, not the program alone.
   tmux.text("stty -g > before.txt; (ROMW_SIM=image=SOCKET.BIN " + program +
-            " -S3 -Tpattern27256.hex -LA -X0 -Y8000 -Z0; echo status=$?); stty -g > after.txt");
+            " -R27C256 -S3 -Tpattern27256.hex -LA -X0 -Y8000 -Z0; echo status=$?); stty -g > after.txt");
   tmux.keys("Enter");
 
   // The main screen as laid out.

@@ -89,3 +89,33 @@ TEST(MessageLog, LineEndsEndTheWindowLine) {
 
 }  // namespace
 }  // namespace rw
+
+namespace rw {
+namespace {
+
+// The program's own detail lines go on over further window lines: broken
+// after a blank where one fits, else after 40 bytes, never inside a kanji.
+TEST(MessageLog, WrappedLinesKeepTheirEnd) {
+  test::UiFixture f;
+  const std::string summary =
+      "Summary: 32768 bytes to sink addresses 0-7fff, window 0-3fffffff, sum-16 c000";
+  f.ui.log.msg_push_wrapped(summary, 0xE1);
+  EXPECT_EQ(f.ui.log.line(13), "Summary: 32768 bytes to sink addresses  ");
+  EXPECT_EQ(f.ui.log.line(14).substr(0, 38), "0-7fff, window 0-3fffffff, sum-16 c000");
+  const std::string name = std::string(45, 'N') + ": " + sjis("ファイル");
+  f.ui.log.msg_push_wrapped(name, 0x41);
+  EXPECT_EQ(f.ui.log.line(13), std::string(40, 'N'));
+  EXPECT_EQ(f.ui.log.line(14).substr(0, 15), "NNNNN: " + sjis("ファイル"));
+  EXPECT_EQ(f.ui.log.line_attr(14), 0x41);
+  // 39 bytes, then a kanji: the kanji starts the next line whole.
+  f.ui.log.msg_push_wrapped(std::string(39, 'x') + sjis("表"), 0xE1);
+  EXPECT_EQ(f.ui.log.line(13), std::string(39, 'x') + " ");
+  EXPECT_EQ(f.ui.log.line(14).substr(0, 2), sjis("表"));
+  // Short texts and line ends as msg_push has them.
+  f.ui.log.msg_push_wrapped("short\n", 0xE1);
+  EXPECT_EQ(f.ui.log.line(14).substr(0, 6), "short ");
+  EXPECT_EQ(f.ui.log.line(13).substr(0, 2), sjis("表"));
+}
+
+}  // namespace
+}  // namespace rw
