@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "core/device/category_table.h"
+#include "core/device/romdef_catalogue.h"
+#include "core/device/vc_load.h"
 #include "core/job/console.h"
 #include "core/job/context.h"
 #include "core/job/operations.h"
@@ -65,8 +67,19 @@ int main(int argc, char** argv) {
   fs::copy(fs::path(ROMW_SOURCE_DIR) / "examples", dir, fs::copy_options::recursive);
   fs::current_path(dir);
 
-  // The source: a 1 MiB binary test pattern (bytes beyond a smaller part are cut).
-  constexpr std::size_t kBytes = 0x100000;
+  // The source: a binary test pattern as large as the part.
+  std::size_t part_bytes = 0;
+  {
+    rw::Context scratch(rw::Program::romwriter_tty);
+    KeptConsole quiet;
+    scratch.console = &quiet;
+    if (rw::vc_load(scratch) != 0 || rw::romdef_find(scratch, part) != 1) {
+      std::printf("part %s is not in the example catalogue\n", part.c_str());
+      return 2;
+    }
+    part_bytes = static_cast<std::size_t>(rw::maxad1b_of(scratch.device.setup)) + 1;
+  }
+  const std::size_t kBytes = part_bytes;
   std::vector<uint8_t> image(kBytes);
   for (std::size_t a = 0; a < kBytes; ++a)
     image[a] = static_cast<uint8_t>((a & 0xFF) ^ (((a >> 8) * 0x1D + (a >> 16)) & 0xFF));

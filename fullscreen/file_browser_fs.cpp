@@ -26,18 +26,32 @@ std::size_t char_length(std::string_view text, std::size_t i) {
   return n;
 }
 
+// "*" any run, "?" one character, letters in either case. Greedy with a
+// step back to the last "*" only, so that no mask takes more than
+// mask length x name length steps, however many "*" it holds.
 bool glob(std::string_view mask, std::string_view name) {
-  if (mask.empty()) return name.empty();
-  if (mask[0] == '*') {
-    for (std::size_t i = 0;; i += char_length(name, i)) {
-      if (glob(mask.substr(1), name.substr(i))) return true;
-      if (i >= name.size()) return false;
+  std::size_t i = 0, j = 0;
+  std::size_t star = std::string_view::npos, resume = 0;
+  while (i < name.size()) {
+    if (j < mask.size() && mask[j] == '*') {
+      star = j++;
+      resume = i;
+    } else if (j < mask.size() && mask[j] == '?') {
+      i += char_length(name, i);
+      ++j;
+    } else if (j < mask.size() && lower(mask[j]) == lower(name[i])) {
+      ++i;
+      ++j;
+    } else if (star != std::string_view::npos) {
+      resume += char_length(name, resume);
+      i = resume;
+      j = star + 1;
+    } else {
+      return false;
     }
   }
-  if (name.empty()) return false;
-  if (mask[0] == '?') return glob(mask.substr(1), name.substr(char_length(name, 0)));
-  if (lower(mask[0]) != lower(name[0])) return false;
-  return glob(mask.substr(1), name.substr(1));
+  while (j < mask.size() && mask[j] == '*') ++j;
+  return j == mask.size();
 }
 
 bool matches_every_name(std::string_view mask) { return mask == "*" || mask == "*.*"; }

@@ -1,6 +1,7 @@
 #include "platform/sim_part.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rw {
 
@@ -70,9 +71,8 @@ int64_t SimPart::need_ns(int32_t byte_address, int32_t vpp_mv) const {
       d.need_min_ns + static_cast<int64_t>(mix(static_cast<uint32_t>(byte_address), seed_) %
                                            static_cast<uint32_t>(span + 1));
   // Twice the time for every 250 mV below the nominal Vpp, half above it.
-  for (int32_t v = vpp_mv; v < d.vpp_nominal_mv; v += 250) need *= 2;
-  for (int32_t v = vpp_mv; v >= d.vpp_nominal_mv + 250; v -= 250) need /= 2;
-  return need;
+  const double factor = std::exp2(static_cast<double>(d.vpp_nominal_mv - vpp_mv) / 250.0);
+  return static_cast<int64_t>(static_cast<double>(need) * factor);
 }
 
 void SimPart::program(int32_t byte_address, uint8_t value, int64_t length, int32_t vpp_mv) {

@@ -30,14 +30,6 @@ int board_report(Context& cx) {
       cx.fe->fe_note(board_problem_line(p), p.fails ? Tone::alert : Tone::normal);
     failed = failed || p.fails;
   }
-  const int64_t now = cx.port->device_time_ns();
-  if (now >= 0 && now > cx.board.reported_ns) {
-    char line[80];
-    std::snprintf(line, sizeof line, "Device time on the board: %.3f s",
-                  static_cast<double>(now - cx.board.reported_ns) / 1e9);
-    if (cx.fe != nullptr) cx.fe->fe_note(line, Tone::normal);
-    cx.board.reported_ns = now;
-  }
   if (!failed) return 0;
   if (cx.tty()) cx.job.exit_code = 0;
   return -1;

@@ -30,9 +30,6 @@ struct BoardState {
   // Host time a timer period may take beyond its nominal length before the
   // board counts as not answering.
   int32_t timer_grace_ms = 5000;
-  // The board's own time (BoardPort::device_time_ns) at the last report of
-  // an operation's board time.
-  int64_t reported_ns = 0;
 };
 
 }  // namespace rw

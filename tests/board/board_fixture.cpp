@@ -10,7 +10,8 @@ RomCategory board_test_row(int ctg) {
   RomCategory c = *category_row(ctg);
   const SimDatasheet& d = sim_datasheet(c.name);
   c.vcc_code = static_cast<int16_t>((d.prog_vcc_min_mv + d.prog_vcc_max_mv) / 200);
-  c.vpp_code = d.vpp_nominal_mv != 0 ? static_cast<int16_t>(d.vpp_nominal_mv / 100) : c.vcc_code;
+  c.vpp_code =
+      d.vpp_nominal_mv != 0 ? static_cast<int16_t>((d.vpp_nominal_mv + 50) / 100) : c.vcc_code;
   c.vpp_code2 = c.vpp_code;
   c.pulse_code = d.typical_pulse_code;
   c.retry = 25;

@@ -1,6 +1,6 @@
 // The board's report at the end of an operation: each fault as a note (line
-// mode: standard error; full screen: the message window), the board time,
-// and a fault (not a warning) fails the operation.
+// mode: standard error; full screen: the message window), and a fault (not a
+// warning) fails the operation.
 #include "core/board/board_report.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +22,13 @@ class NoteFrontEnd : public test::MessageFrontEnd {
   std::vector<std::pair<std::string, Tone>> toned;
 };
 
-// A board that has seen the given problems and whose clock stands at now_ns.
+// A board that has seen the given problems.
 class ProblemPort : public BoardPort {
  public:
   void out(uint8_t, uint8_t) override {}
   uint8_t in(uint8_t) override { return 0xFF; }
   std::vector<BoardProblem> take_problems() override { return std::exchange(problems, {}); }
-  int64_t device_time_ns() const override { return now_ns; }
   std::vector<BoardProblem> problems;
-  int64_t now_ns = -1;
 };
 
 struct Operation {
@@ -50,33 +48,28 @@ TEST(BoardReport, AFaultIsNotedAndFailsTheLineModeRun) {
   Operation s(Program::romwriter_tty);
   s.port.problems = {{"Simulated part: a pulse too short", 0x1F0, 3, true},
                      {"Simulated part, warning: reads with Vpp on", -1, 1, false}};
-  s.port.now_ns = 2'500'000'000;
   EXPECT_EQ(board_report(s.cx), -1);
   EXPECT_EQ(s.fe.toned,
             (Notes{{"Simulated part: a pulse too short, 3 times, first at device address 1f0",
                     Tone::alert},
-                   {"Simulated part, warning: reads with Vpp on, 1 time", Tone::normal},
-                   {"Device time on the board: 2.500 s", Tone::normal}}));
+                   {"Simulated part, warning: reads with Vpp on, 1 time", Tone::normal}}));
   EXPECT_TRUE(s.fe.msgs.empty()) << "the specified output keeps its texts";
   EXPECT_EQ(s.cx.job.exit_code, 0);
 
-  // The next operation reports only its own time, and nothing failed.
-  s.port.now_ns = 3'000'000'000;
+  // The next operation reports only what it saw itself: nothing.
   s.fe.toned.clear();
   s.cx.job.exit_code = 5;
   EXPECT_EQ(board_report(s.cx), 0);
-  EXPECT_EQ(s.fe.toned, (Notes{{"Device time on the board: 0.500 s", Tone::normal}}));
+  EXPECT_TRUE(s.fe.toned.empty());
   EXPECT_EQ(s.cx.job.exit_code, 5);
 }
 
-TEST(BoardReport, AWarningAloneLeavesTheStatusAndARealBoardSaysNothing) {
+TEST(BoardReport, AWarningAloneLeavesTheStatus) {
   Operation s(Program::romwriter_tty);
   s.port.problems = {{"Simulated part, warning: x", 0, 2, false}};
   EXPECT_EQ(board_report(s.cx), 0);
   EXPECT_EQ(s.cx.job.exit_code, 5);
-  s.fe.toned.clear();
-  EXPECT_EQ(board_report(s.cx), 0);
-  EXPECT_TRUE(s.fe.toned.empty()) << "no problems and no clock: no line";
+  EXPECT_EQ(s.fe.toned.size(), 1u);
 }
 
 TEST(BoardReport, TheFullScreenProgramFailsTheOperationToo) {

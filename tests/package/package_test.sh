@@ -119,9 +119,9 @@ check_man() {
   fi
   local page
   for page in "$source"/man/*.[1-9]; do
-    # tbl for the tables, as man does for a page that starts with '\" t.
+    # preconv and tbl, as man does (the pages start with '\" t for tbl).
     local warnings
-    warnings=$(groff -t -man -ww -z -Tutf8 "$page" 2>&1)
+    warnings=$(groff -k -t -man -ww -z -Tutf8 "$page" 2>&1)
     [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
     # The title line names the version being built.
     grep -q "^\.TH .* \"romwriter $version\" " "$page" ||

@@ -8,6 +8,7 @@
 #include "core/job/program_exit.h"
 #include "core/job/sjis.h"
 #include "core/job/strf.h"
+#include "fullscreen/file_browser_fs.h"
 #include "fullscreen/file_browser_table.h"
 #include "fullscreen/menu.h"
 
@@ -294,6 +295,24 @@ TEST_F(FileBrowser, ClassifyPath) {
                         Case{"r*", 1}, Case{"none", -1}, Case{"none/x", -1}, Case{"", -1},
                         Case{"/", 1}, Case{root + "/test.hex", 2}, Case{"..", 1}}) {
     EXPECT_EQ(classify_path(c.path), c.kind) << c.path;
+  }
+}
+
+TEST(BrowserMask, Matching) {
+  struct Case {
+    const char* mask;
+    const char* name;
+    bool match;
+  };
+  const std::string many_as(200, 'a');
+  for (const Case& c :
+       {Case{"*.*", "noext", true}, Case{"*", ".x", true}, Case{"*.hex", "A.HEX", true},
+        Case{"*.hex", "a.hexx", false}, Case{"a?c", "abc", true}, Case{"a?c", "ac", false},
+        Case{"?.bin", "デ.bin", true},  // one character, three bytes
+        Case{"*x*y", "axbxcy", true}, Case{"*x*y", "axbxc", false},
+        // Many stars against a long name finish at once.
+        Case{"*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b", many_as.c_str(), false}}) {
+    EXPECT_EQ(mask_match(c.mask, c.name), c.match) << c.mask << " " << c.name;
   }
 }
 

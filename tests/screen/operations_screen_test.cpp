@@ -138,5 +138,29 @@ TEST(OperationsOnScreen, EraseCheckSingleAddressesAndMemoryErase) {
   EXPECT_EQ(ws.read("MEM.BIN"), std::string(0x100, '\xA5'));
 }
 
+// "Parameter change": the media menus put the parameter-change list back
+// when they close, and "Rom verify" asks no device there.
+TEST(OperationsOnScreen, MediaScreensInParameterChange) {
+  ScreenWorkspace ws;
+  const ScreenRun r = test::run_screen(
+      {},
+      "{down}{down}{down}{down}{down}{down}{down}{down}{down}{down}{down}{enter}"  // PC
+      "{down}{down}{down}{enter}"  // the verify medium
+      "{enter}"                    // change the value
+      "{enter}"                    // Rom verify
+      "{down}{down}{down}{enter}"  // Quit the change menu
+      "{esc}{ctrl-c}");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.keys_left, 0u);
+  EXPECT_EQ(r.find(0, 0, "  ROM 選択"), -1);
+  const int menu = r.find(40, 2, "Verify 媒体");
+  ASSERT_GE(menu, 0);
+  // The next key is read in the change menu, with the list back beside it.
+  const auto next = static_cast<std::size_t>(menu + 1);
+  EXPECT_EQ(r.text(next, 40, 2, 20).substr(0, 24), "パラメーター変更");
+  EXPECT_EQ(r.text(next, 40, 6, 20), "ベリファイ媒体      ");
+  EXPECT_EQ(r.text(next, 17, 13, 14), "Rom verify    ");
+}
+
 }  // namespace
 }  // namespace rw

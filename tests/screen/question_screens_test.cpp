@@ -10,10 +10,12 @@
 #include "core/job/context.h"
 #include "core/job/program_exit.h"
 #include "core/job/questions.h"
+#include "core/job/strf.h"
 #include "core/transfer/intel_hex.h"
 #include "core/transfer/media_binding.h"
 #include "core/transfer/verify_dump.h"
 #include "fullscreen/main_screen.h"
+#include "fullscreen/menu.h"
 #include "fullscreen/screen_front_end.h"
 
 namespace rw {
@@ -276,6 +278,15 @@ TEST_F(Questions, VerifyMedium) {
   EXPECT_EQ(run(screen_ask_verify_medium, "{ctrl-c}"), 0);
   EXPECT_EQ(job.verify_fmt, 1);
   EXPECT_EQ(job.job_error, -1);
+}
+
+TEST_F(Questions, MediaMenusPutTheParameterChangeListBack) {
+  ui.in_param_change = 1;
+  ui.menus[16].item_text = [](int i) { return strf("param %-13d", i); };
+  menu_open(ui, 16, "list", 9);
+  EXPECT_EQ(run(screen_ask_verify_medium, "{down}{enter}"), 0);
+  EXPECT_EQ(text(40, 3, 20), "param 0");
+  EXPECT_EQ(text(40, 4, 20), "param 1");  // under the closed verify menu
 }
 
 // The catalogue of the example workspace; `category` replaces the current

@@ -112,7 +112,7 @@ TEST(BoardRules, EveryBundledDeviceIsWrittenAndVerifiedWithoutAFault) {
     EXPECT_EQ(r.status, 5) << r.out << r.err;
     EXPECT_EQ(without_times(r.out), "Write command \n<time>All address verify \n<time>");
     EXPECT_EQ(faults(r.err), std::vector<std::string>{}) << r.err;
-    EXPECT_NE(r.err.find("Device time on the board: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(", device time "), std::string::npos) << r.err;
   }
 }
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -276,24 +276,15 @@ TEST(UserMistakes, AGoodWriteRunsAsBeforeWithItsSummaryOnStandardError) {
   char line[160];
   std::snprintf(line, sizeof line,
                 "Summary: 32768 bytes to sink addresses 0-7fff, window 0-3fffffff, sum-16 %04x, "
-                "CRC-32 %08x",
+                "CRC-32 %08x\n",
                 sum & 0xFFFF, crc32_of(image));
-  // Once for the programming pass, once for the verify pass; on the simulated
-  // board each line goes on with the board's device time.
-  std::vector<std::string> summaries;
-  for (std::size_t at = 0; at < r.err.size();) {
-    std::size_t end = r.err.find('\n', at);
-    if (end == std::string::npos) end = r.err.size();
-    const std::string one = r.err.substr(at, end - at);
-    if (one.rfind("Summary:", 0) == 0) summaries.push_back(one);
-    at = end + 1;
-  }
-  ASSERT_EQ(summaries.size(), 2u) << r.err;
-  for (const std::string& one : summaries) {
-    EXPECT_EQ(one.substr(0, std::strlen(line)), line);
-    const std::string rest = one.substr(std::strlen(line));
-    EXPECT_TRUE(rest.empty() || rest.rfind(", device time ", 0) == 0) << one;
-  }
+  // Once for the programming pass, once for the verify pass, each with the
+  // time the pass took on the board.
+  const std::regex board_time(", device time [0-9]+\\.[0-9]{3} s\n");
+  EXPECT_EQ(std::regex_replace(r.err, board_time, "\n"), std::string(line) + line);
+  EXPECT_EQ(std::distance(std::sregex_iterator(r.err.begin(), r.err.end(), board_time),
+                          std::sregex_iterator()),
+            2);
   EXPECT_EQ(r.out.find("Write command \n"), 0u);
   EXPECT_TRUE(has(r.out, "All address verify \n"));
   EXPECT_FALSE(has(r.out, "stopped"));
