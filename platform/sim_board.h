@@ -12,9 +12,10 @@
 //   DEh          timer (SimTimer): a code with the start bit going 0 -> 1
 //                starts a period; bit 0 of a read is the done bit
 //
-// Time is virtual: every port access takes one bus cycle (kBusCycleNs), and a
-// read of DEh before the running period has ended waits for its end (the poll
-// loop is not simulated read by read). At the part: Vcc = DAC channel 3 x
+// Time is virtual: every port access takes one bus cycle (kBusCycleNs); a
+// read of DEh before the running period has ended also takes half the time
+// left of it (the program's poll loop is not simulated read by read, yet the
+// period ends between two of its reads, as on the board). At the part: Vcc = DAC channel 3 x
 // 100 mV while bit 5 is set; Vpp = channel 4 x 100 mV while a Vpp switch of
 // the category is closed. The part's data sheet (SimDatasheet) decides what
 // a programming pulse does and which rules are broken (SimRule); each broken
