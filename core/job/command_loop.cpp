@@ -86,7 +86,7 @@ void command_loop(Context& cx) {
   if (cx.rules().message_window) {
     const std::string size_line = "Memory size = " + ltohs(8, cx.job.mem_size);
     fe.fe_clear_screen();
-    fe.fe_msg(size_line, Tone::normal);
+    post(cx, size_line, Tone::normal);
     fe.fe_cursor_hide();
   }
   for (;;) {
