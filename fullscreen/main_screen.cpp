@@ -4,14 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/device/category_table.h"
 #include "core/device/pulse_width.h"
 #include "core/job/context.h"
+#include "core/job/console.h"
 #include "core/job/front_end.h"
 #include "core/job/program_exit.h"
 #include "core/job/questions.h"
 #include "core/job/sjis.h"
-#include "core/transfer/hex_text.h"
 #include "core/transfer/media_codes.h"
 #include "fullscreen/menu.h"
 #include "fullscreen/panel_names.h"
@@ -220,7 +219,9 @@ int screen_ask_command(Context& cx, ScreenUi& ui) {
     }
     if (key == key_return) {
       if (item < 0 || item >= static_cast<int>(kExecItems.size())) {
+        // Also on the console: the window goes with the program.
         cx.fe->fe_msg("System error (param_exec_mode_in)", Tone::alert);
+        if (cx.console != nullptr) cx.console->write("System error (param_exec_mode_in) \n");
         program_exit(1);
       }
       menu_close(ui, kExecMenu);

@@ -108,7 +108,8 @@ int run_terminal(StdioConsole& console, std::span<const char* const> args) {
   int status = 0;
   {
     TerminalSession session(STDIN_FILENO, STDOUT_FILENO,
-                            esc_timeout_setting(std::getenv("ROMW_ESC_TIMEOUT")));
+                            esc_timeout_setting(std::getenv("ROMW_ESC_TIMEOUT")),
+                            StdioConsole::locale_is_sjis());
     if (!session.active()) {
       std::fprintf(stderr,
                    "romwriter: standard input is no terminal (ROMW_KEYS=FILE runs the program "

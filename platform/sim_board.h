@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "core/board/board_port.h"
+#include "core/board/class_traits.h"
 #include "core/device/rom_category.h"
 #include "platform/sim_counters.h"
 #include "platform/sim_dac.h"
@@ -88,7 +89,8 @@ class SimBoard : public BoardPort {
   int32_t vpp_mv() const;
   bool program_lines() const;
   bool part_drives() const;
-  bool eeprom() const { return part_.alg() == 6 || part_.alg() == 7; }
+  // The page-writing classes: an EEPROM with its own write cycle.
+  bool eeprom() const { return class_traits(static_cast<ProgClass>(part_.alg())).page_write; }
   int32_t address() const { return part_.device_address(latch_[0], latch_[1], latch_[2]); }
   uint8_t bus_read(int port);
 

@@ -13,7 +13,9 @@ namespace rw {
 
 class TerminalDisplay {
  public:
-  explicit TerminalDisplay(int out_fd) : fd_(out_fd) {}
+  // `sjis_output`: see TerminalRenderer.
+  explicit TerminalDisplay(int out_fd, bool sjis_output = false)
+      : fd_(out_fd), renderer_(sjis_output) {}
 
   // Brings the terminal up to date with `vram` (nothing is written when
   // nothing changed).

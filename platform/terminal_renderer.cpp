@@ -1,5 +1,6 @@
 #include "platform/terminal_renderer.h"
 
+#include "core/job/sjis.h"
 #include "core/job/strf.h"
 
 namespace rw {
@@ -42,6 +43,26 @@ void TerminalRenderer::set_attr(uint8_t attr, std::string& out) {
   out += sgr;
 }
 
+const std::string& TerminalRenderer::encoded(const Glyph& g) {
+  if (!sjis_) return g.text;
+  auto it = sjis_cache_.find(g.text);
+  if (it != sjis_cache_.end()) return it->second;
+  std::string bytes = sjis(g.text);
+  if (g.width == 1 && (bytes.size() > 1 || (bytes == "?" && g.text != "?"))) {
+    // A one-column graphic with only a two-column Shift-JIS form, or none.
+    static const std::string_view horizontal[] = {"─", "═", "▁", "▂", "▃"};
+    static const std::string_view vertical[] = {"│", "▎", "▍", "▌", "▋", "▊", "▉"};
+    bytes = "+";
+    for (std::string_view h : horizontal)
+      if (g.text == h) bytes = "-";
+    for (std::string_view v : vertical)
+      if (g.text == v) bytes = "|";
+    if (g.text == "█" || g.text == "▄" || g.text == "▅" || g.text == "▆" || g.text == "▇")
+      bytes = "#";
+  }
+  return sjis_cache_.emplace(g.text, std::move(bytes)).first->second;
+}
+
 void TerminalRenderer::draw_row(int row, const Row& now, const Row* before, std::string& out) {
   for (int c = 0; c < TextVram::columns; ++c) {
     const Glyph& g = now[static_cast<std::size_t>(c)];
@@ -52,7 +73,7 @@ void TerminalRenderer::draw_row(int row, const Row& now, const Row* before, std:
     if (!changed) continue;
     move_to(c, row, out);
     set_attr(g.attr, out);
-    if (g.ambiguous) {
+    if (g.ambiguous && !sjis_) {
       // Blank both columns first, so that a terminal drawing the character
       // one column wide leaves no stale right half; then place it afresh.
       out += "  ";
@@ -62,7 +83,7 @@ void TerminalRenderer::draw_row(int row, const Row& now, const Row* before, std:
       cur_column_ = -1;
       continue;
     }
-    out += g.text;
+    out += encoded(g);
     cur_column_ += g.width;
     if (cur_column_ >= TextVram::columns) cur_column_ = -1;  // the pending wrap
   }

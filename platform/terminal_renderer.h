@@ -14,6 +14,7 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
 
 #include "platform/cell_glyphs.h"
 #include "platform/text_vram.h"
@@ -23,6 +24,13 @@ namespace rw {
 class TerminalRenderer {
  public:
   static constexpr int draw_rows = 24;
+
+  // `sjis_output`: the terminal takes Shift-JIS (its locale says so): texts
+  // go out as their Shift-JIS bytes - a kanji as the two bytes it was typed
+  // in, half-width katakana as one byte - and the frame and block graphics,
+  // whose Shift-JIS forms are two columns wide, as the ASCII "-", "|", "+"
+  // and "#".
+  explicit TerminalRenderer(bool sjis_output = false) : sjis_(sjis_output) {}
 
   // Appends to `out` what the terminal needs to show `vram`, given the
   // terminal's size. Smaller than 80 x 25, the terminal gets a message
@@ -42,6 +50,11 @@ class TerminalRenderer {
   void set_attr(uint8_t attr, std::string& out);
   void draw_row(int row, const Row& now, const Row* before, std::string& out);
 
+  // The bytes of a glyph for this terminal.
+  const std::string& encoded(const Glyph& g);
+
+  bool sjis_;
+  std::unordered_map<std::string, std::string> sjis_cache_;
   CellGlyphs glyphs_;
   std::array<Row, draw_rows> shown_{};
   std::array<std::array<Cell, TextVram::columns>, draw_rows> cells_{};

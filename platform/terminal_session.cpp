@@ -2,8 +2,10 @@
 
 namespace rw {
 
-TerminalSession::TerminalSession(int in_fd, int out_fd, int64_t esc_timeout_ms)
-    : raw_(in_fd, out_fd), display_(out_fd), keys_(in_fd, KeyDecoder(esc_timeout_ms)) {
+TerminalSession::TerminalSession(int in_fd, int out_fd, int64_t esc_timeout_ms, bool sjis_locale)
+    : raw_(in_fd, out_fd),
+      display_(out_fd, sjis_locale),
+      keys_(in_fd, KeyDecoder(esc_timeout_ms, !sjis_locale)) {
   keys_.on_wait([this] { present(); });
   keys_.on_suspend([this] { suspend(); });
 }

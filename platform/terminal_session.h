@@ -18,8 +18,11 @@ namespace rw {
 
 class TerminalSession {
  public:
+  // `sjis_locale`: the terminal sends and shows Shift-JIS (its bytes pass
+  // unchanged both ways); else UTF-8.
   TerminalSession(int in_fd, int out_fd,
-                  int64_t esc_timeout_ms = KeyDecoder::default_esc_timeout_ms);
+                  int64_t esc_timeout_ms = KeyDecoder::default_esc_timeout_ms,
+                  bool sjis_locale = false);
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 

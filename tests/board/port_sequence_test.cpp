@@ -235,7 +235,7 @@ TEST_F(PortSequence, PageWriteReadsMergesAndRewritesTheWholePage) {
   std::vector<int16_t> fill(64);
   for (int i = 0; i < 64; ++i) fill[static_cast<std::size_t>(i)] = static_cast<int16_t>(i);
   cx.job.one_address = 0x1200;
-  ASSERT_EQ(page_write(cx, fill.data(), 64), 0);
+  ASSERT_EQ(page_write(cx, cx.job.one_address, fill.data(), 64), 0);
   ASSERT_EQ(cx.job.one_address, 0x1240);
 
   std::vector<int16_t> units(12);
@@ -243,7 +243,7 @@ TEST_F(PortSequence, PageWriteReadsMergesAndRewritesTheWholePage) {
   units[3] = -1;  // a hole keeps the byte
   cx.job.one_address = 0x1234;
   trace.clear();
-  ASSERT_EQ(page_write(cx, units.data(), 12), 0);
+  ASSERT_EQ(page_write(cx, cx.job.one_address, units.data(), 12), 0);
   EXPECT_EQ(cx.job.one_address, 0x1240);
 
   // The page is read at 1200h-123Fh: the low address latch alone steps.

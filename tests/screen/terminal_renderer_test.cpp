@@ -209,3 +209,28 @@ TEST(RendererRandom, IncrementalFramesAlwaysShowTheScreen) {
 
 }  // namespace
 }  // namespace rw
+
+namespace rw {
+namespace {
+
+// A Shift-JIS terminal gets the text's own bytes; the one-column graphics,
+// whose Shift-JIS forms take two columns, become ASCII so that every row
+// keeps its 80 columns.
+TEST(SjisRenderer, TextAsItsOwnBytesGraphicsAsAscii) {
+  test::UiFixture f;
+  f.ui.scr.put_field(0, 2, 8, sjis("表ｱA"), 0xE1);
+  f.ui.scr.draw_frame(10, 2, 3, 3, 0x81);
+  f.ui.scr.yprt(20, 2, 0x87, 0xE1);  // a full block
+  TerminalRenderer r(true);
+  std::string out;
+  r.render(f.ui.scr.vram(), 80, 25, out);
+  EXPECT_NE(out.find(sjis("表ｱA")), std::string::npos);
+  EXPECT_NE(out.find("+-+"), std::string::npos);
+  EXPECT_NE(out.find("|"), std::string::npos);
+  EXPECT_NE(out.find("#"), std::string::npos);
+  for (std::string_view utf8 : {"表", "╭", "─", "│", "█"})
+    EXPECT_EQ(out.find(utf8), std::string::npos) << utf8;
+}
+
+}  // namespace
+}  // namespace rw
