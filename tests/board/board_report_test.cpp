@@ -9,6 +9,7 @@
 
 #include "core/board/board_port.h"
 #include "core/job/context.h"
+#include "platform/trace_port.h"
 #include "support/message_front_end.h"
 
 namespace rw {
@@ -70,6 +71,15 @@ TEST(BoardReport, AWarningAloneLeavesTheStatus) {
   EXPECT_EQ(board_report(s.cx), 0);
   EXPECT_EQ(s.cx.job.exit_code, 5);
   EXPECT_EQ(s.fe.toned.size(), 1u);
+}
+
+TEST(BoardReport, ATracePortPassesOnWhatTheBoardBehindItSaw) {
+  Operation s(Program::romwriter_tty);
+  TracePort trace(&s.port);
+  s.cx.port = &trace;
+  s.port.problems = {{"Simulated part: damaged", -1, 1, true}};
+  EXPECT_EQ(board_report(s.cx), -1);
+  EXPECT_EQ(s.fe.toned, (Notes{{"Simulated part: damaged, 1 time", Tone::alert}}));
 }
 
 TEST(BoardReport, TheFullScreenProgramFailsTheOperationToo) {

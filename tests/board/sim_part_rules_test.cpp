@@ -230,6 +230,16 @@ TEST_F(SimPartRules, ReadingTheWiredVppSocketsAndThe2716SettleAreWarningsOnly) {
   EXPECT_EQ(sim->contents()[0], 0xFF) << "the settle is not taken as a pulse";
 }
 
+TEST_F(SimPartRules, APulseInReadingModeOnAWiredVppSocketIsCountedAndDoesNotProgram) {
+  // The MBM27C4000 keeps its Vpp in reading mode, but Vcc is the reading 5 V.
+  use_row(22);
+  use_sim();
+  ASSERT_EQ(power_up_read(cx), 0);
+  EXPECT_EQ(program_once(0x80, 0x00), -1);
+  EXPECT_EQ(sim->contents()[0x80], 0xFF);
+  EXPECT_EQ(count(SimRule::program_voltage), 1u);
+}
+
 // --- EEPROMs ---------------------------------------------------------------
 
 TEST_F(SimPartRules, EepromUnlockNeeds55hAt2AAAh) {
