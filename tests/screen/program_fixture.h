@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,9 +43,15 @@ class ScreenWorkspace {
     std::filesystem::current_path(dir);
     ::unsetenv("ROM");
     ::unsetenv("VC");
+    if (const char* sim = std::getenv("ROMW_SIM")) old_sim_ = sim;
     ::setenv("ROMW_SIM", "image=SOCKET.BIN", 1);
   }
   ~ScreenWorkspace() {
+    if (old_sim_) {
+      ::setenv("ROMW_SIM", old_sim_->c_str(), 1);
+    } else {
+      ::unsetenv("ROMW_SIM");
+    }
     std::error_code ec;
     std::filesystem::current_path(old_, ec);
     std::filesystem::remove_all(dir, ec);
@@ -71,6 +78,7 @@ class ScreenWorkspace {
 
  private:
   std::filesystem::path old_;
+  std::optional<std::string> old_sim_;
 };
 
 // One run of the program: start-up, command loop, exit.
