@@ -37,7 +37,7 @@ int rom_write_byte(Context& cx, int32_t address, int /*value: in d0 or d1*/) {
   int result;
   if (class_traits(setup.alg).page_write) {
     const int16_t units[2] = {job.d0, job.d1};
-    result = page_write(cx, units, 1 + setup.width);
+    result = page_write(cx, job.one_address, units, 1 + setup.width);
   } else {
     result = power_up_write(cx);
     if (result == 0) result = rom_write1(cx);

@@ -41,14 +41,21 @@ int run_with(KeySource& keys, Console& console, InterruptSource& interrupt,
              const std::function<void(ScreenUi&)>& finish = {}) {
   rw::Context cx(Program::romwriter);
   cx.interrupt = &interrupt;
+  cx.console = &console;
+  // Chosen before the screen is taken over, so that a refusal is read on a
+  // plain terminal; it ends the program before anything is powered.
+  std::unique_ptr<BoardPort> board;
+  try {
+    board = make_default_board(cx);
+  } catch (const ProgramExit& e) {
+    return e.status;
+  }
   SystemClock clock;
   ScreenUi ui(keys, &console);
   attach(ui);
   ScreenFrontEnd fe(cx, ui);
-  cx.console = &console;
   cx.clock = &clock;
   cx.fe = &fe;
-  const auto board = make_default_board(cx);
   cx.port = board.get();
   int status = 0;
   try {

@@ -1,25 +1,56 @@
 #include "platform/default_board.h"
 
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "core/job/console.h"
 #include "core/job/context.h"
+#include "core/job/program_exit.h"
 #include "platform/sim_board.h"
 
 namespace rw {
 
-std::unique_ptr<BoardPort> make_default_board(const Context& cx) {
+namespace {
+
+[[noreturn]] void refuse(const Context& cx, const std::string& text) {
+  if (cx.console != nullptr) cx.console->write_error(text + "\n");
+  program_exit(1);
+}
+
+}  // namespace
+
+std::unique_ptr<BoardPort> make_board(const Context& cx, const BoardChoice& choice) {
+  const std::string_view kind = choice.board != nullptr ? choice.board : "";
+  if (kind == "ioport") {
+    std::string reason;
+    auto board = IoPortBoard::open(choice.request, reason);
+    if (!board) {
+      refuse(cx, std::string(kBoardEnvironment) +
+                     "=ioport: no access to the board's I/O ports D0h-DEh (" + reason +
+                     "): run the program as root or give it the capability CAP_SYS_RAWIO");
+    }
+    return board;
+  }
+  if (!kind.empty() && kind != "sim") {
+    refuse(cx, std::string(kBoardEnvironment) + "=" + std::string(kind) +
+                   ": unknown board (\"sim\" the simulated board, \"ioport\" the real one)");
+  }
   SimSettings settings;
-  if (const char* text = std::getenv(kSimEnvironment)) {
-    for (const std::string& bad : parse_sim_settings(text, settings)) {
+  if (choice.sim != nullptr) {
+    for (const std::string& bad : parse_sim_settings(choice.sim, settings)) {
       if (cx.console != nullptr) {
-        cx.console->write(std::string(kSimEnvironment) + ": setting ignored: " + bad + "\n");
+        cx.console->write_error(std::string(kSimEnvironment) + ": setting ignored: " + bad + "\n");
       }
     }
   }
   auto board = std::make_unique<SimBoard>(&cx.device.setup, std::move(settings));
   board->report_to(cx.console);
   return board;
+}
+
+std::unique_ptr<BoardPort> make_default_board(const Context& cx) {
+  return make_board(cx, {std::getenv(kBoardEnvironment), std::getenv(kSimEnvironment)});
 }
 
 }  // namespace rw

@@ -26,8 +26,8 @@ void SimBoard::save_image() {
   } else {
     ++counters_.image_errors;
     if (console_ != nullptr && counters_.image_errors == 1) {  // once per run
-      console_->write(std::string(kSimEnvironment) + ": cannot write the image file " +
-                      settings_.image + "\n");
+      console_->write_error(std::string(kSimEnvironment) + ": cannot write the image file " +
+                            settings_.image + "\n");
     }
   }
 }
@@ -44,10 +44,11 @@ void SimBoard::out(uint8_t port, uint8_t value) {
       if (control_ & kCtlBus) {
         ppi_.write(i, value);
         if (i == 2) dac_.lines(ppi_.port_c_low_driven());
-      } else {
-        latch_[static_cast<std::size_t>(i)] = value;
+        return;  // the data a pulse or a write takes is the data when it starts
       }
-      lines_changed();  // the data, an EEPROM's WE pin or a PGM pin in the latches
+      latch_[static_cast<std::size_t>(i)] = value;
+      // A PGM pin (class 2) or an EEPROM's WE pin in this latch byte.
+      if (i == category_.pgm_byte && (part_.alg() == 2 || eeprom())) lines_changed();
       return;
     }
     case kPpiControl:
@@ -247,8 +248,9 @@ void SimBoard::eeprom_time() {
   eeprom_.advance(part_, now_ns_);
   counters_.eeprom_bytes = eeprom_.bytes_written();
   counters_.eeprom_cycles = eeprom_.write_cycles();
-  for (; partial_seen_ < eeprom_.partial_sectors(); ++partial_seen_)
-    note(SimRule::sector_partial, -1);
+  for (; partial_seen_ < eeprom_.partial_sectors(); ++partial_seen_) {
+    note(SimRule::sector_partial, eeprom_.last_partial_sector());
+  }
 }
 
 void SimBoard::period(int64_t length) {

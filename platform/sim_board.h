@@ -12,9 +12,10 @@
 //   DEh          timer (SimTimer): a code with the start bit going 0 -> 1
 //                starts a period; bit 0 of a read is the done bit
 //
-// Time is virtual: every port access takes one bus cycle (kBusCycleNs), and a
-// read of DEh before the running period has ended waits for its end (the poll
-// loop is not simulated read by read). At the part: Vcc = DAC channel 3 x
+// Time is virtual: every port access takes one bus cycle (kBusCycleNs); a
+// read of DEh before the running period has ended also takes half the time
+// left of it (the program's poll loop is not simulated read by read, yet the
+// period ends between two of its reads, as on the board). At the part: Vcc = DAC channel 3 x
 // 100 mV while bit 5 is set; Vpp = channel 4 x 100 mV while a Vpp switch of
 // the category is closed. The part's data sheet (SimDatasheet) decides what
 // a programming pulse does and which rules are broken (SimRule); each broken
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "core/board/board_port.h"
+#include "core/board/class_traits.h"
 #include "core/device/rom_category.h"
 #include "platform/sim_counters.h"
 #include "platform/sim_dac.h"
@@ -87,7 +89,8 @@ class SimBoard : public BoardPort {
   int32_t vpp_mv() const;
   bool program_lines() const;
   bool part_drives() const;
-  bool eeprom() const { return part_.alg() == 6 || part_.alg() == 7; }
+  // The page-writing classes: an EEPROM with its own write cycle.
+  bool eeprom() const { return class_traits(static_cast<ProgClass>(part_.alg())).page_write; }
   int32_t address() const { return part_.device_address(latch_[0], latch_[1], latch_[2]); }
   uint8_t bus_read(int port);
 

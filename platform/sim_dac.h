@@ -7,14 +7,17 @@
 #include <array>
 #include <cstdint>
 
+#include "core/board/board_ports.h"
+
 namespace rw {
 
 class SimDac {
  public:
   void lines(uint8_t port_c) {
-    const bool clock = (port_c & 0x08) != 0;
+    const bool clock = (port_c & kDacClock) != 0;
     if (clock && !clock_) {
-      shift_ = static_cast<uint16_t>(((shift_ << 1) | ((port_c >> 2) & 1)) & 0x0FFF);
+      const int data = (port_c & kDacData) != 0 ? 1 : 0;
+      shift_ = static_cast<uint16_t>(((shift_ << 1) | data) & 0x0FFF);
       ++bits_;
     }
     clock_ = clock;

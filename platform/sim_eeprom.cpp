@@ -71,7 +71,10 @@ void SimEeprom::commit(SimPart& part) {
     return;
   }
   const bool sector = part.sheet().sector != 0;
-  if (sector && cycle_loaded_ != ~uint64_t{0}) ++partial_sectors_;
+  if (sector && cycle_loaded_ != ~uint64_t{0}) {
+    ++partial_sectors_;
+    partial_sector_ = cycle_page_;
+  }
   for (int i = 0; i < 64; ++i) {
     const bool loaded = (cycle_loaded_ & (uint64_t{1} << i)) != 0;
     if (loaded || sector) {

@@ -48,6 +48,7 @@ class SimEeprom {
   uint64_t write_cycles() const { return write_cycles_; }
   // Sector writes that wrote bytes nobody loaded (as FFh).
   uint64_t partial_sectors() const { return partial_sectors_; }
+  int32_t last_partial_sector() const { return partial_sector_; }
 
   static constexpr int64_t kByteLoadNs = 100'000;
 
@@ -74,6 +75,7 @@ class SimEeprom {
   uint64_t bytes_written_ = 0;
   uint64_t write_cycles_ = 0;
   uint64_t partial_sectors_ = 0;
+  int32_t partial_sector_ = -1;
 };
 
 }  // namespace rw

@@ -7,16 +7,18 @@
 #include <array>
 #include <cstdint>
 
+#include "core/board/board_ports.h"
+
 namespace rw {
 
 class SimPpi {
  public:
   void control(uint8_t word) {
-    if (word & 0x80) {
-      a_in_ = (word & 0x10) != 0;
-      c_high_in_ = (word & 0x08) != 0;
-      b_in_ = (word & 0x02) != 0;
-      c_low_in_ = (word & 0x01) != 0;
+    if (word & kPpiModeSet) {
+      a_in_ = (word & kPpiAIn) != 0;
+      c_high_in_ = (word & kPpiCHighIn) != 0;
+      b_in_ = (word & kPpiBIn) != 0;
+      c_low_in_ = (word & kPpiCLowIn) != 0;
       latch_ = {0, 0, 0};
     } else {
       const uint8_t bit = static_cast<uint8_t>(1u << ((word >> 1) & 7));

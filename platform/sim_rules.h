@@ -27,7 +27,7 @@ enum class SimRule : int {
   eeprom_read_busy,      // a read during the EEPROM's write cycle (status bits, not data)
   eeprom_power_off,      // power removed during the write cycle: the new bytes are undefined
   sector_partial,        // a 29C sector written with bytes not loaded: they became FFh
-  // Warnings: the specified sequences themselves do these.
+  // Warnings: the board's own power-up and reading sequences do these.
   vpp_on_read_wired,     // a read with Vpp on a socket that has no Vpp switch
   program_state_settle,  // the 2716 in its program state while the supplies settle
   count

@@ -28,9 +28,10 @@ int main(int argc, char** argv) {
   cx.clock = &clock;
   cx.fe = &fe;
   cx.interrupt = &signals;
-  const auto board = rw::make_default_board(cx);
-  cx.port = board.get();
   try {
+    // A board that cannot be used ends the program here, before anything is powered.
+    const auto board = rw::make_default_board(cx);
+    cx.port = board.get();
     return rw::run_program(cx, args);
   } catch (const rw::ProgramExit& e) {
     return e.status;

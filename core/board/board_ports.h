@@ -15,10 +15,22 @@ inline constexpr uint8_t kPowerLatch = 0xDA;
 inline constexpr uint8_t kStrobePort3 = 0xDC;  // fourth strobe port; no category uses it
 inline constexpr uint8_t kTimerPort = 0xDE;
 
+// 8255 mode word: bit 7 set selects a mode; each bit below makes its port
+// (or half of port C) an input. The board code and the simulated PPI share
+// these names.
+inline constexpr uint8_t kPpiModeSet = 0x80;
+inline constexpr uint8_t kPpiAIn = 0x10;
+inline constexpr uint8_t kPpiCHighIn = 0x08;
+inline constexpr uint8_t kPpiBIn = 0x02;
+inline constexpr uint8_t kPpiCLowIn = 0x01;
+
 // 8255 modes.
-inline constexpr uint8_t kPpiAllOut = 0x80;   // every port output
-inline constexpr uint8_t kPpiDriveData = 0x88;  // A, B, C low output; C high input
-inline constexpr uint8_t kPpiReadData = 0x9A;   // A, B, C high input; C low output
+inline constexpr uint8_t kPpiAllOut = kPpiModeSet;  // 80h: every port output
+// 88h: A, B, C low output; C high input.
+inline constexpr uint8_t kPpiDriveData = kPpiModeSet | kPpiCHighIn;
+// 9Ah: A, B, C high input; C low output.
+inline constexpr uint8_t kPpiReadData = kPpiModeSet | kPpiAIn | kPpiCHighIn | kPpiBIn;
+static_assert(kPpiDriveData == 0x88 && kPpiReadData == 0x9A);
 
 // Control latch bits.
 inline constexpr uint8_t kCtlBus = 0x80;  // 1: D0h/D2h/D4h reach the PPI

@@ -26,12 +26,11 @@ int board_report(Context& cx) {
   if (cx.port == nullptr) return 0;
   bool failed = false;
   for (const BoardProblem& p : cx.port->take_problems()) {
-    if (cx.fe != nullptr)
-      cx.fe->fe_note(board_problem_line(p), p.fails ? Tone::alert : Tone::normal);
+    cx.fe->fe_note(board_problem_line(p), p.fails ? Tone::alert : Tone::normal);
     failed = failed || p.fails;
   }
   if (!failed) return 0;
-  if (cx.tty()) cx.job.exit_code = 0;
+  if (cx.rules().exit_status) cx.job.exit_code = 0;
   return -1;
 }
 

@@ -79,8 +79,7 @@ int eep_byte_cycle(Context& cx, int32_t address, uint8_t byte) {
   return timer;
 }
 
-int page_write(Context& cx, const int16_t* units, int count) {
-  int32_t& one_address = cx.job.one_address;
+int page_write(Context& cx, int32_t& one_address, const int16_t* units, int count) {
   addr_set(cx, one_address);
   addr_out(cx);
 
@@ -99,11 +98,10 @@ int page_write(Context& cx, const int16_t* units, int count) {
   for (int i = 0; i < count && position < 64; ++i, ++position) {
     if (units[i] >= 0) page[static_cast<std::size_t>(position)] = low_byte(units[i]);
   }
-  return page_program(cx, page.data());
+  return page_program(cx, one_address, page.data());
 }
 
-int page_program(Context& cx, const uint8_t* page) {
-  int32_t& one_address = cx.job.one_address;
+int page_program(Context& cx, int32_t& one_address, const uint8_t* page) {
   timer_code_set(cx, low_byte(cx.device.setup.pulse_code));
   one_address &= ~0x3F;
 

@@ -17,18 +17,19 @@ int pulse_eeprom(Context& cx, int16_t& b0, int16_t& b1, int16_t n);
 // One write-enable-controlled bus write of `byte` at device address `address`.
 int eep_byte_cycle(Context& cx, int32_t address, uint8_t byte);
 
-// Writes count (1-64) units into the page that holds one_address, from
-// one_address on: a unit 0-255 replaces the byte, -1 keeps what the device
-// holds. The caller keeps (one_address AND 3Fh) + count <= 64. The whole page
-// is read, merged and rewritten after the unlock; one_address is left at the
-// start of the next page. Returns 0, or -1 when the board timer does not
-// answer. There is no read-back check: the verify pass finds bad bytes.
-int page_write(Context& cx, const int16_t* units, int count);
+// Writes count (1-64) units into the page that holds device address
+// `address` (the callers pass the job's one_address), from there on: a unit
+// 0-255 replaces the byte, -1 keeps what the device holds. The caller keeps
+// (address AND 3Fh) + count <= 64. The whole page is read, merged and
+// rewritten after the unlock; address is left at the start of the next
+// page. Returns 0, or -1 when the board timer does not answer. There is no
+// read-back check: the verify pass finds bad bytes.
+int page_write(Context& cx, int32_t& address, const int16_t* units, int count);
 
 // The second half of page_write for a page whose 64 bytes are all known:
-// unlock, load the bytes into the page that holds one_address, wait one
-// period of pulse_code for the write cycle. Leaves one_address at the start
-// of the next page. Returns 0, or -1 when the board timer does not answer.
-int page_program(Context& cx, const uint8_t* page);
+// unlock, load the bytes into the page that holds `address`, wait one
+// period of pulse_code for the write cycle. Leaves address at the start of
+// the next page. Returns 0, or -1 when the board timer does not answer.
+int page_program(Context& cx, int32_t& address, const uint8_t* page);
 
 }  // namespace rw

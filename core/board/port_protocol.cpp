@@ -47,16 +47,16 @@ int addr_out(Context& cx) {
   return 0;
 }
 
-int data_out(Context& cx) {
+int data_out(Context& cx, int16_t d0, int16_t d1) {
   BoardState& b = cx.board;
   BoardPort& p = *cx.port;
   b.control |= kCtlBus;
   control_out(cx);
   p.out(kPpiControl, kPpiDriveData);
   control_out(cx);
-  p.out(kPortA, low_byte(cx.job.d0));
+  p.out(kPortA, low_byte(d0));
   control_out(cx);
-  p.out(kPortB, low_byte(cx.job.d1));
+  p.out(kPortB, low_byte(d1));
   return 0;
 }
 

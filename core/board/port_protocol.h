@@ -12,8 +12,8 @@ struct Context;
 int addr_set(Context& cx, int32_t address);
 // Writes address bytes 0-2 to the latches.
 int addr_out(Context& cx);
-// Drives d0 and d1 on the device data bus.
-int data_out(Context& cx);
+// Drives d0 (D0-D7) and d1 (D8-D15) on the device data bus.
+int data_out(Context& cx, int16_t d0, int16_t d1);
 // Clears the control and power latches.
 int board_off(Context& cx);
 

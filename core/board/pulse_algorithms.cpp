@@ -19,7 +19,7 @@ int pulse_class0(Context& cx, int16_t& b0, int16_t& b1, int16_t n) {
   arm(cx);
   clear(cx, kCtlOe); set(cx, kCtlCe); d8(cx, 2);
   set(cx, kCtlBus); d8(cx); mode(cx, kPpiDriveData); d8(cx);
-  data_out(cx);
+  data_out(cx, cx.job.d0, cx.job.d1);
   d8(cx);
   clear(cx, kCtlCe); d8(cx);
   timer_run_n(cx, n);
@@ -38,7 +38,7 @@ int pulse_class1(Context& cx, int16_t& b0, int16_t& b1, int16_t n) {
   cx.board.power |= kPwrVppOe;
   cx.port->out(kPowerLatch, cx.board.power);
   set(cx, kCtlBus); d8(cx); mode(cx, kPpiDriveData); d8(cx);
-  data_out(cx);
+  data_out(cx, cx.job.d0, cx.job.d1);
   d8(cx, 2);
   arm(cx);
   set(cx, kCtlCe); d8(cx);
@@ -60,7 +60,7 @@ int pulse_class2(Context& cx, int16_t& b0, int16_t& b1, int16_t n) {
   Strobe stb(cx);
   clear(cx, kCtlOe); set(cx, kCtlCe); d8(cx, 2);
   set(cx, kCtlBus); d8(cx); mode(cx, kPpiDriveData); d8(cx);
-  data_out(cx);
+  data_out(cx, cx.job.d0, cx.job.d1);
   d8(cx, 2);
   clear(cx, kCtlBus); d8(cx);
   stb.low();
@@ -79,7 +79,7 @@ int pulse_class3(Context& cx, int16_t& b0, int16_t& b1, int16_t n) {
   arm(cx);
   clear(cx, kCtlCe | kCtlOe); d8(cx);
   set(cx, kCtlBus); d8(cx); mode(cx, kPpiDriveData); d8(cx);
-  data_out(cx);
+  data_out(cx, cx.job.d0, cx.job.d1);
   d8(cx, 2);
   set(cx, kCtlCe); d8(cx);
   timer_run_n(cx, n);
@@ -97,7 +97,7 @@ int pulse_class4(Context& cx, int16_t& b0, int16_t& b1, int16_t n) {
   arm(cx);
   clear(cx, kCtlCe | kCtlOe); d8(cx);
   set(cx, kCtlBus); d8(cx); mode(cx, kPpiDriveData); d8(cx);
-  data_out(cx);
+  data_out(cx, cx.job.d0, cx.job.d1);
   d8(cx);
   set(cx, kCtlOe); d8(cx);
   clear(cx, kCtlOe); d8(cx, 2);

@@ -29,10 +29,9 @@ struct Context {
   Context(const Context&) = delete;
   Context& operator=(const Context&) = delete;
 
-  // The rules of the running program (program_rules.h).
+  // The rules of the running program (program_rules.h): core code asks
+  // these, never which program runs.
   const ProgramRules& rules() const { return program_rules(program); }
-  // Prefer rules(): it names the rule.
-  bool tty() const { return program == Program::romwriter_tty; }
 
   Program program;
   JobParams job;

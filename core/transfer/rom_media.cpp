@@ -116,14 +116,14 @@ int page_flush(Context& cx, TransferState& ts) {
   cx.job.one_address = ts.page_base + ts.page_lo;
   const int count = ts.page_hi - ts.page_lo + 1;
   ts.page_base = -1;
-  if (count < 64) return page_write(cx, ts.page_units.data() + ts.page_lo, count);
+  if (count < 64) return page_write(cx, cx.job.one_address, ts.page_units.data() + ts.page_lo, count);
   // A whole page of data needs none of the part's old bytes.
   std::array<uint8_t, 64> page{};
   for (std::size_t i = 0; i < page.size(); ++i) {
-    if (ts.page_units[i] < 0) return page_write(cx, ts.page_units.data(), 64);
+    if (ts.page_units[i] < 0) return page_write(cx, cx.job.one_address, ts.page_units.data(), 64);
     page[i] = static_cast<uint8_t>(ts.page_units[i] & 0xFF);
   }
-  return page_program(cx, page.data());
+  return page_program(cx, cx.job.one_address, page.data());
 }
 
 void page_flush_on_stop(Context& cx) {

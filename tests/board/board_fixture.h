@@ -67,7 +67,7 @@ class BoardTest : public ::testing::Test {
         int16_t units[64];
         for (int32_t i = a; i < end; ++i) units[i - a] = pattern(i, 0);
         cx.job.one_address = a;
-        if (page_write(cx, units, end - a) != 0) return false;
+        if (page_write(cx, cx.job.one_address, units, end - a) != 0) return false;
         a = end;
       }
       return true;

@@ -30,7 +30,9 @@ class BundledDevice : public test::BoardTest {
     ASSERT_EQ(romdef_find(cx, name), 1) << name;
     ASSERT_EQ(algorithm_select(cx, 1), 0) << name;
   }
-  static int16_t pattern(int32_t a, int lane) { return static_cast<int16_t>((a * 13 + lane * 0x5B) & 0xFF); }
+  static int16_t pattern(int32_t a, int lane) {
+    return static_cast<int16_t>((a * 13 + lane * 0x5B) & 0xFF);
+  }
 
   test::TempDir temp;
   test::ScriptConsole console;

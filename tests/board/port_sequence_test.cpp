@@ -108,7 +108,8 @@ TEST_F(PortSequence, PowerUpSequencesWriteForWrite) {
   append(want, dac_word(0, 0, 4, cx.device.setup.vpp_code));
   append(want, dac_word(0, 0, 5, cx.device.setup.vpp_code));
   append(want, timer_wait_trace(0x5A));
-  append(want, {out_op(kControlLatch, 0x00), out_op(kPpiControl, 0x80), out_op(kControlLatch, 0x00)});
+  append(want,
+         {out_op(kControlLatch, 0x00), out_op(kPpiControl, 0x80), out_op(kControlLatch, 0x00)});
   append(want, address0);
   want.push_back(out_op(kPowerLatch, 0x29));
   want.push_back(out_op(kTimerPort, 0x58));
@@ -124,7 +125,8 @@ TEST_F(PortSequence, PowerUpSequencesWriteForWrite) {
   append(want, dac_word(0, 0, 5, cx.device.setup.vpp_code));
   want.push_back(out_op(kPowerLatch, 0x20));
   append(want, timer_wait_trace(0x5A));
-  append(want, {out_op(kControlLatch, 0x00), out_op(kPpiControl, 0x80), out_op(kControlLatch, 0x00)});
+  append(want,
+         {out_op(kControlLatch, 0x00), out_op(kPpiControl, 0x80), out_op(kControlLatch, 0x00)});
   append(want, address0);
   want.push_back(out_op(kPowerLatch, 0x21));
   want.push_back(out_op(kTimerPort, 0x54));
@@ -169,8 +171,9 @@ TEST_F(PortSequence, Class7UnlockAddressesCopyA14IntoA15) {
   addr_set(cx, 0x5555);
   EXPECT_EQ(cx.board.addr[1], 0xD5);
   addr_out(cx);
-  const Trace want{out_op(kControlLatch, 0x00), out_op(kPortA, 0x55), out_op(kControlLatch, 0x00),
-                   out_op(kPortB, 0xD5),        out_op(kControlLatch, 0x00), out_op(kPortC, 0x00),
+  const Trace want{out_op(kControlLatch, 0x00), out_op(kPortA, 0x55),
+                   out_op(kControlLatch, 0x00), out_op(kPortB, 0xD5),
+                   out_op(kControlLatch, 0x00), out_op(kPortC, 0x00),
                    out_op(kControlLatch, 0x00)};
   EXPECT_EQ(trace.log, want) << trace.dump();
   addr_set(cx, 0x2AAA);
@@ -208,22 +211,18 @@ TEST_F(PortSequence, Class2PulseOnTheAddressLatchStrobe) {
   int16_t b1 = 0;
   ASSERT_EQ(pulse_class2(cx, b0, b1, 1), 0);
 
-  Trace want{out_op(kTimerPort, 0x34),
-             out_op(kControlLatch, 0x10), out_op(kControlLatch, 0x10),
+  Trace want{out_op(kTimerPort, 0x34), out_op(kControlLatch, 0x10), out_op(kControlLatch, 0x10),
              out_op(kControlLatch, 0x90), out_op(kPpiControl, 0x88), out_op(kControlLatch, 0x90),
              // data_out
              out_op(kControlLatch, 0x90), out_op(kPpiControl, 0x88), out_op(kControlLatch, 0x90),
              out_op(kPortA, 0x5A), out_op(kControlLatch, 0x90), out_op(kPortB, 0xFF),
-             out_op(kControlLatch, 0x90), out_op(kControlLatch, 0x90),
-             out_op(kControlLatch, 0x10),
+             out_op(kControlLatch, 0x90), out_op(kControlLatch, 0x90), out_op(kControlLatch, 0x10),
              out_op(kPortB, 0x81)};  // strobe low
   append(want, period_start(0x34));
   append(want, {out_op(kPortB, 0xC1),  // strobe high
-                out_op(kControlLatch, 0x10),
-                out_op(kControlLatch, 0x90), out_op(kPpiControl, 0x9A), out_op(kControlLatch, 0x90),
-                out_op(kControlLatch, 0xB0),
-                in_op(kPortA, 0xFF), in_op(kPortB, 0xFF),
-                out_op(kControlLatch, 0x90)});
+                out_op(kControlLatch, 0x10), out_op(kControlLatch, 0x90), out_op(kPpiControl, 0x9A),
+                out_op(kControlLatch, 0x90), out_op(kControlLatch, 0xB0), in_op(kPortA, 0xFF),
+                in_op(kPortB, 0xFF), out_op(kControlLatch, 0x90)});
   EXPECT_EQ(trace.log, want) << trace.dump();
   EXPECT_EQ(cx.board.addr[1], 0xC1) << "the copy ends with the strobe bit set";
 }
@@ -236,7 +235,7 @@ TEST_F(PortSequence, PageWriteReadsMergesAndRewritesTheWholePage) {
   std::vector<int16_t> fill(64);
   for (int i = 0; i < 64; ++i) fill[static_cast<std::size_t>(i)] = static_cast<int16_t>(i);
   cx.job.one_address = 0x1200;
-  ASSERT_EQ(page_write(cx, fill.data(), 64), 0);
+  ASSERT_EQ(page_write(cx, cx.job.one_address, fill.data(), 64), 0);
   ASSERT_EQ(cx.job.one_address, 0x1240);
 
   std::vector<int16_t> units(12);
@@ -244,7 +243,7 @@ TEST_F(PortSequence, PageWriteReadsMergesAndRewritesTheWholePage) {
   units[3] = -1;  // a hole keeps the byte
   cx.job.one_address = 0x1234;
   trace.clear();
-  ASSERT_EQ(page_write(cx, units.data(), 12), 0);
+  ASSERT_EQ(page_write(cx, cx.job.one_address, units.data(), 12), 0);
   EXPECT_EQ(cx.job.one_address, 0x1240);
 
   // The page is read at 1200h-123Fh: the low address latch alone steps.
@@ -301,10 +300,10 @@ TEST_F(PortSequence, ChipEraseSendsTheSixCycles) {
                                               {0xD555, 0xAA}, {0x6AAA, 0x55}, {0xD555, 0x10}};
   EXPECT_EQ(cycles, want);
   // Two 1 s waits before, one after; two periods of the pulse code; board off.
-  EXPECT_EQ(trace.outs_to(kTimerPort),
-            (std::vector<uint8_t>{0x64, 0x65, 0x64, 0x65, 0x14, 0x15, 0x14, 0x15, 0x14, 0x15,
-                                  0x14, 0x15, 0x14, 0x15, 0x14, 0x15, 0x64, 0x65, 0x34, 0x35,
-                                  0x34, 0x34, 0x35}));
+  EXPECT_EQ(
+      trace.outs_to(kTimerPort),
+      (std::vector<uint8_t>{0x64, 0x65, 0x64, 0x65, 0x14, 0x15, 0x14, 0x15, 0x14, 0x15, 0x14, 0x15,
+                            0x14, 0x15, 0x14, 0x15, 0x64, 0x65, 0x34, 0x35, 0x34, 0x34, 0x35}));
   const Trace tail(trace.log.end() - 5, trace.log.end());
   EXPECT_EQ(tail, (Trace{out_op(kControlLatch, 0x00), out_op(kPowerLatch, 0x00),
                          out_op(kControlLatch, 0x80), out_op(kPpiControl, 0x9A),

@@ -18,7 +18,9 @@ namespace {
 
 class SimBoardTest : public test::BoardTest {
  protected:
-  static int16_t pattern(int32_t a, int lane) { return static_cast<int16_t>((a * 7 + lane * 0x35) & 0xFF); }
+  static int16_t pattern(int32_t a, int lane) {
+    return static_cast<int16_t>((a * 7 + lane * 0x35) & 0xFF);
+  }
 
   // Writes the pattern at device addresses [from, to).
   void write_pattern(int32_t from, int32_t to) {
@@ -109,7 +111,7 @@ TEST_F(SimBoardTest, StuckCellMakesRomWrite1Report) {
   cx.job.d1 = -1;
   EXPECT_EQ(rom_write1(cx), -1);
   EXPECT_EQ(fe.texts(), (std::vector<std::string>{"Can't writed \n", "ad = 105 d0 = ff  d1 = ff \n",
-                                                   "        dr0 = 0 dr1 = ff \n"}));
+                                                  "        dr0 = 0 dr1 = ff \n"}));
   EXPECT_EQ(sim->counters().violations(), 0u);
 }
 
@@ -137,7 +139,8 @@ TEST_F(SimBoardTest, ChipEraseDoesNotEraseAUvPart) {
     // Only the EEPROM command cycles may have programmed more bits.
     EXPECT_EQ(board.contents()[i] & before[i], board.contents()[i]) << i;
   }
-  for (int32_t a = 0x100; a < 0x140; ++a) EXPECT_EQ(board.contents()[static_cast<std::size_t>(a)], pattern(a, 0));
+  for (int32_t a = 0x100; a < 0x140; ++a)
+    EXPECT_EQ(board.contents()[static_cast<std::size_t>(a)], pattern(a, 0));
 }
 
 TEST_F(SimBoardTest, EepromIgnoresAWriteWithoutTheUnlock) {

@@ -77,7 +77,8 @@ TEST_F(SimImage, SettingsComeFromTheEnvironment) {
     write_word(0x10, 0x5A, -1);
   }
   ::unsetenv(kSimEnvironment);
-  EXPECT_EQ(console.out, "ROMW_SIM: setting ignored: bogus\n");
+  EXPECT_EQ(console.err, "ROMW_SIM: setting ignored: bogus\n");
+  EXPECT_EQ(console.out, "") << "standard output keeps the specified texts";
   const std::vector<uint8_t> image = file_bytes("part.bin");
   ASSERT_EQ(image.size(), 0x2000u);
   EXPECT_EQ(image[0x10], 0x5A) << "erased, then written";
@@ -95,7 +96,7 @@ TEST_F(SimImage, AnImageThatCannotBeWrittenIsReported) {
   cx.port = board.get();
   write_word(0x10, 0x5A, -1);
   write_word(0x11, 0x5A, -1);
-  EXPECT_EQ(console.out, "ROMW_SIM: cannot write the image file no/such/dir/part.bin\n");
+  EXPECT_EQ(console.err, "ROMW_SIM: cannot write the image file no/such/dir/part.bin\n");
   EXPECT_EQ(static_cast<SimBoard&>(*board).counters().image_errors, 2u);
 }
 

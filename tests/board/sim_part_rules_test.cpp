@@ -275,7 +275,7 @@ TEST_F(SimPartRules, PowerOffInTheWriteCycleLeavesTheNewBytesUndefined) {
   std::vector<int16_t> units(64, 0x00);
   cx.job.one_address = 0x400;
   cx.device.setup.pulse_code = 0x04;  // 1 us instead of the write cycle
-  ASSERT_EQ(page_write(cx, units.data(), 64), 0);
+  ASSERT_EQ(page_write(cx, cx.job.one_address, units.data(), 64), 0);
   board_off(cx);
   EXPECT_EQ(count(SimRule::eeprom_power_off), 1u);
   int zeros = 0;

@@ -11,25 +11,20 @@
 #include <fstream>
 #include <string>
 
+#include "support/temp_dir.h"
 #include "ui_fixture.h"
 
 namespace rw::test {
 
 struct BrowserFixture : UiFixture {
-  std::filesystem::path old_cwd = std::filesystem::current_path();
-  std::string root;
+  TempDir tmp;  // the current directory while the test runs
+  std::string root = tmp.path().string();
 
-  BrowserFixture() {
-    std::string pattern = "/tmp/rwfb.XXXXXX";
-    root = ::mkdtemp(pattern.data());
-    ::chmod(root.c_str(), 0755);
-    std::filesystem::current_path(root);
-  }
+  BrowserFixture() { ::chmod(root.c_str(), 0755); }
   ~BrowserFixture() {
-    std::filesystem::current_path(old_cwd);
+    // A directory the test made unreadable must be removable again.
     std::error_code ec;
     std::filesystem::permissions(root + "/LOCKED", std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(root, ec);
   }
 
   // Creates a file (and its directories) below the tree with `size` bytes.

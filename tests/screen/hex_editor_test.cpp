@@ -34,13 +34,19 @@ struct HexEditorTest : test::EditorFixture {
   // Runs the editor on the part `name` with the keys after the target menu;
   // the script must end the editor.
   int on_part(const std::string& name, std::string_view keys_after,
-              std::vector<std::string> sim = {}) {
+              std::vector<std::string> sim = {}, bool failing_cell = false) {
     workspace();
     sim_board(std::move(sim));
     device_answer(name);
     type("{enter}");
     type(keys_after);
-    return hex_editor(cx, ui);
+    const int r = hex_editor(cx, ui);
+    // No rule of the part may be broken (the specified sequences' warnings
+    // aside), except that a cell that never takes its byte ends with an
+    // over-programming pulse of all the tries, longer than the part allows.
+    const SimCounters& n = board->counters();
+    EXPECT_EQ(n.violations() - (failing_cell ? n.count(SimRule::pulse_width) : 0), 0u);
+    return r;
   }
   int on_memory(int32_t size, std::string_view keys_after) {
     workspace();
@@ -215,7 +221,7 @@ TEST_F(HexEditorTest, SecondDigitCellIsReversedWhileTheEntryWaits) {
 }
 
 TEST_F(HexEditorTest, StuckCellShowsItsValueAfterTheWrite) {
-  EXPECT_EQ(on_part("27256", "34{enter}{esc}", {"stuck=20:12"}), 0);
+  EXPECT_EQ(on_part("27256", "34{enter}{esc}", {"stuck=20:12"}, true), 0);
   EXPECT_EQ(screen_text(last_wait(), 10, 3, 2), "12");
   EXPECT_TRUE(fe.posted_text("Can't writed"));  // the programming's own lines reach the log
   EXPECT_EQ(ui.log.line(14).substr(0, 13), "        dr0 =");
@@ -250,6 +256,7 @@ TEST_F(HexEditorTest, EepromTakesTheByteThroughThePageWrite) {
       ASSERT_EQ(part(a), 0xFF) << std::hex << a;
     }
   EXPECT_EQ(screen_text(last_wait(), 10, 3, 8), "3C FF 77");
+  EXPECT_EQ(board->counters().eeprom_cycles, 4u);  // one write cycle for each byte typed
 }
 
 TEST_F(HexEditorTest, PartStaysReadableBetweenKeysAndIsPoweredDownAtTheEnd) {

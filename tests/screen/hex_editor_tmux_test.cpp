@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "device/config_fixture.h"
 #include "tmux_session.h"
@@ -37,16 +36,10 @@ TEST(HexEditorInTmux, TypedByteIsReadBackByRead1Address) {
   ASSERT_TRUE(tmux.wait_for("│00000000│5A FF FF")) << tmux.screen();
   tmux.keys("Escape");
   ASSERT_TRUE(tmux.wait_for("Exec mode input")) << tmux.screen();
-  tmux.keys("Down Down Down Down Down Down Down Enter");  // Read 1 address from rom
-  // The address question, where the screen asks it, gets 0.
-  for (int i = 0; i < 40 && tmux.screen().find("ad = ") == std::string::npos; ++i) {
-    if (tmux.screen().find("Address") != std::string::npos) {
-      tmux.text("0");
-      tmux.keys("Enter");
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  tmux.keys("Down Down Down Down Down Down Down Enter");   // Read 1 address from rom
+  ASSERT_TRUE(tmux.wait_for("Address")) << tmux.screen();  // the device is locked: not asked
+  tmux.text("0");
+  tmux.keys("Enter");
   EXPECT_TRUE(tmux.wait_for("ad = 0 d = ff5a")) << tmux.screen();
 }
 

@@ -27,20 +27,14 @@
 #include "platform/screen_dump.h"
 #include "support/fixed_clock.h"
 #include "support/fixtures.h"
+#include "support/temp_dir.h"
 
 namespace rw::test {
 
 // A temporary copy of examples/ made the current directory meanwhile.
-class ScreenWorkspace {
+class ScreenWorkspace : public TempDir {
  public:
-  ScreenWorkspace() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "romw-screen-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    dir = tmpl;
-    std::filesystem::copy(std::filesystem::path(ROMW_SOURCE_DIR) / "examples", dir,
-                          std::filesystem::copy_options::recursive);
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+  ScreenWorkspace() : TempDir({.enter = true, .examples = true}), dir(path()) {
     ::unsetenv("ROM");
     ::unsetenv("VC");
     if (const char* sim = std::getenv("ROMW_SIM")) old_sim_ = sim;
@@ -52,9 +46,6 @@ class ScreenWorkspace {
     } else {
       ::unsetenv("ROMW_SIM");
     }
-    std::error_code ec;
-    std::filesystem::current_path(old_, ec);
-    std::filesystem::remove_all(dir, ec);
   }
   ScreenWorkspace(const ScreenWorkspace&) = delete;
   ScreenWorkspace& operator=(const ScreenWorkspace&) = delete;
@@ -77,7 +68,6 @@ class ScreenWorkspace {
   std::filesystem::path dir;
 
  private:
-  std::filesystem::path old_;
   std::optional<std::string> old_sim_;
 };
 

@@ -212,10 +212,14 @@ TEST_F(RomDefineTest, DeleteNotConfirmedKeepsEverything) {
 }
 
 TEST_F(RomDefineTest, EmptyListNamesNoRecord) {
-  records.clear();
-  const std::string before = rom_cfg(records, kCurrent);
-  ASSERT_TRUE(edit("{enter}D{down}{enter}D{esc}"));
-  EXPECT_EQ(cfg(), before);  // line 11 and the count 000 untouched
+  // Count 000, with the line its last delete left behind.
+  const std::string before = rom_cfg({}, kCurrent) + cfg_line(records[0].text());
+  workspace({}, kCurrent);
+  test::write_file("ROM.CFG", before);
+  type("{enter}D{down}{enter}D{esc}");
+  rom_define(cx, ui);
+  EXPECT_EQ(keys.remaining(), 0u);  // nothing asked, nothing to confirm
+  EXPECT_EQ(cfg(), before);         // line 11, the count 000 and the old line untouched
   EXPECT_EQ(ui.menus[1].count, 0);
 }
 

@@ -152,7 +152,7 @@ struct TransferJob {
     cx.job.ofst_wt = 0;
   }
   int16_t c(int16_t romwriter_code) const {
-    return static_cast<int16_t>(cx.tty() ? romwriter_code + 1 : romwriter_code);
+    return static_cast<int16_t>(romwriter_code + cx.rules().first_medium_code);
   }
   // Binds both media, opens the files, runs the transfer and closes them.
   int run(int16_t read_code, const std::string& read_name, int16_t write_code,

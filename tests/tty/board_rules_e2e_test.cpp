@@ -181,5 +181,22 @@ TEST(BoardRules, AJobThatBreaksAPartsRuleNamesItAndFails) {
   }
 }
 
+TEST(BoardRules, AByteWriteToTheAt29c256ClearsItsSectorAndFails) {
+  Workspace ws;
+  ws.write("SOCKET.BIN", image(0x8000));
+  const TtyResult r = test::run_tty(ws, {"-RAT29C256", "-MWR", "-A1234", "-D55", "-C", "-Q"}, "");
+  EXPECT_EQ(r.out, "Write ok \n") << "the byte itself is right";
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(faults(r.err), (std::vector<std::string>{
+                               "Simulated part: a sector of the AT29C256 written with bytes not "
+                               "loaded: they became FFh, 1 time, first at device address 1200"}));
+  const std::string part = ws.read("SOCKET.BIN");
+  ASSERT_EQ(part.size(), 0x8000u);
+  for (std::size_t a = 0x1200; a < 0x1240; ++a) {
+    EXPECT_EQ(static_cast<uint8_t>(part[a]), a == 0x1234 ? 0x55 : 0xFF) << std::hex << a;
+  }
+  EXPECT_EQ(part[0x1240], image(0x8000)[0x1240]) << "the next sector is kept";
+}
+
 }  // namespace
 }  // namespace rw
