@@ -4,14 +4,17 @@
 #include "platform/terminal_session.h"
 
 namespace rw {
+namespace {
+
+// The most text kept for the end; a flood of diagnostics keeps its last part.
+constexpr std::size_t kKeptMax = 64 * 1024;
+
+}  // namespace
 
 void TerminalConsole::write(std::string_view text) {
-  if (session_.frames() != shown_) {
-    unseen_.clear();
-    shown_ = session_.frames();
-  }
   out_.write(text);
   unseen_.append(text);
+  if (unseen_.size() > kKeptMax) unseen_.erase(0, unseen_.size() - kKeptMax);
   session_.disturbed();
 }
 
@@ -34,10 +37,8 @@ std::optional<std::string> TerminalConsole::read_line() {
 }
 
 std::string TerminalConsole::take_unseen() {
-  if (session_.frames() != shown_) unseen_.clear();
   std::string out;
   out.swap(unseen_);
-  shown_ = session_.frames();
   return out;
 }
 

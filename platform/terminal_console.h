@@ -3,9 +3,10 @@
 // once and the screen is drawn whole at the next wait for a key, so no text
 // garbles it for good. A line is read from the keys (raw mode has no line
 // editing) while the screen is held back, so that the text stays readable
-// until RETURN. What was written since the screen was last shown is kept:
-// the program entry prints it again once the terminal is given back, where
-// a fatal error's message would otherwise vanish with the alternate screen.
+// until RETURN. What was written and not read that way is kept: the program
+// entry prints it again once the terminal is given back, where it would
+// otherwise vanish with the alternate screen (a fatal error's message, an
+// option the program could not use, a diagnostic the next frame covered).
 #pragma once
 
 #include <string>
@@ -25,14 +26,13 @@ class TerminalConsole : public Console {
   // input ends.
   std::optional<std::string> read_line() override;
 
-  // The text written since the screen was last shown; emptied.
+  // The text written since the last line was read (its last 64 KiB); emptied.
   std::string take_unseen();
 
  private:
   Console& out_;
   TerminalSession& session_;
   std::string unseen_;
-  unsigned shown_ = 0;  // the session's frame count when unseen_ was last emptied
 };
 
 }  // namespace rw

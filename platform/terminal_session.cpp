@@ -14,7 +14,6 @@ void TerminalSession::present() {
   if (RawTerminal::take_resumed()) display_.invalidate();
   if (held_ || vram_ == nullptr) return;
   display_.present(*vram_);
-  ++frames_;
 }
 
 }  // namespace rw

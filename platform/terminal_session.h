@@ -44,9 +44,6 @@ class TerminalSession {
   void suspend() { raw_.suspend(); }
   // While held, present() draws nothing (text on the terminal is being read).
   void hold(bool on) { held_ = on; }
-  // How many times the screen has been drawn (a frame that changed nothing
-  // counts too).
-  unsigned frames() const { return frames_; }
 
  private:
   RawTerminal raw_;
@@ -54,7 +51,6 @@ class TerminalSession {
   TerminalKeys keys_;
   const TextVram* vram_ = nullptr;
   bool held_ = false;
-  unsigned frames_ = 0;
 };
 
 }  // namespace rw

@@ -41,8 +41,9 @@ TEST(MainScreenInTmux, LayoutKeysWriteSuspendAndTheTerminalGivenBack) {
                          "PS1='sh$ ' bash --norc --noprofile -i");
   ASSERT_TRUE(tmux.wait_for("sh$")) << tmux.screen();
   // In a subshell: Ctrl-Z stops the whole job, not the program alone.
-  tmux.text("stty -g > before.txt; (ROMW_SIM=image=SOCKET.BIN " + program +
-            " -R27C256 -S3 -Tpattern27256.hex -LA -X0 -Y8000 -Z0; echo status=$?); stty -g > after.txt");
+  tmux.text(
+      "stty -g > before.txt; (ROMW_SIM=image=SOCKET.BIN " + program +
+      " -R27C256 -S3 -Tpattern27256.hex -LA -X0 -Y8000 -Z0; echo status=$?); stty -g > after.txt");
   tmux.keys("Enter");
 
   // The main screen as laid out.
@@ -112,23 +113,27 @@ TEST(MainScreenInTmux, LayoutKeysWriteSuspendAndTheTerminalGivenBack) {
 }
 
 // The other ways out: SIGTERM and SIGHUP at the menu leave as "Q" does
-// (status 0, the job saved); a fatal configuration error ends with status 1,
-// and its message, which the screen covered, stands on the shell's screen.
+// (status 0, the job saved); a fatal configuration error ends with status 1.
+// What the program printed and the screen covered (that error's message, an
+// argument it could not use) stands on the shell's screen afterwards.
 TEST(MainScreenInTmux, SignalsAndAFatalErrorGiveTheTerminalBack) {
   if (!test::TmuxSession::available())
     GTEST_SKIP() << "NOTICE: tmux is not installed (scripts/test installs it with apt-get): the "
                     "real-terminal test of romwriter does not run";
   struct Case {
     const char* what;
-    int signal;  // 0: none
+    const char* args;
+    int signal;  // 0: none; -1: Ctrl-C in the menu
     bool remove_vc_cfg;
     const char* status;
     const char* shown;  // on the shell's screen afterwards
   };
   const Case cases[] = {
-      {"SIGTERM", SIGTERM, false, "status=0", "status=0"},
-      {"SIGHUP", SIGHUP, false, "status=0", "status=0"},
-      {"no VC.CFG", 0, true, "status=1", "VCコンフィグファイルがオープン出来ません。"},
+      {"SIGTERM", "-X1234", SIGTERM, false, "status=0", "status=0"},
+      {"SIGHUP", "-X1234", SIGHUP, false, "status=0", "status=0"},
+      {"no VC.CFG", "-X1234", 0, true, "status=1", "VCコンフィグファイルがオープン出来ません。"},
+      // Printed before the first frame covered it: shown again at the end.
+      {"an argument that is no option", "-X1234 X", -1, false, "status=0", "Option missing"},
   };
   const std::string program = std::string(ROMW_BINARY_DIR) + "/fullscreen/romwriter";
   for (const Case& c : cases) {
@@ -139,13 +144,17 @@ TEST(MainScreenInTmux, SignalsAndAFatalErrorGiveTheTerminalBack) {
                            " && env -i PATH=\"$PATH\" HOME=\"$HOME\" TERM=\"$TERM\" "
                            "LANG=C.UTF-8 PS1='sh$ ' bash --norc --noprofile -i");
     ASSERT_TRUE(tmux.wait_for("sh$")) << tmux.screen();
-    tmux.text("stty -g > before.txt; sh -c 'echo $$ > pid.txt; exec " + program +
-              " -X1234'; echo status=$?; stty -g > after.txt");
+    tmux.text("stty -g > before.txt; sh -c 'echo $$ > pid.txt; exec " + program + " " + c.args +
+              "'; echo status=$?; stty -g > after.txt");
     tmux.keys("Enter");
     if (c.signal != 0) {
       ASSERT_TRUE(tmux.wait_for("Exec mode input")) << tmux.screen();
-      const pid_t pid = static_cast<pid_t>(std::stol(ws.read("pid.txt")));
-      ASSERT_EQ(::kill(pid, c.signal), 0);
+      if (c.signal > 0) {
+        const pid_t pid = static_cast<pid_t>(std::stol(ws.read("pid.txt")));
+        ASSERT_EQ(::kill(pid, c.signal), 0);
+      } else {
+        tmux.keys("C-c");
+      }
     }
     ASSERT_TRUE(tmux.wait_for(c.status)) << tmux.screen();
     EXPECT_NE(tmux.screen().find(c.shown), std::string::npos) << tmux.screen();
@@ -153,7 +162,7 @@ TEST(MainScreenInTmux, SignalsAndAFatalErrorGiveTheTerminalBack) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(ws.read("before.txt").empty());
     EXPECT_EQ(ws.read("after.txt"), ws.read("before.txt"));
-    if (c.signal != 0) {
+    if (!c.remove_vc_cfg) {
       EXPECT_EQ(ws.read("ROM.CFG").substr(66 * 6 + 6, 8), "00001234");
     }
   }

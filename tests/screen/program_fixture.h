@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,8 +37,18 @@ class ScreenWorkspace : public TempDir {
   ScreenWorkspace() : TempDir({.enter = true, .examples = true}), dir(path()) {
     ::unsetenv("ROM");
     ::unsetenv("VC");
+    if (const char* sim = std::getenv("ROMW_SIM")) old_sim_ = sim;
     ::setenv("ROMW_SIM", "image=SOCKET.BIN", 1);
   }
+  ~ScreenWorkspace() {
+    if (old_sim_) {
+      ::setenv("ROMW_SIM", old_sim_->c_str(), 1);
+    } else {
+      ::unsetenv("ROMW_SIM");
+    }
+  }
+  ScreenWorkspace(const ScreenWorkspace&) = delete;
+  ScreenWorkspace& operator=(const ScreenWorkspace&) = delete;
 
   std::string read(const std::string& name) const {
     std::ifstream f(dir / name, std::ios::binary);
@@ -55,6 +66,9 @@ class ScreenWorkspace : public TempDir {
   }
 
   std::filesystem::path dir;
+
+ private:
+  std::optional<std::string> old_sim_;
 };
 
 // One run of the program: start-up, command loop, exit.
