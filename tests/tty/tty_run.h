@@ -48,11 +48,15 @@ struct TtyResult {
   int status = -1;  // exit status; -1 when the program did not exit normally
 };
 
-// Signals sent to the running program: each after its delay (milliseconds
-// since the start, in order).
+// Signals sent to the running program, in order: each after_ms milliseconds
+// after the previous one (the first: after the start), or, with after_text,
+// after_ms after that text first shows on standard output. A text to wait for
+// keeps a slow or loaded machine from signalling a program that has not got
+// as far as the test means.
 struct TtySignal {
   int number;
   int after_ms;
+  const char* after_text = nullptr;
 };
 
 // Runs ROMW_BINARY_DIR/tty/romwriter_tty in ws with args and input on stdin.
@@ -84,14 +88,25 @@ inline TtyResult run_tty(const Workspace& ws, const std::vector<std::string>& ar
     execv(binary.c_str(), argv.data());
     _exit(127);
   }
+  int wstatus = 0;
+  bool exited = false;
   int waited = 0;
   for (const TtySignal& sig : signals) {
+    if (sig.after_text != nullptr) {
+      // Up to 60 s for the text; the program may also end before it shows.
+      for (int polls = 0; polls < 30000 && !exited; ++polls) {
+        if (ws.read(".stdout").find(sig.after_text) != std::string::npos) break;
+        exited = waitpid(pid, &wstatus, WNOHANG) == pid;
+        usleep(2000);
+      }
+      waited = 0;
+    }
+    if (exited) break;
     if (sig.after_ms > waited) usleep(static_cast<useconds_t>(sig.after_ms - waited) * 1000);
     waited = sig.after_ms;
     kill(pid, sig.number);
   }
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
+  if (!exited) waitpid(pid, &wstatus, 0);
   TtyResult r;
   r.out = ws.read(".stdout");
   r.err = ws.read(".stderr");

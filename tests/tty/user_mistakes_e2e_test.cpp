@@ -340,7 +340,7 @@ TEST(UserMistakes, InterruptStopsTheWriteBetweenAddresses) {
     const std::string image = pattern(0x100000, 9);
     ws.write("BIG.BIN", image);
     const TtyResult r = test::run_tty(ws, write_args("27C080", "1", "BIG.BIN"), "", {},
-                                      {{sig, 150}, {SIGINT, 170}});
+                                      {{sig, 150, "Write command"}, {SIGINT, 170}});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_TRUE(has(r.err, "Interrupted\n")) << r.err;
     EXPECT_TRUE(has(r.out, "Write stopped \n")) << r.out;
