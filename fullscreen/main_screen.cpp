@@ -85,13 +85,23 @@ std::string_view up_to_nul(std::string_view s) { return s.substr(0, s.find('\0')
 // The two file-name rows of a medium: label and name only for a file
 // medium with a name; the second row shows bytes 20-49 of the name up to
 // its end, never what an earlier, longer name left there.
+// The names are the file system's bytes (UTF-8); the rows show them as the
+// screen's Shift-JIS, and a double-byte character never splits across them.
 void draw_name_rows(ScreenUi& ui, int row, Medium medium, std::string_view name, uint8_t attr) {
   ui.scr.clear_area(2, row, 32, 2);
-  const std::string_view text = up_to_nul(name);
+  const std::string shown = sjis(up_to_nul(name));
+  const std::string_view text = shown;
   if (text.empty() || !is_file_medium(medium)) return;
   field(ui, 2, row, 14, sjis("ファイル名"), attr);
-  field(ui, 14, row, 20, text.substr(0, 20), attr);
-  field(ui, 4, row + 1, 30, text.size() > 20 ? text.substr(20, 30) : std::string_view(), attr);
+  std::size_t cut = 0;
+  while (cut < text.size()) {
+    const std::size_t step =
+        TextScreen::is_sjis_lead(static_cast<uint8_t>(text[cut])) && cut + 1 < text.size() ? 2 : 1;
+    if (cut + step > 20) break;
+    cut += step;
+  }
+  field(ui, 14, row, 20, text.substr(0, cut), attr);
+  field(ui, 4, row + 1, 30, text.size() > cut ? text.substr(cut, 30) : std::string_view(), attr);
 }
 
 void draw_medium_row(ScreenUi& ui, int row, std::string_view label, int label_cells,

@@ -99,6 +99,16 @@ TEST(MainScreen, FileNameRowsSplitTwentyAndThirty) {
   EXPECT_EQ(r.text(0, 2, 9, 32), std::string(32, ' '));
 }
 
+// A name is the file system's bytes (UTF-8): the rows show its Shift-JIS
+// cells, and a double-byte character that would cross column 20 begins the
+// second row instead of being split.
+TEST(MainScreen, FileNameRowsShowAUtf8NameAsItsCharacters) {
+  ScreenWorkspace ws;
+  const ScreenRun r = run_screen({"-S0", "-TABCDEFGHIJKLMNOPQRS" + u("データ.BIN")}, "{ctrl-c}");
+  EXPECT_EQ(r.text(0, 2, 8, 32), u("ファイル名  ABCDEFGHIJKLMNOPQRS "));
+  EXPECT_EQ(r.text(0, 2, 9, 32), u("  データ.BIN") + std::string(20, ' '));
+}
+
 // A shorter name after a longer one: the second row holds only what the
 // new name has, nothing of the old one's tail.
 TEST(MainScreen, SecondNameRowShowsNoStaleTail) {
