@@ -52,6 +52,7 @@ std::optional<std::string> StdioConsole::read_bounded() {
   line.reserve(64);
   bool any = false;
   for (;;) {
+    if (stop_ != nullptr && stop_->requested()) return std::nullopt;
     const int c = std::fgetc(in_);
     if (c == EOF) {
       // A signal interrupted the wait: the caller looks at why.

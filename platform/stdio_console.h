@@ -7,12 +7,14 @@
 // are read and dropped, so that an input that never ends a line (a stuck
 // serial line, /dev/zero) keeps the memory flat. Every answer limit of the
 // prompts is far below kLineMax, so a line cut there is still refused as
-// too long.
+// too long. An input that never blocks (/dev/zero) is never cut short by a
+// signal, so the reading also stops once the interrupt source asks to.
 #pragma once
 
 #include <cstdio>
 
 #include "core/job/console.h"
+#include "core/job/interrupt.h"
 
 namespace rw {
 
@@ -29,6 +31,8 @@ class StdioConsole : public Console {
   std::optional<std::string> read_raw_line() override;
   void write_error(std::string_view text) override;
   bool error_is_terminal() const override { return err_terminal_; }
+  // A line being read is given up (nullopt) once `stop` requests it.
+  void stop_reading_on(const InterruptSource* stop) { stop_ = stop; }
 
  private:
   std::optional<std::string> read_bounded();
@@ -38,6 +42,7 @@ class StdioConsole : public Console {
   std::FILE* err_;
   bool sjis_locale_;
   bool err_terminal_ = false;
+  const InterruptSource* stop_ = nullptr;
 };
 
 }  // namespace rw

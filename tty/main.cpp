@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
   rw::Context cx(rw::Program::romwriter_tty);
   rw::StdioConsole console(stdin, stdout, rw::StdioConsole::locale_is_sjis(), stderr);
   rw::InterruptSignals signals;
+  console.stop_reading_on(&signals);
   rw::SystemClock clock;
   rw::TtyFrontEnd fe(cx);
   cx.console = &console;

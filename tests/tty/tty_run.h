@@ -59,16 +59,16 @@ struct TtySignal {
   const char* after_text = nullptr;
 };
 
-// Runs ROMW_BINARY_DIR/tty/romwriter_tty in ws with args and input on stdin.
-// env: extra variables for the child ("NAME=value").
-inline TtyResult run_tty(const Workspace& ws, const std::vector<std::string>& args,
-                         const std::string& input, const std::vector<std::string>& env = {},
-                         const std::vector<TtySignal>& signals = {}) {
+// Runs ROMW_BINARY_DIR/tty/romwriter_tty in ws with args and the file
+// in_path on stdin. env: extra variables for the child ("NAME=value"). A
+// program still running 30 s after the last signal is killed (status -1).
+inline TtyResult run_tty_from(const Workspace& ws, const std::vector<std::string>& args,
+                              const std::filesystem::path& in_path,
+                              const std::vector<std::string>& env = {},
+                              const std::vector<TtySignal>& signals = {}) {
   const std::string binary = std::string(ROMW_BINARY_DIR) + "/tty/romwriter_tty";
-  const auto in_path = ws.dir / ".stdin";
   const auto out_path = ws.dir / ".stdout";
   const auto err_path = ws.dir / ".stderr";
-  ws.write(".stdin", input);
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
@@ -106,14 +106,30 @@ inline TtyResult run_tty(const Workspace& ws, const std::vector<std::string>& ar
     waited = sig.after_ms;
     kill(pid, sig.number);
   }
+  if (!exited && !signals.empty()) {
+    for (int polls = 0; polls < 15000 && !exited; ++polls) {
+      exited = waitpid(pid, &wstatus, WNOHANG) == pid;
+      if (!exited) usleep(2000);
+    }
+    if (!exited) kill(pid, SIGKILL);
+  }
   if (!exited) waitpid(pid, &wstatus, 0);
   TtyResult r;
   r.out = ws.read(".stdout");
   r.err = ws.read(".stderr");
   r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  std::filesystem::remove(in_path);
   std::filesystem::remove(out_path);
   std::filesystem::remove(err_path);
+  return r;
+}
+
+// The same with input on stdin.
+inline TtyResult run_tty(const Workspace& ws, const std::vector<std::string>& args,
+                         const std::string& input, const std::vector<std::string>& env = {},
+                         const std::vector<TtySignal>& signals = {}) {
+  ws.write(".stdin", input);
+  TtyResult r = run_tty_from(ws, args, ws.dir / ".stdin", env, signals);
+  std::filesystem::remove(ws.dir / ".stdin");
   return r;
 }
 

@@ -311,6 +311,18 @@ TEST(UserMistakes, InputThatNeverEndsALineKeepsMemoryFlat) {
   EXPECT_TRUE(has(r.out, "Command missing \n"));
 }
 
+// An input that never blocks and never ends a line (/dev/zero, a serial line
+// sending noise): a signal at the prompt still ends the program as Q would.
+TEST(UserMistakes, SignalAtAPromptReadingEndlessInputEndsTheProgram) {
+  for (int sig : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    Workspace ws;
+    const TtyResult r =
+        test::run_tty_from(ws, {}, "/dev/zero", {}, {{sig, 100, "Exec mode input = "}});
+    EXPECT_EQ(r.status, 3) << "killed after 30 s: the signal was not seen";
+  }
+}
+
 TEST(UserMistakes, TypedFileNameReachesTheFileSystemAsTyped) {
   Workspace ws;
   const std::string name = "\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF.bin";  // データ.bin in UTF-8
