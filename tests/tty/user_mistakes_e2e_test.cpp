@@ -83,6 +83,14 @@ std::string srecords(const std::string& image, uint32_t base) {
   return out + "S70500000000FA\r\n";
 }
 
+// A word-wide part with every low (even) byte programmed to 00h, the high
+// (odd) bytes still blank.
+std::string low_bytes_programmed(std::size_t n) {
+  std::string s(n, '\xff');
+  for (std::size_t a = 0; a < n; a += 2) s[a] = '\0';
+  return s;
+}
+
 struct Mistake {
   const char* what;
   std::function<void(const Workspace&)> setup;
@@ -125,6 +133,22 @@ TEST(UserMistakes, EndAsFailuresWithTheirMessage) {
        {"ROMW_SIM=stuck=100:00"},
        {"Write stopped \n"},
        {"not blank: 1 bytes", "first at address 100", "Nothing was programmed"},
+       0,
+       true},
+      // Word-wide: the even byte is the low byte D0-D7, the odd one D8-D15.
+      {"a 27C1024 whose low bytes are programmed, an image that needs a 1 in one of them",
+       [](const Workspace& ws) {
+         const std::string part = low_bytes_programmed(0x20000);
+         std::string img = part;
+         img[0x101] = 0x5A;  // a high byte: the part can take it
+         img[0x300] = 0x01;  // a low byte: it cannot
+         ws.write("SOCKET.BIN", part);
+         ws.write("IMAGE.BIN", img);
+       },
+       write_args("27C1024", "1", "IMAGE.BIN"),
+       {},
+       {"Write stopped \n"},
+       {"not blank: 1 bytes", "first at address 300", "Nothing was programmed"},
        0,
        true},
       {"a 64 KiB image written into a 27C256",
@@ -288,6 +312,35 @@ TEST(UserMistakes, AGoodWriteRunsAsBeforeWithItsSummaryOnStandardError) {
   EXPECT_EQ(r.out.find("Write command \n"), 0u);
   EXPECT_TRUE(has(r.out, "All address verify \n"));
   EXPECT_FALSE(has(r.out, "stopped"));
+}
+
+// A programmed part that can take the image, because the image only clears
+// bits it holds at 1, is programmed: the check before the first pulse
+// compares each byte with its own lane of the part.
+TEST(UserMistakes, APatchThatOnlyClearsBitsIsProgrammed) {
+  struct Patch {
+    const char* part;
+    std::string before;
+    std::string after;
+  };
+  std::string uv = pattern(0x8000, 0x21);
+  std::string uv_patched = uv;
+  uv_patched[5] = static_cast<char>(uv[5] & 0x0F);
+  uv_patched[0x7000] = '\0';
+  const std::string word = low_bytes_programmed(0x20000);
+  std::string word_patched = word;
+  for (std::size_t a = 1; a < word.size(); a += 2) word_patched[a] = static_cast<char>(a * 7);
+  const Patch cases[] = {{"27C256", uv, uv_patched}, {"27C1024", word, word_patched}};
+  for (const Patch& c : cases) {
+    SCOPED_TRACE(c.part);
+    Workspace ws;
+    ws.write("SOCKET.BIN", c.before);
+    ws.write("IMAGE.BIN", c.after);
+    const TtyResult r = test::run_tty(ws, write_args(c.part, "1", "IMAGE.BIN"), "");
+    EXPECT_EQ(r.status, 5) << r.out << r.err;
+    EXPECT_FALSE(has(r.err, "not blank")) << r.err;
+    EXPECT_TRUE(ws.read("SOCKET.BIN") == c.after) << "the patch was not programmed";
+  }
 }
 
 // A second failed address, or a second difference, in the last partial
