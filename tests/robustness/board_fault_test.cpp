@@ -27,9 +27,10 @@ struct BoardCase {
 void PrintTo(const BoardCase& c, std::ostream* os) { *os << c.part << " " << c.args[0]; }
 
 // Every command that powers the board gives up with the board's message once
-// its time limit (a few seconds) has passed; nothing was transferred, so the
-// status stays 3, the part and every file keep their contents (Read has
-// opened its write file). One case per process: each waits out the limit.
+// its time limit (a few seconds) has passed; the command failed, so the
+// status is 0 (not the 3 of a run where nothing failed), the part and every
+// file keep their contents (Read has opened its write file). One case per
+// process: each waits out the limit.
 class DeadTimer : public ::testing::TestWithParam<BoardCase> {};
 
 TEST_P(DeadTimer, CommandStopsWithTheBoardsMessage) {
@@ -44,7 +45,7 @@ TEST_P(DeadTimer, CommandStopsWithTheBoardsMessage) {
   const auto before = snapshot(ws);
   const auto r = test::run_tty(ws, args, "", {"ROMW_SIM=timer=dead"});
   EXPECT_EQ(r.out, c.out);
-  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(changed_files(before, snapshot(ws), {"OUT.BIN"}), std::set<std::string>{});
 }
 
