@@ -231,7 +231,7 @@ int screen_ask_command(Context& cx, ScreenUi& ui) {
       if (item < 0 || item >= static_cast<int>(kExecItems.size())) {
         // Also on the console: the window goes with the program.
         cx.fe->fe_msg("System error (param_exec_mode_in)", Tone::alert);
-        if (cx.console != nullptr) cx.console->write("System error (param_exec_mode_in) \n");
+        cx.console->write("System error (param_exec_mode_in) \n");
         program_exit(1);
       }
       menu_close(ui, kExecMenu);
