@@ -41,8 +41,12 @@ void ScreenFrontEnd::fe_show() {
 bool ScreenFrontEnd::fe_confirm(std::string_view text) {
   // The Erase check asks on the row below the others, in its own colour.
   const bool erase_check = text.starts_with("Erase check");
-  return confirm_key(ui_, kPromptColumn, erase_check ? kEraseCheckRow : kPromptRow, text,
-                     erase_check ? kEraseCheckAttr : kPromptAttr) == 1;
+  const bool yes = confirm_key(ui_, kPromptColumn, erase_check ? kEraseCheckRow : kPromptRow, text,
+                               erase_check ? kEraseCheckAttr : kPromptAttr) == 1;
+  // The operation runs next without waiting for a key: the display shows at
+  // once that the question is answered, not the prompt for the whole run.
+  ui_.present();
+  return yes;
 }
 
 void ScreenFrontEnd::fe_pause() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/job/context.h"
 #include "core/job/program_exit.h"
@@ -92,6 +93,19 @@ TEST(ScreenFrontEnd, MessagesInTwoTonesShownAtOnceByShow) {
   EXPECT_EQ(f.keys.remaining(), 0u);
   EXPECT_EQ(f.text(37, 17, 42), "");
   EXPECT_EQ(f.text(40, 22, 30), "");
+}
+
+// An operation follows the answer without a key wait, so the display must
+// lose the prompt before it starts, not at the pause after a long run.
+TEST(ScreenFrontEnd, AnsweredConfirmationLeavesTheDisplayAtOnce) {
+  for (const char* answer : {"{enter}", "n"}) {
+    FrontEndFixture f;
+    std::vector<std::string> seen;
+    f.ui.present_hook = [&] { seen.push_back(screen_text(f.ui.scr.vram(), 40, 22, 30)); };
+    f.type(answer);
+    EXPECT_EQ(f.fe.fe_confirm("Write command ok? {enter}"), std::string_view(answer) == "{enter}");
+    EXPECT_EQ(seen, std::vector<std::string>{""}) << answer;
+  }
 }
 
 }  // namespace
