@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/job/op_steps.h"
 #include "core/transfer/file_lookup.h"
 #include "core/transfer/media_codes.h"
 #include "core/transfer/media_messages.h"
@@ -18,6 +19,7 @@ int open_failure(Context& cx, const char* text, const std::string& name, int err
   note_file_reason(cx, name, error_number);
   cx.fe->fe_show();
   cx.job.job_error = -1;
+  note_failure(cx);  // a job that could not start failed: a script must not read "nothing failed"
   return -1;
 }
 
@@ -60,6 +62,7 @@ int open_write_file(Context& cx) {
     cx.fe->fe_note(path + ": the write file is the read file; it was left as it is", Tone::alert);
     cx.fe->fe_show();
     cx.job.job_error = -1;
+    note_failure(cx);
     return -1;
   }
   if (!cx.media.write_file.open_write(path, is_text_medium(m))) {

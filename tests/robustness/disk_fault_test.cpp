@@ -159,7 +159,7 @@ TEST(DiskFault, DirectoryGivenWhereAFileIsExpected) {
                                       "-VADIR", "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"},
                                  "");
     EXPECT_EQ(r.out, "Copy command \nWrite file open error \n");
-    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.status, 0);
     EXPECT_EQ(changed_files(before, snapshot(ws)), std::set<std::string>{});
   }
 }

@@ -231,7 +231,7 @@ TEST(OperationsEndToEnd, RefusalsAndRunsThatStop) {
        {"ROMW_SIM=timer=dead"},
        nullptr,
        "Write command \nRead file open error \n",
-       3,
+       0,  // the job could not start: a failure, not "nothing ran"
        nullptr},
       {"one verify difference: reported, no \"Verify ok\", the run completes and fails",
        verify_from("1", "DIFF.BIN"),

@@ -248,7 +248,7 @@ TEST(UserMistakes, EndAsFailuresWithTheirMessage) {
        {},
        {"Write file open error \n"},
        {"the write file is the read file"},
-       3,
+       0,
        true},
   };
   for (const Mistake& c : cases) {
