@@ -71,8 +71,9 @@ double convert(const Conversion& c, const std::string& in, const std::string& ou
   job.elmnt_wt = 1;
   job.almnt = {0, -1, -1, -1};
   auto start = std::chrono::steady_clock::now();
-  if (rw::bind_read_medium(cx, job.read_fmt) != 0 || rw::bind_write_medium(cx, job.write_fmt) != 0 ||
-      rw::open_read_file(cx) != 0 || rw::open_write_file(cx) != 0) {
+  if (rw::bind_read_medium(cx, job.read_fmt) != 0 ||
+      rw::bind_write_medium(cx, job.write_fmt) != 0 || rw::open_read_file(cx) != 0 ||
+      rw::open_write_file(cx) != 0) {
     std::fprintf(stderr, "%s: cannot open %s or %s\n", c.name, in.c_str(), out.c_str());
     return -1;
   }
@@ -133,8 +134,10 @@ int main(int argc, char** argv) {
       const char* in;
       const char* out;
     };
-    const Step steps[] = {{"bin2hex", "image.bin", "ours.hex"},  {"hex2bin", "ours.hex", "hex.bin"},
-                          {"bin2srec", "image.bin", "ours.s"},   {"srec2bin", "ours.s", "srec.bin"},
+    const Step steps[] = {{"bin2hex", "image.bin", "ours.hex"},
+                          {"hex2bin", "ours.hex", "hex.bin"},
+                          {"bin2srec", "image.bin", "ours.s"},
+                          {"srec2bin", "ours.s", "srec.bin"},
                           {"bin2even", "image.bin", "even.bin"}};
     for (const auto& s : steps) {
       double t = convert(*find_conversion(s.name), dir + "/" + s.in, dir + "/" + s.out);

@@ -14,7 +14,7 @@ enum FieldClass : int {
 };
 
 struct FieldDef {
-  int column;       // first cell of the input area
+  int column;  // first cell of the input area
   int row;
   int width;        // cells of the input area
   int max_length;   // most characters accepted

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "core/device/pulse_width.h"
-#include "core/job/context.h"
 #include "core/job/console.h"
+#include "core/job/context.h"
 #include "core/job/front_end.h"
 #include "core/job/program_exit.h"
 #include "core/job/questions.h"

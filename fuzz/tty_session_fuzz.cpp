@@ -64,8 +64,9 @@ void make_images() {
   for (unsigned a = 0; a < 0x100; a += 16) hex += ihex_line(0, a, bin.substr(a, 16));
   hex += ":00000001FF\r\n";
   put_file("IN.HEX", hex);
-  put_file("IN.S", "S00600004844521B\r\nS1130000000102030405060708090A0B0C0D0E0F74\r\n"
-                   "S9030000FC\r\n");
+  put_file("IN.S",
+           "S00600004844521B\r\nS1130000000102030405060708090A0B0C0D0E0F74\r\n"
+           "S9030000FC\r\n");
 }
 
 // File names and paths typed in the session stay inside the scratch directory.

@@ -10,9 +10,9 @@ namespace {
 // (top) and 97h (right), with which the hex editor frames its dump, are
 // drawn as the box-drawing rules: the eighth blocks are missing from many
 // terminal fonts or drawn apart from the rules beside them.
-constexpr std::string_view graphics_80[32] = {
-    "▁", "▂", "▃", "▄", "▅", "▆", "▇", "█", "│", "▎", "▍", "▌", "▋", "▊", "▉", "┼",
-    "┴", "┬", "┤", "├", "─", "─", "│", "│", "┌", "┐", "└", "┘", "╭", "╮", "╰", "╯"};
+constexpr std::string_view graphics_80[32] = {"▁", "▂", "▃", "▄", "▅", "▆", "▇", "█", "│", "▎", "▍",
+                                              "▌", "▋", "▊", "▉", "┼", "┴", "┬", "┤", "├", "─", "─",
+                                              "│", "│", "┌", "┐", "└", "┘", "╭", "╮", "╰", "╯"};
 // E0h-F0h; the rest of E0h-FFh are double-width symbols (円 年 月 ...) that
 // have no one-column form.
 constexpr std::string_view graphics_e0[17] = {"═", "╞", "╪", "╡", "◢", "◣", "◥", "◤", "♠",
@@ -24,12 +24,12 @@ constexpr std::string_view katakana[63] = {
     "ﾑ", "ﾒ", "ﾓ", "ﾔ", "ﾕ", "ﾖ", "ﾗ", "ﾘ", "ﾙ", "ﾚ", "ﾛ", "ﾜ", "ﾝ", "ﾞ", "ﾟ"};
 
 constexpr char ascii[95][2] = {
-    " ", "!", "\"", "#", "$", "%", "&", "'", "(", ")", "*", "+", ",", "-", ".", "/",
-    "0", "1",  "2", "3", "4", "5", "6", "7", "8", "9", ":", ";", "<", "=", ">", "?",
-    "@", "A",  "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O",
-    "P", "Q",  "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "[", "\\", "]", "^", "_",
-    "`", "a",  "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o",
-    "p", "q",  "r", "s", "t", "u", "v", "w", "x", "y", "z", "{", "|", "}", "~"};
+    " ", "!", "\"", "#", "$", "%", "&", "'", "(", ")", "*", "+", ",",  "-", ".", "/",
+    "0", "1", "2",  "3", "4", "5", "6", "7", "8", "9", ":", ";", "<",  "=", ">", "?",
+    "@", "A", "B",  "C", "D", "E", "F", "G", "H", "I", "J", "K", "L",  "M", "N", "O",
+    "P", "Q", "R",  "S", "T", "U", "V", "W", "X", "Y", "Z", "[", "\\", "]", "^", "_",
+    "`", "a", "b",  "c", "d", "e", "f", "g", "h", "i", "j", "k", "l",  "m", "n", "o",
+    "p", "q", "r",  "s", "t", "u", "v", "w", "x", "y", "z", "{", "|",  "}", "~"};
 
 // The first code point of a UTF-8 sequence.
 uint32_t first_code_point(const std::string& s) {

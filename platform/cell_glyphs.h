@@ -14,10 +14,10 @@
 namespace rw {
 
 struct Glyph {
-  std::string text;       // UTF-8; empty for the right half of a kanji
-  int width = 1;          // display columns: 1, 2 for a kanji, 0 for its right half
-  bool ambiguous = false; // a kanji whose character some terminals draw one column wide
-  uint8_t attr = 0;       // the attribute it is shown in; 0 for an invisible cell
+  std::string text;        // UTF-8; empty for the right half of a kanji
+  int width = 1;           // display columns: 1, 2 for a kanji, 0 for its right half
+  bool ambiguous = false;  // a kanji whose character some terminals draw one column wide
+  uint8_t attr = 0;        // the attribute it is shown in; 0 for an invisible cell
   friend bool operator==(const Glyph&, const Glyph&) = default;
 };
 

@@ -10,7 +10,7 @@ inline constexpr int key_down = 0x0A;
 inline constexpr int key_up = 0x0B;
 inline constexpr int key_right = 0x0C;
 inline constexpr int key_return = 0x0D;
-inline constexpr int key_home = 0x1A;    // HOME/CLR, "{home}" in screen texts
+inline constexpr int key_home = 0x1A;  // HOME/CLR, "{home}" in screen texts
 inline constexpr int key_esc = 0x1B;
 inline constexpr int key_left = key_bs;
 

@@ -15,8 +15,8 @@ std::optional<int> named_key(std::string_view name) {
     int code;
   };
   static constexpr Named names[] = {
-      {"enter", key_return}, {"return", key_return}, {"esc", key_esc},     {"bs", key_bs},
-      {"up", key_up},        {"down", key_down},     {"left", key_left},   {"right", key_right},
+      {"enter", key_return}, {"return", key_return}, {"esc", key_esc},   {"bs", key_bs},
+      {"up", key_up},        {"down", key_down},     {"left", key_left}, {"right", key_right},
       {"home", key_home},    {"ctrl-c", key_ctrl_c},
   };
   for (const Named& n : names)

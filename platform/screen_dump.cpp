@@ -48,13 +48,20 @@ std::string attr_line(const TextVram& vram, int row) {
   for (int c = 0; c < TextVram::columns; ++c) {
     uint8_t a = vram.at(c, row).attr;
     char ch = '?';
-    if ((a & attr_visible) == 0) ch = '-';
-    else if (a == 0xE1) ch = '.';
-    else if (a == 0xE5) ch = 'R';
-    else if (a == 0xA1) ch = 'c';
-    else if (a == 0x81) ch = 'g';
-    else if (a == 0xC9) ch = 'y';
-    else if (a == 0x41) ch = 'r';
+    if ((a & attr_visible) == 0)
+      ch = '-';
+    else if (a == 0xE1)
+      ch = '.';
+    else if (a == 0xE5)
+      ch = 'R';
+    else if (a == 0xA1)
+      ch = 'c';
+    else if (a == 0x81)
+      ch = 'g';
+    else if (a == 0xC9)
+      ch = 'y';
+    else if (a == 0x41)
+      ch = 'r';
     line += ch;
   }
   return line;

@@ -31,7 +31,8 @@ bool sim_image_save(const std::string& path, const std::vector<uint8_t>& content
   {
     File f(std::fopen(temp.c_str(), "wb"));
     if (!f) return false;
-    const bool written = std::fwrite(contents.data(), 1, contents.size(), f.get()) == contents.size();
+    const bool written =
+        std::fwrite(contents.data(), 1, contents.size(), f.get()) == contents.size();
     if (std::fflush(f.get()) != 0 || !written) {
       f.reset();
       std::remove(temp.c_str());

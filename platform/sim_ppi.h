@@ -38,7 +38,9 @@ class SimPpi {
                                 (c_low_in_ ? 0x0F : (latch_[2] & 0x0F)));
   }
   // The DAC lines: port C bits 0-3 as driven (an input half drives nothing).
-  uint8_t port_c_low_driven() const { return c_low_in_ ? uint8_t{0} : static_cast<uint8_t>(latch_[2] & 0x0F); }
+  uint8_t port_c_low_driven() const {
+    return c_low_in_ ? uint8_t{0} : static_cast<uint8_t>(latch_[2] & 0x0F);
+  }
   // A read of port A or B: the bus when the port is an input, else its latch.
   uint8_t read(int port, uint8_t bus) const {
     const bool input = port == 0 ? a_in_ : b_in_;

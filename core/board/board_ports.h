@@ -6,10 +6,10 @@
 namespace rw {
 
 // Ports (even addresses D0h-DEh).
-inline constexpr uint8_t kPortA = 0xD0;        // A0-A7 latch, or PPI port A (D0-D7)
-inline constexpr uint8_t kPortB = 0xD2;        // A8-A15 latch, or PPI port B (D8-D15)
-inline constexpr uint8_t kPortC = 0xD4;        // A16-A23 latch, or PPI port C (DAC lines)
-inline constexpr uint8_t kPpiControl = 0xD6;   // 8255 mode register
+inline constexpr uint8_t kPortA = 0xD0;       // A0-A7 latch, or PPI port A (D0-D7)
+inline constexpr uint8_t kPortB = 0xD2;       // A8-A15 latch, or PPI port B (D8-D15)
+inline constexpr uint8_t kPortC = 0xD4;       // A16-A23 latch, or PPI port C (DAC lines)
+inline constexpr uint8_t kPpiControl = 0xD6;  // 8255 mode register
 inline constexpr uint8_t kControlLatch = 0xD8;
 inline constexpr uint8_t kPowerLatch = 0xDA;
 inline constexpr uint8_t kStrobePort3 = 0xDC;  // fourth strobe port; no category uses it
@@ -40,7 +40,7 @@ inline constexpr uint8_t kCtlCe = 0x10;
 // Power latch bits.
 inline constexpr uint8_t kPwrDacLoad = 0x80;
 inline constexpr uint8_t kPwrOn = 0x20;
-inline constexpr uint8_t kPwrVppOe = 0x10;  // Vpp onto the OE/Vpp pin
+inline constexpr uint8_t kPwrVppOe = 0x10;     // Vpp onto the OE/Vpp pin
 inline constexpr uint8_t kPwrVppPaths = 0x1C;  // the Vpp path switches
 
 // Port C lines of the serial DAC.
@@ -53,13 +53,13 @@ inline constexpr int kDacVpp = 4;
 inline constexpr int kDacVpp2 = 5;
 
 // Fixed timer codes.
-inline constexpr uint8_t kTimerReadAccess = 0x12;  // 50 us
-inline constexpr uint8_t kTimerWePulse = 0x14;     // 10 us
-inline constexpr uint8_t kTimerEepWait = 0x30;     // the board's own length
-inline constexpr uint8_t kTimerSettleRead = 0x54;  // 100 ms
-inline constexpr uint8_t kTimerSettleWrite = 0x58; // 200 ms
-inline constexpr uint8_t kTimerSettleDac = 0x5A;   // 250 ms
-inline constexpr uint8_t kTimerEraseWait = 0x64;   // 1 s
+inline constexpr uint8_t kTimerReadAccess = 0x12;   // 50 us
+inline constexpr uint8_t kTimerWePulse = 0x14;      // 10 us
+inline constexpr uint8_t kTimerEepWait = 0x30;      // the board's own length
+inline constexpr uint8_t kTimerSettleRead = 0x54;   // 100 ms
+inline constexpr uint8_t kTimerSettleWrite = 0x58;  // 200 ms
+inline constexpr uint8_t kTimerSettleDac = 0x5A;    // 250 ms
+inline constexpr uint8_t kTimerEraseWait = 0x64;    // 1 s
 
 // Port through which address byte i (0-3) is written: the strobe port table.
 inline constexpr uint8_t strobe_port(int byte_index) {

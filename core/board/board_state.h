@@ -16,12 +16,12 @@ struct Context;
 using PulseAlgorithm = int (*)(Context& cx, int16_t& b0, int16_t& b1, int16_t n);
 
 struct BoardState {
-  uint8_t control = 0;  // control latch D8h
-  uint8_t power = 0;    // power latch DAh
-  uint8_t dac_line = 0; // port C (D4h in PPI mode): DAC data bit 2, clock bit 3
+  uint8_t control = 0;                      // control latch D8h
+  uint8_t power = 0;                        // power latch DAh
+  uint8_t dac_line = 0;                     // port C (D4h in PPI mode): DAC data bit 2, clock bit 3
   std::array<uint8_t, 4> addr{0, 0, 0, 0};  // A0-A7, A8-A15, A16-A23, byte 3 (never output)
-  uint8_t timer_code = 0;  // the remembered timer code
-  PulseAlgorithm algorithm = nullptr;  // installed by algorithm_select only
+  uint8_t timer_code = 0;                   // the remembered timer code
+  PulseAlgorithm algorithm = nullptr;       // installed by algorithm_select only
 
   // Set when a done-bit poll of the timer ran out of time: the board does
   // not answer. Reported once; every later timer wait returns -1 at once and

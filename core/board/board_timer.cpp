@@ -30,14 +30,14 @@ void report_dead_timer(Context& cx) {
 int wait_done(Context& cx, uint8_t code) {
   BoardPort& p = *cx.port;
   for (int i = 0; i < 4; ++i) (void)p.in(kTimerPort);
-  if (p.in(kTimerPort) & kStart) return 0;
+  if (p.in(kTimerPort)&kStart) return 0;
   using Clock = std::chrono::steady_clock;
   const int64_t period = timer_period_ns(code);
   const auto limit = std::chrono::nanoseconds(period > 0 ? period : 1'000'000'000) +
                      std::chrono::milliseconds(cx.board.timer_grace_ms);
   const auto start = Clock::now();
   for (uint32_t polls = 1;; ++polls) {
-    if (p.in(kTimerPort) & kStart) return 0;
+    if (p.in(kTimerPort)&kStart) return 0;
     if ((polls & 0xFF) == 0 && Clock::now() - start > limit) break;
   }
   cx.board.timer_failed = true;

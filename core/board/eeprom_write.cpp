@@ -20,18 +20,29 @@ constexpr int32_t kUnlock2 = 0x2AAA;
 // CE-controlled write: the strobe (WE) is low for the whole time CE is active.
 void bus_write(Context& cx, uint8_t lo, uint8_t hi) {
   Strobe stb(cx);
-  clear(cx, kCtlOe | kCtlCe); d8(cx);
-  clear(cx, kCtlBus); d8(cx);
+  clear(cx, kCtlOe | kCtlCe);
+  d8(cx);
+  clear(cx, kCtlBus);
+  d8(cx);
   stb.low();
-  set(cx, kCtlBus); d8(cx); mode(cx, kPpiDriveData); d8(cx);
+  set(cx, kCtlBus);
+  d8(cx);
+  mode(cx, kPpiDriveData);
+  d8(cx);
   cx.port->out(kPortA, lo);
   cx.port->out(kPortB, hi);
   d8(cx);
-  set(cx, kCtlCe); d8(cx, 2);
-  clear(cx, kCtlBus); d8(cx);
-  clear(cx, kCtlCe); d8(cx);
+  set(cx, kCtlCe);
+  d8(cx, 2);
+  clear(cx, kCtlBus);
+  d8(cx);
+  clear(cx, kCtlCe);
+  d8(cx);
   stb.high();
-  set(cx, kCtlBus); d8(cx); mode(cx, kPpiReadData); d8(cx);
+  set(cx, kCtlBus);
+  d8(cx);
+  mode(cx, kPpiReadData);
+  d8(cx);
 }
 
 void command(Context& cx, int32_t address, uint8_t c) {
@@ -39,7 +50,6 @@ void command(Context& cx, int32_t address, uint8_t c) {
   addr_out(cx);
   bus_write(cx, c, c);
 }
-
 
 }  // namespace
 
@@ -55,10 +65,15 @@ int pulse_eeprom(Context& cx, int16_t& b0, int16_t& b1, int16_t) {
   addr_out(cx);
   bus_write(cx, low_byte(cx.job.d0), low_byte(cx.job.d1));
   timer_wait(cx, kTimerEepWait);
-  set(cx, kCtlBus); d8(cx); mode(cx, kPpiReadData); d8(cx);
-  set(cx, kCtlCe | kCtlOe); d8(cx);
+  set(cx, kCtlBus);
+  d8(cx);
+  mode(cx, kPpiReadData);
+  d8(cx);
+  set(cx, kCtlCe | kCtlOe);
+  d8(cx);
   read(cx, b0, b1);
-  clear(cx, kCtlCe | kCtlOe); d8(cx);
+  clear(cx, kCtlCe | kCtlOe);
+  d8(cx);
   return cx.board.timer_failed ? -1 : 0;
 }
 
@@ -66,16 +81,25 @@ int eep_byte_cycle(Context& cx, int32_t address, uint8_t byte) {
   addr_set(cx, address);
   Strobe stb(cx);
   addr_out(cx);
-  set(cx, kCtlBus); d8(cx); mode(cx, kPpiDriveData); d8(cx);
+  set(cx, kCtlBus);
+  d8(cx);
+  mode(cx, kPpiDriveData);
+  d8(cx);
   cx.port->out(kPortA, byte);
-  set(cx, kCtlCe); d8(cx);
-  clear(cx, kCtlBus); d8(cx);
+  set(cx, kCtlCe);
+  d8(cx);
+  clear(cx, kCtlBus);
+  d8(cx);
   stb.low();
   const int timer = timer_wait(cx, kTimerWePulse);
   stb.high();
   d8(cx);
-  clear(cx, kCtlCe); d8(cx);
-  set(cx, kCtlBus); d8(cx); mode(cx, kPpiReadData); d8(cx);
+  clear(cx, kCtlCe);
+  d8(cx);
+  set(cx, kCtlBus);
+  d8(cx);
+  mode(cx, kPpiReadData);
+  d8(cx);
   return timer;
 }
 
@@ -86,7 +110,8 @@ int page_write(Context& cx, int32_t& one_address, const int16_t* units, int coun
   std::array<uint8_t, 64> page{};
   const uint8_t base = static_cast<uint8_t>(cx.board.addr[0] & 0xC0);
   for (int i = 0; i < 64; ++i) {
-    clear(cx, kCtlBus); d8(cx);
+    clear(cx, kCtlBus);
+    d8(cx);
     cx.port->out(kPortA, static_cast<uint8_t>(base + i));
     int16_t lo = 0;
     int16_t hi = 0;
@@ -114,7 +139,10 @@ int page_program(Context& cx, int32_t& one_address, const uint8_t* page) {
   }
   arm(cx);
   timer_run_n(cx, 1);
-  set(cx, kCtlBus); d8(cx); mode(cx, kPpiReadData); d8(cx);
+  set(cx, kCtlBus);
+  d8(cx);
+  mode(cx, kPpiReadData);
+  d8(cx);
   timer_code_set(cx, kTimerEepWait);
   return cx.board.timer_failed ? -1 : 0;
 }

@@ -29,7 +29,8 @@ std::optional<std::string> config_file_in(std::string_view dir, std::string_view
   if (prefix.size() + name.size() > kConfigPathMax) return std::nullopt;
 
   std::error_code ec;
-  const std::filesystem::path where = dir.empty() ? std::filesystem::path(".") : std::filesystem::path(prefix);
+  const std::filesystem::path where =
+      dir.empty() ? std::filesystem::path(".") : std::filesystem::path(prefix);
   std::optional<std::string> found;
   for (std::filesystem::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string entry = it->path().filename().string();

@@ -9,8 +9,8 @@
 #include "core/device/voltage_lookup.h"
 #include "core/job/console.h"
 #include "core/job/context.h"
-#include "core/job/message.h"
 #include "core/job/front_end.h"
+#include "core/job/message.h"
 #include "core/job/strf.h"
 
 namespace rw {
@@ -38,15 +38,17 @@ int device_select(Context& cx) {
 
   const RomCategory* row = category_row(def.ctg);
   if (row == nullptr) {
-    post(cx, strf("Rom type %s: category %d is not defined (00-%02d)", trimmed(def.name).c_str(),
-                          def.ctg, kCategoryCount - 1),
+    post(cx,
+         strf("Rom type %s: category %d is not defined (00-%02d)", trimmed(def.name).c_str(),
+              def.ctg, kCategoryCount - 1),
          Tone::alert);
     dev.selected = false;
     return -1;
   }
   if (!pulse_width_valid(def.tpals, def.kpals)) {
-    post(cx, strf("Rom type %s: pulse width %d %d is not defined", trimmed(def.name).c_str(),
-                          def.tpals, def.kpals),
+    post(cx,
+         strf("Rom type %s: pulse width %d %d is not defined", trimmed(def.name).c_str(), def.tpals,
+              def.kpals),
          Tone::alert);
     dev.selected = false;
     return -1;
@@ -58,11 +60,13 @@ int device_select(Context& cx) {
   setup.mul = def.mul;
 
   setup.vcc_code = vcc_code_of(dev.voltages, def.vcc);
-  if (setup.vcc_code < 0) report_undefined(cx, "Vcc voltage undefined ", "VCC voltage undefined \n");
+  if (setup.vcc_code < 0)
+    report_undefined(cx, "Vcc voltage undefined ", "VCC voltage undefined \n");
 
   setup.vpp_code = vpp_code_of(dev.voltages, def.vpp);
   setup.vpp_code2 = vpp_code2_of(dev.voltages, def.vpp);
-  if (setup.vpp_code < 0) report_undefined(cx, "Vpp voltage undefined ", "Vpp voltage undefined \n");
+  if (setup.vpp_code < 0)
+    report_undefined(cx, "Vpp voltage undefined ", "Vpp voltage undefined \n");
 
   setup.pulse_code = pulse_code_of(def.tpals, def.kpals);
 

@@ -68,7 +68,8 @@ int job_load(Context& cx) {
     ok = false;
   }
   int32_t top = 0, total = 0, offset = 0;
-  ok = ok && hex_field(cx, media, 6, top) && hex_field(cx, media, 15, total) && hex_field(cx, media, 24, offset);
+  ok = ok && hex_field(cx, media, 6, top) && hex_field(cx, media, 15, total) &&
+       hex_field(cx, media, 24, offset);
   if (!ok) {
     romdef_close(cx);
     return -1;
@@ -130,7 +131,8 @@ int job_save(Context& cx) {
   media.replace(24, 8, ltohs(8, job.ofst_wt));
 
   std::string align(kCfgTextLength, ' ');
-  const std::array<int16_t, 6> a{job.rom_width, job.elmnt_rd, job.elmnt_wt, job.rd_pos, job.wt_pos, job.invert};
+  const std::array<int16_t, 6> a{job.rom_width, job.elmnt_rd, job.elmnt_wt,
+                                 job.rd_pos,    job.wt_pos,   job.invert};
   for (std::size_t c = 0; c < a.size(); ++c) align[c] = digit(a[c]);
 
   std::string lock(kCfgTextLength, ' ');

@@ -6,22 +6,21 @@ namespace rw {
 
 namespace {
 
-constexpr std::array<std::string_view, kTpalsCount> kTpalsTexts{
-    " 1   ", " 1.5 ", " 2   ", " 2.5 ", " 3   ", " 5   ", " 6   "};
+constexpr std::array<std::string_view, kTpalsCount> kTpalsTexts{" 1   ", " 1.5 ", " 2   ", " 2.5 ",
+                                                                " 3   ", " 5   ", " 6   "};
 
-constexpr std::array<std::string_view, kKpalsCount> kKpalsTexts{
-    "us   ", "0us  ", "00us ", "ms   ", "0ms  ", "00ms ", "s    ", "0s   "};
+constexpr std::array<std::string_view, kKpalsCount> kKpalsTexts{"us   ", "0us  ", "00us ", "ms   ",
+                                                                "0ms  ", "00ms ", "s    ", "0s   "};
 
 // Index kpals x 7 + tpals.
 constexpr std::array<std::string_view, kTpalsCount * kKpalsCount> kWidthTexts{
-    "1us   ", "1.5us ", "2us   ", "2.5us ", "3us   ", "5us   ", "6us   ",
-    "10us  ", "15us  ", "20us  ", "25us  ", "30us  ", "50us  ", "60us  ",
-    "100us ", "150us ", "200us ", "250us ", "300us ", "500us ", "600us ",
-    "1ms   ", "1.5ms ", "2ms   ", "2.5ms ", "3ms   ", "5ms   ", "6ms   ",
-    "10ms  ", "15ms  ", "20ms  ", "25ms  ", "30ms  ", "50ms  ", "60ms  ",
-    "100ms ", "150ms ", "200ms ", "250ms ", "300ms ", "500ms ", "600ms ",
-    "1s    ", "1.5s  ", "2s    ", "2.5s  ", "3s    ", "5s    ", "6s    ",
-    "10s   ", "15s   ", "20s   ", "25s   ", "30s   ", "50s   ", "60s   ",
+    "1us   ", "1.5us ", "2us   ", "2.5us ", "3us   ", "5us   ", "6us   ", "10us  ",
+    "15us  ", "20us  ", "25us  ", "30us  ", "50us  ", "60us  ", "100us ", "150us ",
+    "200us ", "250us ", "300us ", "500us ", "600us ", "1ms   ", "1.5ms ", "2ms   ",
+    "2.5ms ", "3ms   ", "5ms   ", "6ms   ", "10ms  ", "15ms  ", "20ms  ", "25ms  ",
+    "30ms  ", "50ms  ", "60ms  ", "100ms ", "150ms ", "200ms ", "250ms ", "300ms ",
+    "500ms ", "600ms ", "1s    ", "1.5s  ", "2s    ", "2.5s  ", "3s    ", "5s    ",
+    "6s    ", "10s   ", "15s   ", "20s   ", "25s   ", "30s   ", "50s   ", "60s   ",
 };
 
 // The timer's mantissa codes: 1, 1.5, 2, 2.5, 3 take 2-6, 5 takes 1, 6 takes 7.

@@ -39,7 +39,9 @@ int read_raw(Context& cx, int k, std::string& raw) {
   }
   const std::size_t got = std::fread(raw.data(), 1, raw.size(), f);
   if (got != raw.size()) {
-    cfg_report(cx, k, got == 0 ? "missing (the file ends before it)" : "shorter than 64 characters and CR LF");
+    cfg_report(
+        cx, k,
+        got == 0 ? "missing (the file ends before it)" : "shorter than 64 characters and CR LF");
     return -1;
   }
   if (raw[64] != '\r' || raw[65] != '\n') {
@@ -54,7 +56,8 @@ int read_raw(Context& cx, int k, std::string& raw) {
 int write_raw(Context& cx, int k, std::string_view text) {
   CatalogueFile& cfg = cx.device.rom_cfg;
   if (!cfg.is_open() || !cfg.writable()) {
-    post(cx, strf("%s is not open for writing", cfg.is_open() ? cfg.path().c_str() : "ROM.CFG"), Tone::alert);
+    post(cx, strf("%s is not open for writing", cfg.is_open() ? cfg.path().c_str() : "ROM.CFG"),
+         Tone::alert);
     return -1;
   }
   std::FILE* f = cfg.get();
@@ -67,8 +70,8 @@ int write_raw(Context& cx, int k, std::string_view text) {
   std::string raw(text.substr(0, kCfgTextLength));
   raw.resize(kCfgTextLength, ' ');
   raw += "\r\n";
-  if (std::fseek(f, offset, SEEK_SET) != 0 || std::fwrite(raw.data(), 1, raw.size(), f) != raw.size() ||
-      std::fflush(f) != 0) {
+  if (std::fseek(f, offset, SEEK_SET) != 0 ||
+      std::fwrite(raw.data(), 1, raw.size(), f) != raw.size() || std::fflush(f) != 0) {
     cfg_report(cx, k, "write error");
     return -1;
   }
@@ -80,7 +83,9 @@ int write_raw(Context& cx, int k, std::string_view text) {
 void cfg_report(Context& cx, int k, std::string_view problem) {
   const CatalogueFile& cfg = cx.device.rom_cfg;
   const std::string path = cfg.is_open() ? cfg.path() : std::string("ROM.CFG");
-  post(cx, strf("%s line %d: %.*s", path.c_str(), k + 1, static_cast<int>(problem.size()), problem.data()),
+  post(cx,
+       strf("%s line %d: %.*s", path.c_str(), k + 1, static_cast<int>(problem.size()),
+            problem.data()),
        Tone::alert);
 }
 
@@ -107,7 +112,8 @@ int romdef_open(Context& cx) {
       }
     }
   }
-  config_fatal(cx, sjis("コンフィグファイルがオープン出来ません。\n"), sjis("環境変数の指定は間違っていませんか。\n"));
+  config_fatal(cx, sjis("コンフィグファイルがオープン出来ません。\n"),
+               sjis("環境変数の指定は間違っていませんか。\n"));
 }
 
 void romdef_close(Context& cx) {

@@ -11,11 +11,11 @@ namespace rw {
 
 struct Context;
 
-inline constexpr int kCfgLineLength = 66;   // 64 characters and CR LF
+inline constexpr int kCfgLineLength = 66;  // 64 characters and CR LF
 inline constexpr int kCfgTextLength = 64;
 inline constexpr int kCfgHeaderLines = 12;
 inline constexpr int kCfgCountLine = 10;
-inline constexpr int kCurrentRecord = -1;   // record number of line 11
+inline constexpr int kCurrentRecord = -1;  // record number of line 11
 
 // Opens ROM.CFG read/write (read-only when writing is not allowed). When it
 // is found in no place the program ends with status 1. Nested calls share

@@ -61,7 +61,8 @@ int romdef_encode(const RomDef& def, std::string& buffer) {
     return -1;
   }
   buffer = padded(def.name, kNameLength) +
-           strf("%02d  0 0 %d %d %02d  %02d  %d ", def.ctg, def.tpals, def.kpals, def.retry, def.mul, def.disp) +
+           strf("%02d  0 0 %d %d %02d  %02d  %d ", def.ctg, def.tpals, def.kpals, def.retry,
+                def.mul, def.disp) +
            padded(def.vcc, kVoltageNameLength) + ' ' + padded(def.vpp, kVoltageNameLength) +
            std::string(11, ' ');
   return 0;

@@ -32,8 +32,11 @@ int16_t code_of(std::string_view s) {
   return static_cast<int16_t>(v);
 }
 
-[[noreturn]] void malformed(Context& cx, const std::string& path, int line, std::string_view problem) {
-  config_fatal(cx, strf("%s line %d: %.*s \n", path.c_str(), line, static_cast<int>(problem.size()), problem.data()),
+[[noreturn]] void malformed(Context& cx, const std::string& path, int line,
+                            std::string_view problem) {
+  config_fatal(cx,
+               strf("%s line %d: %.*s \n", path.c_str(), line, static_cast<int>(problem.size()),
+                    problem.data()),
                "VC.CFG Read error \n");
 }
 
@@ -50,7 +53,8 @@ int vc_load(Context& cx) {
     }
   }
   if (!file) {
-    config_fatal(cx, sjis("VCコンフィグファイルがオープン出来ません。\n"), sjis("環境変数の指定は間違っていませんか。\n"));
+    config_fatal(cx, sjis("VCコンフィグファイルがオープン出来ません。\n"),
+                 sjis("環境変数の指定は間違っていませんか。\n"));
   }
 
   std::string head(kVcHeaderLength, '\0');
@@ -59,7 +63,8 @@ int vc_load(Context& cx) {
   if (got_head != head.size() || head[3] != '\r' || head[4] != '\n') {
     malformed(cx, path, 1, "not three digits and CR LF");
   }
-  if (!digits(std::string_view(head).substr(0, 3))) malformed(cx, path, 1, "the entry count is not three digits");
+  if (!digits(std::string_view(head).substr(0, 3)))
+    malformed(cx, path, 1, "the entry count is not three digits");
   const int count = code_of(std::string_view(head).substr(0, 3));
 
   VoltageTable table;
@@ -71,14 +76,16 @@ int vc_load(Context& cx) {
     if (got != line.size()) {
       malformed(cx, path, line_no, strf("missing: the count says %d entry lines", count));
     }
-    if (line[30] != '\r' || line[31] != '\n') malformed(cx, path, line_no, "not 30 characters and CR LF");
+    if (line[30] != '\r' || line[31] != '\n')
+      malformed(cx, path, line_no, "not 30 characters and CR LF");
     const std::string_view text(line);
     const std::string_view keyword = text.substr(0, 8);
     const bool vcc = keyword == "VCCROM  ";
     const bool vpp = keyword == "VPPROM  ";
     if (!vcc && !vpp) continue;  // a comment
 
-    if (!digits(text.substr(19, 4))) malformed(cx, path, line_no, "the code (columns 20-23) is not four digits");
+    if (!digits(text.substr(19, 4)))
+      malformed(cx, path, line_no, "the code (columns 20-23) is not four digits");
     if (vpp && !digits(text.substr(24, 4))) {
       malformed(cx, path, line_no, "the second code (columns 25-28) is not four digits");
     }

@@ -31,9 +31,12 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 std::string mode_code(char letter, char second) {
   const int n = is_digit(second) ? second - '0' : -1;
   switch (letter) {
-    case 'A': return "111000";
-    case 'B': return "222000";
-    case 'C': return "222001";
+    case 'A':
+      return "111000";
+    case 'B':
+      return "222000";
+    case 'C':
+      return "222001";
     case 'D':
       if (n < 0 || n > 1) return {};
       return std::string("121") + static_cast<char>('0' + n) + "00";
@@ -49,7 +52,8 @@ std::string mode_code(char letter, char second) {
     case 'H':
       if (n < 0 || n > 1) return {};
       return std::string("1120") + static_cast<char>('0' + n) + "0";
-    default: return {};
+    default:
+      return {};
   }
 }
 
@@ -64,8 +68,8 @@ struct AlignmentValues {
 };
 
 AlignmentValues alignment_values(const JobParams& j) {
-  return {j.rom_width, j.elmnt_rd, j.elmnt_rd_msk, j.elmnt_wt, j.rd_pos, j.wt_pos, j.invert,
-          j.almnt};
+  return {j.rom_width, j.elmnt_rd, j.elmnt_rd_msk, j.elmnt_wt,
+          j.rd_pos,    j.wt_pos,   j.invert,       j.almnt};
 }
 
 void restore(JobParams& j, const AlignmentValues& v) {
@@ -119,7 +123,9 @@ int try_alignment(Context& cx, std::string& text) {
   }
 
   JobParams& job = cx.job;
-  auto digit = [&text](int i) { return static_cast<int16_t>(text[static_cast<std::size_t>(i)] - '0'); };
+  auto digit = [&text](int i) {
+    return static_cast<int16_t>(text[static_cast<std::size_t>(i)] - '0');
+  };
   job.rom_width = digit(0);
   job.elmnt_rd = digit(1);
   job.elmnt_wt = digit(2);

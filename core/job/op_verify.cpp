@@ -54,7 +54,8 @@ int cmd_verify(Context& cx) {
     }
     // Only a run that reached the end of its source without a difference
     // or a byte lost on the way has verified anything.
-    if (ran == 0 && j.err_count == 0 && !cx.media.report.failed) post(cx, "Verify ok", Tone::normal);
+    if (ran == 0 && j.err_count == 0 && !cx.media.report.failed)
+      post(cx, "Verify ok", Tone::normal);
     result = 0;
   } else {
     close_job(cx);

@@ -29,8 +29,9 @@ enum class Question {
 // - for the three media: once job_error is -1 (result -1); in romwriter also
 //   while the parameter is locked (a locked medium is bound again with its
 //   current code and the binding's result is returned; a locked verify code
-//   that names no verify medium is refused as an asked one would be). Whether the medium and its file name were given on the command line
-//   is the front end's to look at: the binding comes between them;
+//   that names no verify medium is refused as an asked one would be). Whether the medium and its
+//   file name were given on the command line is the front end's to look at: the binding comes
+//   between them;
 // - for the other questions: while it was given on the command line, once
 //   job_error is -1, and in romwriter while the parameter is locked (device,
 //   top, total, offset, alignment). The result is 0, except after job_error

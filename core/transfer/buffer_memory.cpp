@@ -39,7 +39,8 @@ int buffer_alloc(Context& cx) {
   b.pages_.clear();
   b.allocated_ = false;
   int64_t wanted = cx.job.mem_size < 0 ? 0 : cx.job.mem_size;
-  wanted = (wanted + BufferMemory::kPageSize - 1) / BufferMemory::kPageSize * BufferMemory::kPageSize;
+  wanted =
+      (wanted + BufferMemory::kPageSize - 1) / BufferMemory::kPageSize * BufferMemory::kPageSize;
   int64_t l = largest_block(b, wanted + BufferMemory::kReserve);
   if (l < BufferMemory::kReserve) return allocation_error(cx);
   int64_t n = (l - BufferMemory::kReserve) / BufferMemory::kPageSize * BufferMemory::kPageSize;

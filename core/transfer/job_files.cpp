@@ -43,8 +43,7 @@ int open_read_file(Context& cx) {
                         cx.job.read_name.empty() ? 0 : ENOENT);
   }
   if (!cx.media.read_file.open_read(path, is_text_medium(m))) {
-    return open_failure(cx, "Read file open error", path,
-                        cx.media.read_file.error_number());
+    return open_failure(cx, "Read file open error", path, cx.media.read_file.error_number());
   }
   return 0;
 }
@@ -54,8 +53,7 @@ int open_write_file(Context& cx) {
   if (!is_file_medium(m)) return 0;
   std::string path = find_file_for_write(cx.job.write_name);
   if (path.empty()) {
-    return open_failure(cx, "Write file open error", cx.job.write_name,
-                        0);
+    return open_failure(cx, "Write file open error", cx.job.write_name, 0);
   }
   if (is_the_read_file(cx, path)) {
     post(cx, "Write file open error", Tone::alert);
@@ -66,8 +64,7 @@ int open_write_file(Context& cx) {
     return -1;
   }
   if (!cx.media.write_file.open_write(path, is_text_medium(m))) {
-    return open_failure(cx, "Write file open error", path,
-                        cx.media.write_file.error_number());
+    return open_failure(cx, "Write file open error", path, cx.media.write_file.error_number());
   }
   return 0;
 }

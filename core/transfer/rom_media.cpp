@@ -6,7 +6,6 @@
 
 #include <array>
 
-
 #include "core/board/eeprom_write.h"
 #include "core/board/port_protocol.h"
 #include "core/board/power_sequence.h"
@@ -116,7 +115,8 @@ int page_flush(Context& cx, TransferState& ts) {
   cx.job.one_address = ts.page_base + ts.page_lo;
   const int count = ts.page_hi - ts.page_lo + 1;
   ts.page_base = -1;
-  if (count < 64) return page_write(cx, cx.job.one_address, ts.page_units.data() + ts.page_lo, count);
+  if (count < 64)
+    return page_write(cx, cx.job.one_address, ts.page_units.data() + ts.page_lo, count);
   // A whole page of data needs none of the part's old bytes.
   std::array<uint8_t, 64> page{};
   for (std::size_t i = 0; i < page.size(); ++i) {

@@ -1,6 +1,5 @@
 #include "core/transfer/transfer.h"
 
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -331,7 +330,8 @@ int transfer(Context& cx) {
   JobParams& job = cx.job;
   if (!cx.media.dry_run) {
     post(cx,
-         {strf("Maxad1b_wt = %lx ", static_cast<unsigned long>(static_cast<uint32_t>(job.Maxad1b_wt))),
+         {strf("Maxad1b_wt = %lx ",
+               static_cast<unsigned long>(static_cast<uint32_t>(job.Maxad1b_wt))),
           ""},
          Tone::normal);
   }

@@ -23,8 +23,7 @@ TransferProgress::TransferProgress(Context& cx) : cx_(cx) {
   const MediaState& m = cx.media;
   device_reader_ = m.reader == rom_rd;
   const bool device_writer = m.writer == rom_wt || m.writer == rom_page_wt || m.writer == rom_vf;
-  active_ = (device_reader_ || device_writer) && cx.clock != nullptr &&
-            cx.fe->fe_progress_wanted();
+  active_ = (device_reader_ || device_writer) && cx.clock != nullptr && cx.fe->fe_progress_wanted();
   if (active_) start_ = now();
 }
 

@@ -18,22 +18,22 @@ inline constexpr int kRingMask = 255;
 // One parsed data record of a text format, delivered in pieces if needed.
 struct TextRecord {
   std::array<uint8_t, 256> data{};
-  int len = 0;       // data bytes of the record
-  int next = 0;      // first byte not yet delivered; len when nothing is left
+  int len = 0;          // data bytes of the record
+  int next = 0;         // first byte not yet delivered; len when nothing is left
   int32_t address = 0;  // absolute address of data[0]
 };
 
 struct TransferState {
   // Source side.
-  int32_t read_pos = 0;    // the reader's position in its medium
-  int32_t src_adrs = 0;    // source address of the next unit the reader appends
-  int32_t remain = 0;      // total_ad_n - source address, set by gibs
+  int32_t read_pos = 0;  // the reader's position in its medium
+  int32_t src_adrs = 0;  // source address of the next unit the reader appends
+  int32_t remain = 0;    // total_ad_n - source address, set by gibs
   std::array<int16_t, kRingSize> src_q{};
-  int q_head = 0;          // ring index of the first queued unit
-  int16_t q_count = 0;     // queued units of the current run
-  int32_t q_base = 0;      // source address of the unit at the queue head
-  int new_start = 0;       // ring index where this call's units begin
-  int16_t pending = 0;     // units appended in this call, not yet queued
+  int q_head = 0;       // ring index of the first queued unit
+  int16_t q_count = 0;  // queued units of the current run
+  int32_t q_base = 0;   // source address of the unit at the queue head
+  int new_start = 0;    // ring index where this call's units begin
+  int16_t pending = 0;  // units appended in this call, not yet queued
   bool new_segment = false;
   bool end_of_data = false;
 
@@ -41,7 +41,7 @@ struct TransferState {
   std::array<int16_t, kRingSize> sink_q{};
   int sink_head = 0;
   int16_t sink_count = 0;
-  int32_t wt_adrs = 0;     // sink address of the unit at the sink head
+  int32_t wt_adrs = 0;  // sink address of the unit at the sink head
   int16_t block_size = 16;
   int16_t block_mask = 15;
   bool first_record = true;
@@ -63,7 +63,7 @@ struct TransferState {
   // Called when a reader error or the operator's stop ends the run, for a
   // writer that holds units back (the page writer writes its page).
   void (*on_stop)(Context& cx) = nullptr;
-  TextRecord record;        // the text readers' record being delivered
+  TextRecord record;  // the text readers' record being delivered
 
   // Reader side: appends one unit after this call's earlier ones.
   void push(int16_t unit) {

@@ -13,7 +13,6 @@
 
 namespace rw {
 
-
 int verify_err(Context& cx, std::string_view name, int expected, int actual) {
   JobParams& job = cx.job;
   TransferState& ts = run_state(cx);
@@ -27,9 +26,9 @@ int verify_err(Context& cx, std::string_view name, int expected, int actual) {
     if (job.err_count > 3) return -1;
     if (hole) post(cx, {"", strf("error in %s_fmt_ck(almnt)", n.c_str())}, Tone::alert);
     post(cx,
-         {"", strf("Verify error(%s)   Read_f_ad = %s data = %x   %s_adrs = %s data = %x", n.c_str(),
-                   lx(src).c_str(), static_cast<unsigned>(expected), n.c_str(), lx(w).c_str(),
-                   static_cast<unsigned>(actual))},
+         {"", strf("Verify error(%s)   Read_f_ad = %s data = %x   %s_adrs = %s data = %x",
+                   n.c_str(), lx(src).c_str(), static_cast<unsigned>(expected), n.c_str(),
+                   lx(w).c_str(), static_cast<unsigned>(actual))},
          Tone::alert);
     return 0;
   }
@@ -37,7 +36,8 @@ int verify_err(Context& cx, std::string_view name, int expected, int actual) {
   post(cx, strf("Verify error(%s) ", n.c_str()), Tone::alert);
   post(cx, strf("  Read_f_ad = %s data = %x ", lx(src).c_str(), static_cast<unsigned>(expected)),
        Tone::alert);
-  post(cx, strf("  %s_adrs = %s data = %x ", n.c_str(), lx(w).c_str(), static_cast<unsigned>(actual)),
+  post(cx,
+       strf("  %s_adrs = %s data = %x ", n.c_str(), lx(w).c_str(), static_cast<unsigned>(actual)),
        Tone::alert);
   ++job.err_count;
   return 0;
@@ -62,7 +62,8 @@ int16_t memory_vf(Context& cx, int16_t n) {
 
 int16_t hexdump_wt(Context& cx, int16_t n) {
   TransferState& ts = run_state(cx);
-  std::string line = strf("AD:%6lx  ", static_cast<unsigned long>(static_cast<uint32_t>(ts.wt_adrs)));
+  std::string line =
+      strf("AD:%6lx  ", static_cast<unsigned long>(static_cast<uint32_t>(ts.wt_adrs)));
   for (int16_t i = 0; i < n; ++i) {
     int16_t u = ts.take();
     line += strf("%2x ", u < 0 ? 0xFFu : static_cast<unsigned>(u));

@@ -4,11 +4,12 @@
 // directory. reset() puts the copied files back as they were.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 namespace rw::fuzz {
 

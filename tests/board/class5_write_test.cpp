@@ -29,7 +29,7 @@ class Class5Write : public test::BoardTest {
 };
 
 TEST_F(Class5Write, KeepsTheRoutineOfTheDeviceChosenBefore) {
-  use_row(3);  // 2764: installs the class 2 routine
+  use_row(3);                                  // 2764: installs the class 2 routine
   cx.device.setup = test::board_test_row(40);  // 28F010, class 5
   SimBoard& board = use_sim();
   write_from_memory();

@@ -54,21 +54,36 @@ class Expander {
   void apply(const std::string& s) {
     const uint8_t code = cx_.board.timer_code;
     const DeviceSetup& d = cx_.device.setup;
-    if (s == "+CE") control_ |= kCtlCe;
-    else if (s == "-CE") control_ = static_cast<uint8_t>(control_ & ~kCtlCe);
-    else if (s == "+OE") control_ |= kCtlOe;
-    else if (s == "-OE") control_ = static_cast<uint8_t>(control_ & ~kCtlOe);
-    else if (s == "+BUS") control_ |= kCtlBus;
-    else if (s == "-BUS") control_ = static_cast<uint8_t>(control_ & ~kCtlBus);
-    else if (s == "D8") d8();
-    else if (s == "D8x2") { d8(); d8(); }
-    else if (s == "MODE88") out(kPpiControl, 0x88);
-    else if (s == "MODE9A") out(kPpiControl, 0x9A);
-    else if (s == "ARM") out(kTimerPort, static_cast<uint8_t>(code & 0xFE));
+    if (s == "+CE")
+      control_ |= kCtlCe;
+    else if (s == "-CE")
+      control_ = static_cast<uint8_t>(control_ & ~kCtlCe);
+    else if (s == "+OE")
+      control_ |= kCtlOe;
+    else if (s == "-OE")
+      control_ = static_cast<uint8_t>(control_ & ~kCtlOe);
+    else if (s == "+BUS")
+      control_ |= kCtlBus;
+    else if (s == "-BUS")
+      control_ = static_cast<uint8_t>(control_ & ~kCtlBus);
+    else if (s == "D8")
+      d8();
+    else if (s == "D8x2") {
+      d8();
+      d8();
+    } else if (s == "MODE88")
+      out(kPpiControl, 0x88);
+    else if (s == "MODE9A")
+      out(kPpiControl, 0x9A);
+    else if (s == "ARM")
+      out(kTimerPort, static_cast<uint8_t>(code & 0xFE));
     else if (s == "DATA") {
       control_ |= kCtlBus;
-      d8(); out(kPpiControl, 0x88); d8();
-      out(kPortA, static_cast<uint8_t>(cx_.job.d0 & 0xFF)); d8();
+      d8();
+      out(kPpiControl, 0x88);
+      d8();
+      out(kPortA, static_cast<uint8_t>(cx_.job.d0 & 0xFF));
+      d8();
       out(kPortB, static_cast<uint8_t>(cx_.job.d1 & 0xFF));
     } else if (s == "PULSE") {
       period(code);
@@ -104,7 +119,8 @@ class Expander {
       }
     } else if (s.rfind("BW", 0) == 0) {
       const bool data = s == "BWD";
-      const uint8_t c = data ? uint8_t{0} : static_cast<uint8_t>(std::stoul(s.substr(3), nullptr, 16));
+      const uint8_t c =
+          data ? uint8_t{0} : static_cast<uint8_t>(std::stoul(s.substr(3), nullptr, 16));
       expand_more("-OE -CE D8 -BUS D8 STBlow +BUS D8 MODE88 D8");
       out(kPortA, data ? static_cast<uint8_t>(cx_.job.d0 & 0xFF) : c);
       out(kPortB, data ? static_cast<uint8_t>(cx_.job.d1 & 0xFF) : c);
@@ -199,14 +215,13 @@ TEST_F(ClassRoutine, EepromByteCycleIsWriteEnableControlled) {
   Trace want = Expander(cx, 1).expand("A=AAAA00 +BUS D8 MODE88 D8");
   want.push_back(out_op(kPortA, 0x55));
   // +CE D8; -BUS D8; STB low; 10 us; STB high; D8; -CE D8; +BUS D8 MODE 9Ah D8.
-  const Trace tail{out_op(kControlLatch, 0x90), out_op(kControlLatch, 0x10),
-                   out_op(kPortB, 0x2A),        out_op(kTimerPort, 0x14),
-                   out_op(kTimerPort, 0x15),    in_op(kTimerPort, 0xFF),
-                   in_op(kTimerPort, 0xFF),     in_op(kTimerPort, 0xFF),
-                   in_op(kTimerPort, 0xFF),     in_op(kTimerPort, 0xFF),
-                   out_op(kPortB, 0xAA),        out_op(kControlLatch, 0x10),
-                   out_op(kControlLatch, 0x00), out_op(kControlLatch, 0x80),
-                   out_op(kPpiControl, 0x9A),   out_op(kControlLatch, 0x80)};
+  const Trace tail{
+      out_op(kControlLatch, 0x90), out_op(kControlLatch, 0x10), out_op(kPortB, 0x2A),
+      out_op(kTimerPort, 0x14),    out_op(kTimerPort, 0x15),    in_op(kTimerPort, 0xFF),
+      in_op(kTimerPort, 0xFF),     in_op(kTimerPort, 0xFF),     in_op(kTimerPort, 0xFF),
+      in_op(kTimerPort, 0xFF),     out_op(kPortB, 0xAA),        out_op(kControlLatch, 0x10),
+      out_op(kControlLatch, 0x00), out_op(kControlLatch, 0x80), out_op(kPpiControl, 0x9A),
+      out_op(kControlLatch, 0x80)};
   want.insert(want.end(), tail.begin(), tail.end());
   EXPECT_EQ(trace.log, want) << trace.dump();
 }

@@ -40,7 +40,7 @@ TEST_F(EraseScan, WordDeviceIsCheckedByteByByte) {
   use_part(19, {{1, 0x12}});  // device word 0 holds 12FFh
   EXPECT_EQ(erase_scan(cx, 0, 4), 0);
   EXPECT_EQ(fe.texts(), (std::vector<std::string>{"Not erased  \n", "ad(1byt ad) = 1 d = 12 ",
-                                                   fe.texts().back()}));
+                                                  fe.texts().back()}));
   EXPECT_EQ(cx.job.err_count, 1);
   // Device addresses 0, 0, 1, 1 on the low address latch.
   std::vector<uint8_t> latched;

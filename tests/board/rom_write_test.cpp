@@ -64,7 +64,7 @@ TEST_F(RomWrite, RetryZeroGivesExactlyOnePulseAndReportsTheFailure) {
   EXPECT_EQ(rom_write1(cx), -1);
   EXPECT_EQ(part.pulses, (std::vector<int16_t>{1}));
   EXPECT_EQ(fe.texts(), (std::vector<std::string>{"Can't writed \n", "ad = 10 d0 = 7e  d1 = 0 \n",
-                                                   "        dr0 = 5a dr1 = ff \n"}));
+                                                  "        dr0 = 5a dr1 = ff \n"}));
 }
 
 TEST_F(RomWrite, FailedLocationStillGetsTheOverProgrammingPulse) {

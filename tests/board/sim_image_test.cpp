@@ -1,5 +1,7 @@
 // The socket's contents survive between runs in a plain binary image file,
 // and the settings come from one environment variable.
+#include "platform/sim_image.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,7 +14,6 @@
 #include "core/board/power_sequence.h"
 #include "core/board/rom_write.h"
 #include "platform/default_board.h"
-#include "platform/sim_image.h"
 #include "support/fixtures.h"
 
 namespace rw {

@@ -49,7 +49,8 @@ TEST_F(BundledCatalogue, FileIsWholeLinesAndCountsItsRecords) {
     EXPECT_EQ(file.substr(k * 66 + 64, 2), "\r\n") << "line " << k;
   }
   EXPECT_EQ(records().size(), file.size() / 66 - 12);
-  EXPECT_NE(file.substr(0, 64).find("catalogue"), std::string::npos) << "the free header says what the file is";
+  EXPECT_NE(file.substr(0, 64).find("catalogue"), std::string::npos)
+      << "the free header says what the file is";
 }
 
 TEST_F(BundledCatalogue, EveryCategoryHasAPartAndEveryVoltageIsDefined) {
@@ -59,7 +60,8 @@ TEST_F(BundledCatalogue, EveryCategoryHasAPartAndEveryVoltageIsDefined) {
     SCOPED_TRACE(d.name);
     categories.insert(d.ctg);
     EXPECT_TRUE(names.insert(d.name).second) << "names are unique";
-    for (char ch : d.name) EXPECT_FALSE(ch >= 'a' && ch <= 'z') << "names are upper case: lookups upper-case theirs";
+    for (char ch : d.name)
+      EXPECT_FALSE(ch >= 'a' && ch <= 'z') << "names are upper case: lookups upper-case theirs";
     EXPECT_GE(vcc_code_of(cx.device.voltages, d.vcc), 0);
     EXPECT_GE(vpp_code_of(cx.device.voltages, d.vpp), 0);
     EXPECT_TRUE(d.disp == 0 || d.disp == 1);
@@ -79,7 +81,8 @@ TEST_F(BundledCatalogue, VoltageTableFitsTheDac) {
     EXPECT_LE(e.code2, 255) << e.name;
   }
   for (const char* v : {"6V     ", "6.25V  "}) EXPECT_GE(vcc_code_of(t, v), 0) << v;
-  for (const char* v : {"12.5V  ", "12.75V ", "13V    ", "21V    ", "25V    "}) EXPECT_GE(vpp_code_of(t, v), 0) << v;
+  for (const char* v : {"12.5V  ", "12.75V ", "13V    ", "21V    ", "25V    "})
+    EXPECT_GE(vpp_code_of(t, v), 0) << v;
 }
 
 TEST_F(BundledCatalogue, EveryPartIsFoundAndSelectedWithoutReports) {
@@ -101,9 +104,9 @@ TEST_F(BundledCatalogue, PartsTheEndToEndRunsUse) {
     const char* category;
   };
   for (const Want& w : {Want{"27C256", "27256"}, Want{"M27C801", "27080"}, Want{"27C080", "27080"},
-                        Want{"27C1024", "271024"}, Want{"AT28C256", "28C256"}, Want{"AT29C256", "29C256"},
-                        Want{"2764A", "2764A"}, Want{"27C010", "27010"}, Want{"27C4001", "274001"},
-                        Want{"28F010", "28F010"}}) {
+                        Want{"27C1024", "271024"}, Want{"AT28C256", "28C256"},
+                        Want{"AT29C256", "29C256"}, Want{"2764A", "2764A"}, Want{"27C010", "27010"},
+                        Want{"27C4001", "274001"}, Want{"28F010", "28F010"}}) {
     SCOPED_TRACE(w.name);
     ASSERT_EQ(romdef_find(cx, w.name), 1);
     EXPECT_STREQ(cx.device.setup.name, w.category);

@@ -21,9 +21,10 @@ TEST(CategoryTable, EveryRowMatchesTheFixture) {
     std::istringstream f(line);
     int n = 0;
     std::string name;
-    long width, sock, pgm_byte, pgm_mask, pgm_bit, hold_byte, hold_bit, spare, alg, pulse, max_ad, retry, mul, sp;
-    f >> n >> name >> width >> sock >> pgm_byte >> pgm_mask >> pgm_bit >> hold_byte >> hold_bit >> spare >> alg >>
-        pulse >> max_ad >> retry >> mul >> sp;
+    long width, sock, pgm_byte, pgm_mask, pgm_bit, hold_byte, hold_bit, spare, alg, pulse, max_ad,
+        retry, mul, sp;
+    f >> n >> name >> width >> sock >> pgm_byte >> pgm_mask >> pgm_bit >> hold_byte >> hold_bit >>
+        spare >> alg >> pulse >> max_ad >> retry >> mul >> sp;
     ASSERT_FALSE(f.fail()) << line;
     for (char& c : name) {
       if (c == '_') c = ' ';

@@ -94,15 +94,16 @@ TEST(ConfigSearch, MissingVoltageFileEndsTheProgram) {
   test::TempWorkDir dir;
   test::CfgContext c;
   EXPECT_EQ(exit_status_of_vc_load(c), 1);
-  EXPECT_EQ(c.console.out,
-            sjis("VCコンフィグファイルがオープン出来ません。\n") + sjis("環境変数の指定は間違っていませんか。\n"));
+  EXPECT_EQ(c.console.out, sjis("VCコンフィグファイルがオープン出来ません。\n") +
+                               sjis("環境変数の指定は間違っていませんか。\n"));
 }
 
 TEST(VoltageFile, ReadsEntriesCommentsAndLaterEntriesWin) {
   test::TempWorkDir dir;
   std::vector<std::string> lines = test::default_vc_lines();
   lines.push_back(test::fixed("a comment line", 30) + "\r\n");
-  lines.push_back(test::fixed("VCCROM X  6.25V  0999", 30) + "\r\n");  // eighth character X: comment
+  lines.push_back(test::fixed("VCCROM X  6.25V  0999", 30) +
+                  "\r\n");  // eighth character X: comment
   lines.push_back(test::vc_line("VCCROM", "6.25V", 64));
   test::write_file("VC.CFG", test::vc_cfg(lines));
   test::CfgContext c;
@@ -133,17 +134,21 @@ TEST(VoltageFile, MalformedFilesNameTheFileAndLineAndEndTheProgram) {
   std::vector<std::string> vcc21;
   for (int i = 0; i < 21; ++i) vcc21.push_back(test::vc_line("VCCROM", "V" + std::to_string(i), i));
   std::vector<std::string> vpp21;
-  for (int i = 0; i < 21; ++i) vpp21.push_back(test::vc_line("VPPROM", "P" + std::to_string(i), i, i));
+  for (int i = 0; i < 21; ++i)
+    vpp21.push_back(test::vc_line("VPPROM", "P" + std::to_string(i), i, i));
   const std::vector<VcCase> cases = {
       {"empty file", "", "VC.CFG line 1: not three digits and CR LF \n"},
-      {"count not digits", "0x2\r\n" + good, "VC.CFG line 1: the entry count is not three digits \n"},
+      {"count not digits", "0x2\r\n" + good,
+       "VC.CFG line 1: the entry count is not three digits \n"},
       {"count of two digits", "01\r\n" + good, "VC.CFG line 1: not three digits and CR LF \n"},
       {"fewer lines than counted", "003\r\n" + good + good,
        "VC.CFG line 4: missing: the count says 3 entry lines \n"},
-      {"line ends in LF only", "002\r\n" + good.substr(0, 30) + "\n" + good, "VC.CFG line 2: not 30 characters and CR LF \n"},
+      {"line ends in LF only", "002\r\n" + good.substr(0, 30) + "\n" + good,
+       "VC.CFG line 2: not 30 characters and CR LF \n"},
       {"code not digits", "001\r\n" + test::fixed("VCCROM     5V      00x0", 30) + "\r\n",
        "VC.CFG line 2: the code (columns 20-23) is not four digits \n"},
-      {"second code not digits", "001\r\n" + test::fixed("VPPROM     12.5V   0125 12 4", 30) + "\r\n",
+      {"second code not digits",
+       "001\r\n" + test::fixed("VPPROM     12.5V   0125 12 4", 30) + "\r\n",
        "VC.CFG line 2: the second code (columns 25-28) is not four digits \n"},
       {"21 VCCROM lines", test::vc_cfg(vcc21), "VC.CFG line 22: more than 20 VCCROM lines \n"},
       {"21 VPPROM lines", test::vc_cfg(vpp21), "VC.CFG line 22: more than 20 VPPROM lines \n"},
@@ -164,7 +169,8 @@ TEST(VoltageFile, TwentyEntriesOfEachKindFit) {
   test::TempWorkDir dir;
   std::vector<std::string> lines;
   for (int i = 0; i < 20; ++i) lines.push_back(test::vc_line("VCCROM", "V" + std::to_string(i), i));
-  for (int i = 0; i < 20; ++i) lines.push_back(test::vc_line("VPPROM", "P" + std::to_string(i), i, i));
+  for (int i = 0; i < 20; ++i)
+    lines.push_back(test::vc_line("VPPROM", "P" + std::to_string(i), i, i));
   test::write_file("VC.CFG", test::vc_cfg(lines));
   test::CfgContext c;
   EXPECT_EQ(vc_load(c.cx), 0);
@@ -192,11 +198,16 @@ TEST(CatalogueFile, MalformedCataloguesAreReportedNeverWritten) {
   std::string lf_only = good;
   lf_only[13 * 66 - 2] = ' ';  // record 0 ends in blank and LF
   const std::vector<CfgCase> cases = {
-      {"shorter than its header", good.substr(0, 5 * 66 + 10), "rom.cfg line 11: missing (the file ends before it)"},
-      {"count says more records", with_line(10, "count 003"), "rom.cfg line 11: counts 3 records, the file holds 2"},
-      {"count not three digits", with_line(10, "count 02"), "rom.cfg line 11: the record count (columns 7-9) is not three digits"},
-      {"count with a letter", with_line(10, "count 0A2"), "rom.cfg line 11: the record count (columns 7-9) is not three digits"},
-      {"digit column holds a letter", with_line(13, bad_digit), "rom.cfg line 14: column 33 holds no digit", false},
+      {"shorter than its header", good.substr(0, 5 * 66 + 10),
+       "rom.cfg line 11: missing (the file ends before it)"},
+      {"count says more records", with_line(10, "count 003"),
+       "rom.cfg line 11: counts 3 records, the file holds 2"},
+      {"count not three digits", with_line(10, "count 02"),
+       "rom.cfg line 11: the record count (columns 7-9) is not three digits"},
+      {"count with a letter", with_line(10, "count 0A2"),
+       "rom.cfg line 11: the record count (columns 7-9) is not three digits"},
+      {"digit column holds a letter", with_line(13, bad_digit),
+       "rom.cfg line 14: column 33 holds no digit", false},
       {"line ends in LF only", lf_only, "rom.cfg line 13: not 64 characters and CR LF", false},
   };
   for (const CfgCase& cc : cases) {

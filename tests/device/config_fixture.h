@@ -39,10 +39,12 @@ inline std::string fixed(std::string text, std::size_t width) {
 inline std::string cfg_line(const std::string& text) { return fixed(text, 64) + "\r\n"; }
 
 // A record line for name, category, voltages, pulse width, retry, mul, disp.
-inline std::string record_text(const std::string& name, int ctg, const std::string& vcc, const std::string& vpp,
-                               int tpals = 3, int kpals = 3, int retry = 25, int mul = 3, int disp = 1) {
+inline std::string record_text(const std::string& name, int ctg, const std::string& vcc,
+                               const std::string& vpp, int tpals = 3, int kpals = 3, int retry = 25,
+                               int mul = 3, int disp = 1) {
   char buf[80];
-  std::snprintf(buf, sizeof buf, "%02d  0 0 %d %d %02d  %02d  %d ", ctg, tpals, kpals, retry, mul, disp);
+  std::snprintf(buf, sizeof buf, "%02d  0 0 %d %d %02d  %02d  %d ", ctg, tpals, kpals, retry, mul,
+                disp);
   return fixed(name, 20) + buf + fixed(vcc, 7) + " " + fixed(vpp, 7);
 }
 
@@ -52,12 +54,15 @@ struct CfgRecord {
   std::string vcc = "6.25V  ";
   std::string vpp = "12.5V  ";
   int tpals = 3, kpals = 3, retry = 25, mul = 3, disp = 1;
-  std::string text() const { return record_text(name, ctg, vcc, vpp, tpals, kpals, retry, mul, disp); }
+  std::string text() const {
+    return record_text(name, ctg, vcc, vpp, tpals, kpals, retry, mul, disp);
+  }
 };
 
 // A whole ROM.CFG: free header lines, job lines 4-8, count, current device
 // and records.
-inline std::string rom_cfg(const std::vector<CfgRecord>& records, const CfgRecord& current = {"2764A", 4}) {
+inline std::string rom_cfg(const std::vector<CfgRecord>& records,
+                           const CfgRecord& current = {"2764A", 4}) {
   std::string s;
   s += cfg_line("test catalogue");
   s += cfg_line("");
@@ -77,9 +82,11 @@ inline std::string rom_cfg(const std::vector<CfgRecord>& records, const CfgRecor
   return s;
 }
 
-inline std::string vc_line(const std::string& keyword, const std::string& name, int code, int code2 = 0) {
+inline std::string vc_line(const std::string& keyword, const std::string& name, int code,
+                           int code2 = 0) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%-8s   %-7s %04d %04d  ", keyword.c_str(), name.c_str(), code, code2);
+  std::snprintf(buf, sizeof buf, "%-8s   %-7s %04d %04d  ", keyword.c_str(), name.c_str(), code,
+                code2);
   return fixed(buf, 30) + "\r\n";
 }
 
@@ -92,7 +99,7 @@ inline std::string vc_cfg(const std::vector<std::string>& lines) {
 }
 
 inline std::vector<std::string> default_vc_lines() {
-  return {vc_line("VCCROM", "5V", 50),      vc_line("VCCROM", "6.25V", 63), vc_line("VCCROM", "6V", 60),
+  return {vc_line("VCCROM", "5V", 50), vc_line("VCCROM", "6.25V", 63), vc_line("VCCROM", "6V", 60),
           vc_line("VPPROM", "12.5V", 125, 50), vc_line("VPPROM", "21V", 210, 50)};
 }
 

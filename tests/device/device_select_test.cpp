@@ -66,7 +66,8 @@ TEST_F(DeviceSelectTest, UndefinedVoltagesStayMinusOneAndAreReportedWithAKeyWait
   EXPECT_EQ(cx.device.setup.vpp_code, -1);
   EXPECT_EQ(cx.device.setup.vpp_code2, -1);
   EXPECT_EQ(cx.device.read_vcc_code, -1);
-  EXPECT_EQ(console.out, "VCC voltage undefined \nVpp voltage undefined \nVCC(read) voltage undefined \n");
+  EXPECT_EQ(console.out,
+            "VCC voltage undefined \nVpp voltage undefined \nVCC(read) voltage undefined \n");
   EXPECT_TRUE(fe.msgs.empty()) << "line mode only prints";
 }
 

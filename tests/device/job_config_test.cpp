@@ -12,7 +12,9 @@ class JobConfigTest : public ::testing::Test {
  protected:
   JobConfigTest() : c(Program::romwriter) {}
   void SetUp() override { test::write_file("rom.cfg", original); }
-  std::string line(int k) const { return test::read_file("rom.cfg").substr(static_cast<std::size_t>(k) * 66, 66); }
+  std::string line(int k) const {
+    return test::read_file("rom.cfg").substr(static_cast<std::size_t>(k) * 66, 66);
+  }
 
   test::TempWorkDir dir;
   const std::string original = test::rom_cfg({{"27C256", 7}, {"AT28C256", 47}});
@@ -92,13 +94,16 @@ TEST(JobConfigBroken, ACatalogueWithBrokenJobLinesIsNeitherLoadedNorWritten) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {"shorter than line 8", good.substr(0, 8 * 66), "rom.cfg line 9: missing (the file ends before it)"},
-      {"line 6 ends in LF only", with_line(6, std::string(65, ' ') + "\n"), "rom.cfg line 7: not 64 characters and CR LF"},
+      {"shorter than line 8", good.substr(0, 8 * 66),
+       "rom.cfg line 9: missing (the file ends before it)"},
+      {"line 6 ends in LF only", with_line(6, std::string(65, ' ') + "\n"),
+       "rom.cfg line 7: not 64 characters and CR LF"},
       {"hex field with G", with_line(6, test::cfg_line("4 4 0 0000G000 00008000 00000000")),
        "rom.cfg line 7: a hexadecimal field holds another character"},
       {"medium code not a digit", with_line(6, test::cfg_line("x 4 0 00000000 00008000 00000000")),
        "rom.cfg line 7: a medium code is not a digit"},
-      {"alignment not digits", with_line(5, test::cfg_line("11100")), "rom.cfg line 6: the alignment is not six digits"},
+      {"alignment not digits", with_line(5, test::cfg_line("11100")),
+       "rom.cfg line 6: the alignment is not six digits"},
       {"locks not 0/1", with_line(4, test::cfg_line("00020000")),
        "rom.cfg line 5: the parameter locks are not eight digits 0 or 1"},
   };
@@ -118,7 +123,8 @@ TEST(JobConfigBroken, ACatalogueWithBrokenJobLinesIsNeitherLoadedNorWritten) {
                                     std::string(cs.what).find("LF") != std::string::npos;
     if (broken_for_writing) {
       EXPECT_EQ(job_save(c.cx), -1);
-      EXPECT_EQ(test::read_file("rom.cfg"), cs.content) << "nothing written, nothing cut or extended";
+      EXPECT_EQ(test::read_file("rom.cfg"), cs.content)
+          << "nothing written, nothing cut or extended";
     }
   }
 }

@@ -14,9 +14,10 @@ TEST(PulseWidth, TextsAndTimerCodes) {
     const char* text;
     int code;
   };
-  for (const Case& c : {Case{5, 4, "50ms  ", 0x42}, Case{0, 0, "1us   ", 0x04}, Case{0, 2, "100us ", 0x24},
-                        Case{0, 3, "1ms   ", 0x34}, Case{3, 3, "2.5ms ", 0x3A}, Case{6, 7, "60s   ", 0x7E},
-                        Case{1, 0, "1.5us ", 0x06}, Case{1, 1, "15us  ", 0x16}}) {
+  for (const Case& c :
+       {Case{5, 4, "50ms  ", 0x42}, Case{0, 0, "1us   ", 0x04}, Case{0, 2, "100us ", 0x24},
+        Case{0, 3, "1ms   ", 0x34}, Case{3, 3, "2.5ms ", 0x3A}, Case{6, 7, "60s   ", 0x7E},
+        Case{1, 0, "1.5us ", 0x06}, Case{1, 1, "15us  ", 0x16}}) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(pulse_width_text(c.tpals, c.kpals), c.text);
     EXPECT_EQ(pulse_code_of(c.tpals, c.kpals), c.code);

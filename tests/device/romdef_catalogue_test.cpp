@@ -20,7 +20,9 @@ class CatalogueTest : public ::testing::Test {
     test::write_file("VC.CFG", test::vc_cfg(test::default_vc_lines()));
     ASSERT_EQ(vc_load(cx), 0);
   }
-  void catalogue(const std::vector<CfgRecord>& records) { test::write_file("rom.cfg", test::rom_cfg(records)); }
+  void catalogue(const std::vector<CfgRecord>& records) {
+    test::write_file("rom.cfg", test::rom_cfg(records));
+  }
 
   test::TempWorkDir dir;
   test::CfgContext c;
@@ -42,7 +44,8 @@ TEST_F(CatalogueTest, FindMatchesTheBlankPaddedNameExactly) {
   EXPECT_EQ(cx.device.current.name, "2764a               ");
 
   EXPECT_EQ(romdef_find(cx, "27C512"), -1);
-  EXPECT_EQ(romdef_find(cx, "27C256               X"), -1) << "more than 20 characters match nothing";
+  EXPECT_EQ(romdef_find(cx, "27C256               X"), -1)
+      << "more than 20 characters match nothing";
   EXPECT_FALSE(cx.device.rom_cfg.is_open());
   EXPECT_TRUE(c.fe.msgs.empty());
 }
@@ -105,7 +108,8 @@ TEST_F(CatalogueTest, LineLevelAccessKeepsColumnsAndOffsets) {
   const std::string file = test::read_file("rom.cfg");
   ASSERT_EQ(file.size(), 14u * 66);
   EXPECT_EQ(file.substr(12 * 66, 66), test::cfg_line(out.substr(0, 57)));
-  EXPECT_EQ(file.substr(13 * 66, 66), test::cfg_line(CfgRecord{"B", 2}.text())) << "its neighbour is untouched";
+  EXPECT_EQ(file.substr(13 * 66, 66), test::cfg_line(CfgRecord{"B", 2}.text()))
+      << "its neighbour is untouched";
 }
 
 TEST_F(CatalogueTest, DisplayedListHoldsTheFirstHundredShownRecords) {
@@ -191,8 +195,8 @@ TEST(CatalogueOpen, MissingCatalogueEndsTheProgram) {
   } catch (const ProgramExit& e) {
     EXPECT_EQ(e.status, 1);
   }
-  EXPECT_EQ(c.console.out,
-            sjis("コンフィグファイルがオープン出来ません。\n") + sjis("環境変数の指定は間違っていませんか。\n"));
+  EXPECT_EQ(c.console.out, sjis("コンフィグファイルがオープン出来ません。\n") +
+                               sjis("環境変数の指定は間違っていませんか。\n"));
 }
 
 }  // namespace

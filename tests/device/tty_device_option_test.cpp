@@ -18,7 +18,8 @@ struct TtyRun {
 };
 
 TtyRun run_tty(const std::string& args) {
-  const std::string cmd = std::string(ROMW_BINARY_DIR) + "/tty/romwriter_tty " + args + " </dev/null 2>&1";
+  const std::string cmd =
+      std::string(ROMW_BINARY_DIR) + "/tty/romwriter_tty " + args + " </dev/null 2>&1";
   TtyRun r;
   std::FILE* p = ::popen(cmd.c_str(), "r");
   if (p == nullptr) return r;
@@ -69,7 +70,8 @@ TEST_F(TtyDeviceOption, ListsTheCatalogueFiveNamesALine) {
 
 TEST(TtyStartUp, MissingCatalogueEndsWithStatusOne) {
   test::TempWorkDir dir;
-  std::filesystem::copy_file(std::filesystem::path(ROMW_SOURCE_DIR) / "examples" / "VC.CFG", dir.path() / "VC.CFG");
+  std::filesystem::copy_file(std::filesystem::path(ROMW_SOURCE_DIR) / "examples" / "VC.CFG",
+                             dir.path() / "VC.CFG");
   EXPECT_EQ(run_tty("-MQ").status, 1);
 }
 

@@ -34,14 +34,14 @@ struct ModeCase {
 
 TEST_F(AlignmentTest, NamedModesAndRawCodesGiveTheirDigitsAndByteMap) {
   const std::vector<ModeCase> cases = {
-      {"A", "111000", {0, -1, -1, -1}},   {"b", "222000", {0, 1, -1, -1}},
-      {"B7", "222000", {0, 1, -1, -1}},   {"C", "222001", {1, 0, -1, -1}},
-      {"222001", "222001", {1, 0, -1, -1}}, {"d0", "121000", {0, -1, -1, -1}},
-      {"D1", "121100", {1, -1, -1, -1}},  {"121100", "121100", {1, -1, -1, -1}},
-      {"E0", "242000", {0, 1, -1, -1}},   {"E1", "242200", {2, 3, -1, -1}},
-      {"F0", "242001", {1, 0, -1, -1}},   {"f1", "242201", {3, 2, -1, -1}},
-      {"G0", "141000", {0, -1, -1, -1}},  {"G3", "141300", {3, -1, -1, -1}},
-      {"H0", "112000", {0, -1, -1, -1}},  {"h1", "112010", {-1, 0, -1, -1}},
+      {"A", "111000", {0, -1, -1, -1}},       {"b", "222000", {0, 1, -1, -1}},
+      {"B7", "222000", {0, 1, -1, -1}},       {"C", "222001", {1, 0, -1, -1}},
+      {"222001", "222001", {1, 0, -1, -1}},   {"d0", "121000", {0, -1, -1, -1}},
+      {"D1", "121100", {1, -1, -1, -1}},      {"121100", "121100", {1, -1, -1, -1}},
+      {"E0", "242000", {0, 1, -1, -1}},       {"E1", "242200", {2, 3, -1, -1}},
+      {"F0", "242001", {1, 0, -1, -1}},       {"f1", "242201", {3, 2, -1, -1}},
+      {"G0", "141000", {0, -1, -1, -1}},      {"G3", "141300", {3, -1, -1, -1}},
+      {"H0", "112000", {0, -1, -1, -1}},      {"h1", "112010", {-1, 0, -1, -1}},
       {"1110009", "111000", {0, -1, -1, -1}},
   };
   for (const auto& c : cases) {
@@ -50,8 +50,8 @@ TEST_F(AlignmentTest, NamedModesAndRawCodesGiveTheirDigitsAndByteMap) {
     ASSERT_EQ(set_alignment(cx, c.input), 0);
     const Digits d = digits_of(cx.job);
     const std::string got{static_cast<char>('0' + d.rom_width), static_cast<char>('0' + d.elmnt_rd),
-                          static_cast<char>('0' + d.elmnt_wt), static_cast<char>('0' + d.rd_pos),
-                          static_cast<char>('0' + d.wt_pos), static_cast<char>('0' + d.invert)};
+                          static_cast<char>('0' + d.elmnt_wt),  static_cast<char>('0' + d.rd_pos),
+                          static_cast<char>('0' + d.wt_pos),    static_cast<char>('0' + d.invert)};
     EXPECT_EQ(got, c.code);
     EXPECT_EQ(cx.job.almnt, c.almnt);
     EXPECT_EQ(cx.job.elmnt_rd_msk, cx.job.elmnt_rd - 1);
@@ -62,8 +62,8 @@ TEST_F(AlignmentTest, NamedModesAndRawCodesGiveTheirDigitsAndByteMap) {
 TEST_F(AlignmentTest, RefusedCodesKeepTheByteMap) {
   // rom_width 2 wider than a read element of 1; rd_pos 2 beyond 2 - 1;
   // invert 2; element sizes outside 1-4; a code not made of six digits.
-  for (const char* input : {"212000", "121200", "111002", "511000", "101000", "12110", "12a100", "X",
-                            "-11000"}) {
+  for (const char* input :
+       {"212000", "121200", "111002", "511000", "101000", "12110", "12a100", "X", "-11000"}) {
     SCOPED_TRACE(input);
     ASSERT_EQ(set_alignment(cx, "B"), 0);
     EXPECT_EQ(set_alignment(cx, input), -1);
@@ -88,9 +88,10 @@ TEST_F(AlignmentTest, OptionReportsAlmntErrorOnlyForABadModeDigit) {
     const char* value;
     std::vector<std::string> texts;
   };
-  for (const Case& c : {Case{"D2", {"almnt error \n", "Alignmnt input error \n"}},
-                        Case{"H2", {"almnt error \n", "Alignmnt input error \n"}},
-                        Case{"X", {"Alignmnt input error \n"}}, Case{"212000", {"Alignmnt input error \n"}}}) {
+  for (const Case& c :
+       {Case{"D2", {"almnt error \n", "Alignmnt input error \n"}},
+        Case{"H2", {"almnt error \n", "Alignmnt input error \n"}},
+        Case{"X", {"Alignmnt input error \n"}}, Case{"212000", {"Alignmnt input error \n"}}}) {
     SCOPED_TRACE(c.value);
     fe.msgs.clear();
     cx.job.job_error = 0;
@@ -115,11 +116,12 @@ TEST_F(AlignmentTest, EmptyTextListsTheModesAndChangesNothing) {
   ASSERT_EQ(set_alignment(cx, "E1"), 0);
   const JobParams before = cx.job;
   EXPECT_EQ(set_alignment(cx, ""), 1);
-  EXPECT_EQ(fe.texts(), (std::vector<std::string>{
-                            "a: 8bit mpu   8bit  \n", "b: 16bit mpu  16bit rom \n",
-                            "c: 16bit mpu  16bit rom (invert) \n", "d0-1: 16bit mpu  8bit rom\n",
-                            "e0-1: 32bit mpu  16bit rom\n", "f0-1: 32bit mpu  16bit rom (invert)\n",
-                            "g0-3: 32bit mpu  8bit rom\n", "h0-2: 16bit mpu  8bit rom (to mem)\n"}));
+  EXPECT_EQ(fe.texts(),
+            (std::vector<std::string>{
+                "a: 8bit mpu   8bit  \n", "b: 16bit mpu  16bit rom \n",
+                "c: 16bit mpu  16bit rom (invert) \n", "d0-1: 16bit mpu  8bit rom\n",
+                "e0-1: 32bit mpu  16bit rom\n", "f0-1: 32bit mpu  16bit rom (invert)\n",
+                "g0-3: 32bit mpu  8bit rom\n", "h0-2: 16bit mpu  8bit rom (to mem)\n"}));
   EXPECT_EQ(digits_of(cx.job).rd_pos, before.rd_pos);
   EXPECT_EQ(cx.job.almnt, before.almnt);
 }
@@ -145,7 +147,8 @@ TEST(DeriveAlignment, RefusesZeroDigitsFromAStoredJob) {
 
 // Runs the forward mapping over a source byte sequence as the engine does:
 // whole read elements, incomplete ones completed with holes.
-std::vector<std::pair<int32_t, int16_t>> run_forward(const JobParams& j, const std::vector<int16_t>& src) {
+std::vector<std::pair<int32_t, int16_t>> run_forward(const JobParams& j,
+                                                     const std::vector<int16_t>& src) {
   std::vector<std::pair<int32_t, int16_t>> sink;
   const int32_t n = static_cast<int32_t>(src.size());
   for (int32_t e = 0; e * j.elmnt_rd < n; ++e) {
@@ -156,7 +159,8 @@ std::vector<std::pair<int32_t, int16_t>> run_forward(const JobParams& j, const s
     }
     std::array<int16_t, 4> wt{};
     map_element(j, rd, wt);
-    for (int32_t k = 0; k < j.elmnt_wt; ++k) sink.emplace_back(element_sink_start(j, e) + k, wt[static_cast<std::size_t>(k)]);
+    for (int32_t k = 0; k < j.elmnt_wt; ++k)
+      sink.emplace_back(element_sink_start(j, e) + k, wt[static_cast<std::size_t>(k)]);
   }
   return sink;
 }
@@ -164,13 +168,15 @@ std::vector<std::pair<int32_t, int16_t>> run_forward(const JobParams& j, const s
 TEST_F(AlignmentTest, ForwardMappingWorkedExamples) {
   using Sink = std::vector<std::pair<int32_t, int16_t>>;
   ASSERT_EQ(set_alignment(cx, "D1"), 0);
-  EXPECT_EQ(run_forward(cx.job, {0x00, 0x11, 0x22, 0x33, 0x44, 0x55}), (Sink{{0, 0x11}, {1, 0x33}, {2, 0x55}}));
+  EXPECT_EQ(run_forward(cx.job, {0x00, 0x11, 0x22, 0x33, 0x44, 0x55}),
+            (Sink{{0, 0x11}, {1, 0x33}, {2, 0x55}}));
 
   ASSERT_EQ(set_alignment(cx, "E1"), 0);
   EXPECT_EQ(run_forward(cx.job, {0, 1, 2, 3, 4, 5, 6, 7}), (Sink{{0, 2}, {1, 3}, {2, 6}, {3, 7}}));
 
   ASSERT_EQ(set_alignment(cx, "C"), 0);
-  EXPECT_EQ(run_forward(cx.job, {0x12, 0x34, 0x56, 0x78}), (Sink{{0, 0x34}, {1, 0x12}, {2, 0x78}, {3, 0x56}}));
+  EXPECT_EQ(run_forward(cx.job, {0x12, 0x34, 0x56, 0x78}),
+            (Sink{{0, 0x34}, {1, 0x12}, {2, 0x78}, {3, 0x56}}));
 
   ASSERT_EQ(set_alignment(cx, "H1"), 0);
   EXPECT_EQ(run_forward(cx.job, {0xAA, 0xBB, 0xCC}),
@@ -182,7 +188,8 @@ TEST_F(AlignmentTest, ForwardMappingWorkedExamples) {
 }
 
 TEST_F(AlignmentTest, InverseMappingUndoesTheForwardOne) {
-  for (const char* mode : {"A", "B", "C", "D0", "D1", "E0", "E1", "F0", "F1", "G1", "G3", "H0", "H1"}) {
+  for (const char* mode :
+       {"A", "B", "C", "D0", "D1", "E0", "E1", "F0", "F1", "G1", "G3", "H0", "H1"}) {
     SCOPED_TRACE(mode);
     ASSERT_EQ(set_alignment(cx, mode), 0);
     cx.job.ofst_wt = 0x40;

@@ -54,8 +54,7 @@ TEST(ConfigFault, BrokenCatalogueOrVoltageTableIsReportedAndNothingIsTouched) {
        "ROM.CFG line 11: missing (the file ends before it) \nThis rom type is not exist \n"
        "Rom type input error \n",
        3},
-      {"ROM.CFG missing",
-       [](const Workspace& ws) { std::filesystem::remove(ws.path("ROM.CFG")); },
+      {"ROM.CFG missing", [](const Workspace& ws) { std::filesystem::remove(ws.path("ROM.CFG")); },
        "コンフィグファイルがオープン出来ません。\n環境変数の指定は間違っていませんか。\n", 1},
       {"ROM.CFG is a directory",
        [](const Workspace& ws) {
@@ -65,8 +64,8 @@ TEST(ConfigFault, BrokenCatalogueOrVoltageTableIsReportedAndNothingIsTouched) {
        "コンフィグファイルがオープン出来ません。\n環境変数の指定は間違っていませんか。\n", 1},
       {"VC.CFG cut inside its entries", cut_vc(500),
        "VC.CFG line 17: missing: the count says 17 entry lines \nVC.CFG Read error \n", 1},
-      {"VC.CFG empty", cut_vc(0), "VC.CFG line 1: not three digits and CR LF \nVC.CFG Read error \n",
-       1},
+      {"VC.CFG empty", cut_vc(0),
+       "VC.CFG line 1: not three digits and CR LF \nVC.CFG Read error \n", 1},
       {"VC.CFG missing", [](const Workspace& ws) { std::filesystem::remove(ws.path("VC.CFG")); },
        "VCコンフィグファイルがオープン出来ません。\n環境変数の指定は間違っていませんか。\n", 1},
   };

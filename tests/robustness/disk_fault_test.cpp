@@ -23,9 +23,11 @@ struct WriteFormat {
   const char* code;  // romwriter_tty write medium code
   const char* name;
 };
-const std::vector<WriteFormat> kFileWriters = {
-    {"1", "binary"}, {"2", "S format"}, {"4", "Intel hex"}, {"5", "segment Intel hex"},
-    {"6", "Intel hex 32"}};
+const std::vector<WriteFormat> kFileWriters = {{"1", "binary"},
+                                               {"2", "S format"},
+                                               {"4", "Intel hex"},
+                                               {"5", "segment Intel hex"},
+                                               {"6", "Intel hex 32"}};
 
 bool have_dev_full() { return std::filesystem::exists("/dev/full"); }
 
@@ -101,11 +103,11 @@ TEST(DiskFault, ReadFileEndingInsideARecordStopsTheCopy) {
     Workspace ws;
     ws.write("CUT.DAT", c.bytes);
     const auto before = snapshot(ws);
-    const auto r = test::run_tty(ws, {"-MC", std::string("-S") + c.code, "-TCUT.DAT", "-U1",
-                                      "-VOUT.BIN", "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"},
+    const auto r = test::run_tty(ws,
+                                 {"-MC", std::string("-S") + c.code, "-TCUT.DAT", "-U1",
+                                  "-VOUT.BIN", "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"},
                                  "");
-    EXPECT_EQ(test::without_times(r.out),
-              "Copy command \nFile read error \nCopy stopped \n<time>");
+    EXPECT_EQ(test::without_times(r.out), "Copy command \nFile read error \nCopy stopped \n<time>");
     EXPECT_EQ(r.status, 0);
     const std::string out = ws.read("OUT.BIN");
     EXPECT_LE(out.size(), 0x40u);
@@ -122,8 +124,9 @@ TEST(DiskFault, ReadFileEndingInsideARecordStopsTheWrite) {
     Workspace ws;
     ws.write("CUT.DAT", c.bytes);
     const auto before = snapshot(ws);
-    const auto r = test::run_tty(ws, {"-R27C256", "-MW", std::string("-S") + c.code, "-TCUT.DAT",
-                                      "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"},
+    const auto r = test::run_tty(ws,
+                                 {"-R27C256", "-MW", std::string("-S") + c.code, "-TCUT.DAT", "-LA",
+                                  "-X0", "-Y", "-Z0", "-C", "-Q"},
                                  "");
     EXPECT_GE(count_of(r.out, "File read error \n"), 1) << r.out;
     EXPECT_GE(count_of(r.out, "Write stopped \n"), 1) << r.out;
@@ -140,8 +143,9 @@ TEST(DiskFault, DirectoryGivenWhereAFileIsExpected) {
     Workspace ws;
     std::filesystem::create_directory(ws.path("ADIR"));
     const auto before = snapshot(ws);
-    const auto r = test::run_tty(ws, {"-MC", std::string("-S") + read_code, "-TADIR", "-U1",
-                                      "-VOUT.BIN", "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"},
+    const auto r = test::run_tty(ws,
+                                 {"-MC", std::string("-S") + read_code, "-TADIR", "-U1",
+                                  "-VOUT.BIN", "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"},
                                  "");
     EXPECT_GE(count_of(r.out, "error"), 1) << r.out;
     EXPECT_EQ(count_of(r.out, " ok"), 0) << r.out;
@@ -155,8 +159,9 @@ TEST(DiskFault, DirectoryGivenWhereAFileIsExpected) {
     ws.write("IMAGE.BIN", test::image_bytes(0x100));
     std::filesystem::create_directory(ws.path("ADIR"));
     const auto before = snapshot(ws);
-    const auto r = test::run_tty(ws, {"-MC", "-S1", "-TIMAGE.BIN", std::string("-U") + w.code,
-                                      "-VADIR", "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"},
+    const auto r = test::run_tty(ws,
+                                 {"-MC", "-S1", "-TIMAGE.BIN", std::string("-U") + w.code, "-VADIR",
+                                  "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"},
                                  "");
     EXPECT_EQ(r.out, "Copy command \nWrite file open error \n");
     EXPECT_EQ(r.status, 0);

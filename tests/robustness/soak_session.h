@@ -115,7 +115,8 @@ class TtySession {
     std::ifstream f("/proc/" + std::to_string(pid_) + "/status");
     std::string line;
     while (std::getline(f, line)) {
-      if (line.rfind(key + ":", 0) == 0) return std::strtol(line.c_str() + key.size() + 1, nullptr, 10);
+      if (line.rfind(key + ":", 0) == 0)
+        return std::strtol(line.c_str() + key.size() + 1, nullptr, 10);
     }
     return -1;
   }

@@ -35,15 +35,15 @@ TEST_F(Headless, DumpsTheScreenAtEveryWait) {
   EXPECT_EQ(mline_read(*ui, 12, "Data", buffer), 0x0D);
   EXPECT_EQ(buffer, "7");
   std::string blank(21, '\n');
-  EXPECT_EQ(out,
-            "--- screen 1 ---\n" + blank +
-            "                                                ╭─Data───────╮\n"
-            "                                                │            │\n"
-            "                                                ╰────────────╯\n"
-            "--- screen 2 ---\n" + blank +
-            "                                                ╭─Data───────╮\n"
-            "                                                │ 7          │\n"
-            "                                                ╰────────────╯\n");
+  EXPECT_EQ(out, "--- screen 1 ---\n" + blank +
+                     "                                                ╭─Data───────╮\n"
+                     "                                                │            │\n"
+                     "                                                ╰────────────╯\n"
+                     "--- screen 2 ---\n" +
+                     blank +
+                     "                                                ╭─Data───────╮\n"
+                     "                                                │ 7          │\n"
+                     "                                                ╰────────────╯\n");
 }
 
 TEST_F(Headless, DumpAtTheEndWithAttributes) {
@@ -69,7 +69,8 @@ TEST_F(Headless, ARunOutOfKeysEndsTheProgram) {
 }
 
 TEST(KeyScript, NamesHexAndTextInShiftJis) {
-  auto keys = parse_key_script("a{enter}{esc}{bs}{up}{down}{left}{right}{home}{ctrl-c}{7f}{{ＲＯＭ");
+  auto keys =
+      parse_key_script("a{enter}{esc}{bs}{up}{down}{left}{right}{home}{ctrl-c}{7f}{{ＲＯＭ");
   ASSERT_TRUE(keys);
   EXPECT_EQ(*keys, (std::vector<uint8_t>{'a', 0x0D, 0x1B, 0x08, 0x0B, 0x0A, 0x08, 0x0C, 0x1A, 0x03,
                                          0x7F, '{', 0x82, 0x71, 0x82, 0x6E, 0x82, 0x6C}));

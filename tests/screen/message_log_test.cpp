@@ -28,11 +28,12 @@ TEST(MessageLog, WindowFrameTitleAndHide) {
   f.ui.log.msg_show(f.ui.scr);
   EXPECT_EQ(f.line(2), std::string(37, ' ') + "╭メッセージ画面" + std::string(26, ' ') + "╮");
   EXPECT_EQ(f.attrs(2, 37, 42), "g" + std::string(40, 'R') + "g");
-  EXPECT_EQ(f.line(18), std::string(37, ' ') + "╰" + [] {
-    std::string s;
-    for (int i = 0; i < 40; ++i) s += "─";
-    return s;
-  }() + "╯");
+  EXPECT_EQ(
+      f.line(18), std::string(37, ' ') + "╰" + [] {
+        std::string s;
+        for (int i = 0; i < 40; ++i) s += "─";
+        return s;
+      }() + "╯");
   // Lines never written are invisible; the newest line is at the bottom.
   EXPECT_EQ(f.attrs(3, 38, 40), std::string(40, '-'));
   EXPECT_EQ(f.text(38, 17, 40), "書込み完了");

@@ -169,8 +169,12 @@ TEST(RendererRandom, IncrementalFramesAlwaysShowTheScreen) {
       int c = static_cast<int>(next(80)), r = static_cast<int>(next(24));
       uint8_t a = attrs[next(9)];
       switch (next(5)) {
-        case 0: vram.at(c, r) = {static_cast<uint16_t>(0x20 + next(0x5F)), a}; break;
-        case 1: vram.at(c, r) = {static_cast<uint16_t>(next(256)), a}; break;
+        case 0:
+          vram.at(c, r) = {static_cast<uint16_t>(0x20 + next(0x5F)), a};
+          break;
+        case 1:
+          vram.at(c, r) = {static_cast<uint16_t>(next(256)), a};
+          break;
         case 2:
         case 3: {
           uint16_t k = kanji[next(4)];
@@ -178,7 +182,9 @@ TEST(RendererRandom, IncrementalFramesAlwaysShowTheScreen) {
           if (c + 1 < 80 && next(8) != 0) vram.at(c + 1, r) = {static_cast<uint16_t>(k | 0x80), a};
           break;
         }
-        default: vram.at(c, r) = {static_cast<uint16_t>(kanji[next(4)] | 0x80), a}; break;
+        default:
+          vram.at(c, r) = {static_cast<uint16_t>(kanji[next(4)] | 0x80), a};
+          break;
       }
     }
     vram.cursor_visible = next(2) == 0;
@@ -186,7 +192,8 @@ TEST(RendererRandom, IncrementalFramesAlwaysShowTheScreen) {
     renderer.render(vram, 80, 25, out);
     vt.feed(out);
     ASSERT_EQ(vt.errors, "") << "frame " << frame;
-    for (int r = 0; r < 24; ++r) ASSERT_EQ(vt.line(r), screen_line(vram, r)) << "frame " << frame << " row " << r;
+    for (int r = 0; r < 24; ++r)
+      ASSERT_EQ(vt.line(r), screen_line(vram, r)) << "frame " << frame << " row " << r;
     ASSERT_EQ(vt.cursor_visible, vram.cursor_visible) << "frame " << frame;
     for (int r = 0; r < 24; ++r) {
       for (int c = 0; c < 80; ++c) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
-
 #include "core/job/sjis.h"
 #include "fullscreen/screen_codes.h"
 #include "platform/screen_dump.h"
@@ -127,7 +126,7 @@ TEST_F(ScreenFixture, TextsFieldsAndRuleTexts) {
   const uint16_t rule[8] = {'a', 0x95, 'b', 0x95, 0x95, 0x95, 0x95, 0x95};
   for (int c = 0; c < 8; ++c) EXPECT_EQ(scr.vram().at(c, 3).code, rule[c]) << c;
   EXPECT_EQ(line(3), "a─b─────");
-  EXPECT_EQ(line(4), "画");  // a lone left half shows blank
+  EXPECT_EQ(line(4), "画");                     // a lone left half shows blank
   EXPECT_EQ(scr.vram().at(2, 4).code, 0x4C2C);  // 面, JIS 4C4Ch
 }
 
@@ -139,7 +138,7 @@ TEST_F(ScreenFixture, TitleBarAndAnkString) {
   scr.put_ank_string(5 * 80 + 9, "XY");
   EXPECT_EQ(scr.vram().at(9, 5), (Cell{'X', 0xE1}));
   EXPECT_EQ(scr.vram().at(10, 5), (Cell{0x1259, 0x41}));  // low byte only
-  scr.put_ank_string(23 * 80 + 79, "AB");                   // never into row 24
+  scr.put_ank_string(23 * 80 + 79, "AB");                 // never into row 24
   EXPECT_EQ(scr.vram().at(79, 23).code, 'A');
   EXPECT_EQ(scr.vram().at(0, 24).code, 0x20);
 }
@@ -147,7 +146,12 @@ TEST_F(ScreenFixture, TitleBarAndAnkString) {
 // Graphic codes written as cells: 95h (a rule) followed by 41h is no
 // kanji, E0h-FFh neither; the row's end clips.
 TEST_F(ScreenFixture, AnkCellsNeverPairGraphicCodes) {
-  scr.put_ank_cells(76, 3, std::string("\x95" "A\xE0\x9C\xFF" "Z", 6), 0x81);
+  scr.put_ank_cells(76, 3,
+                    std::string("\x95"
+                                "A\xE0\x9C\xFF"
+                                "Z",
+                                6),
+                    0x81);
   EXPECT_EQ(scr.vram().at(76, 3), (Cell{0x95, 0x81}));
   EXPECT_EQ(scr.vram().at(77, 3), (Cell{'A', 0x81}));
   EXPECT_EQ(scr.vram().at(78, 3), (Cell{0xE0, 0x81}));

@@ -48,7 +48,9 @@ class VtEmulator {
     s.resize(end == std::string::npos ? 0 : end + 1);
     return s;
   }
-  const VtCell& at(int c, int r) const { return cells_[static_cast<std::size_t>(r * columns_ + c)]; }
+  const VtCell& at(int c, int r) const {
+    return cells_[static_cast<std::size_t>(r * columns_ + c)];
+  }
 
   int cursor_column = 0, cursor_row = 0;
   bool cursor_visible = true;
@@ -79,7 +81,8 @@ class VtEmulator {
     // Overwriting either half of a wide character erases all of it.
     for (int c = cursor_column; c < cursor_column + w; ++c) {
       if (cell(c, cursor_row).wide_right && c > 0) cell(c - 1, cursor_row).text = " ";
-      if (c + 1 < columns_ && cell(c + 1, cursor_row).wide_right) cell(c + 1, cursor_row) = VtCell{};
+      if (c + 1 < columns_ && cell(c + 1, cursor_row).wide_right)
+        cell(c + 1, cursor_row) = VtCell{};
     }
     VtCell v = pen_;
     v.text = ch;
@@ -130,12 +133,18 @@ class VtEmulator {
       for (VtCell& c : cells_) c.fg = 39;
     } else if (f == 'm') {
       for (int v : p) {
-        if (v == 0) pen_ = VtCell{};
-        else if (v == 4) pen_.underline = true;
-        else if (v == 5) pen_.blink = true;
-        else if (v == 7) pen_.reverse = true;
-        else if (v >= 30 && v <= 37) pen_.fg = v;
-        else errors += "sgr " + std::to_string(v) + "; ";
+        if (v == 0)
+          pen_ = VtCell{};
+        else if (v == 4)
+          pen_.underline = true;
+        else if (v == 5)
+          pen_.blink = true;
+        else if (v == 7)
+          pen_.reverse = true;
+        else if (v >= 30 && v <= 37)
+          pen_.fg = v;
+        else
+          errors += "sgr " + std::to_string(v) + "; ";
       }
     } else if ((f == 'l' || f == 'h') && params == "?25") {
       cursor_visible = f == 'h';

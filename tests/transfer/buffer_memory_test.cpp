@@ -20,11 +20,11 @@ struct SizingCase {
 
 TEST(BufferMemory, SizingLeavesSixteenKiBAndRoundsDownToPages) {
   const SizingCase cases[] = {
-      {0x7F000, 0x100000, 0, 0x70000, 7},   // 7F00h paragraphs free
-      {0x7F000, 0x20000, 0, 0x20000, 2},    // a small request is granted whole
-      {-1, 0x1000, 0, 0x1000, 1},           // rounded up to one page
-      {0x10000, 0x100000, 0, 0, 0},         // 16-80 KiB free: an empty buffer
-      {0x3000, 0x100000, -1, 0, 0},         // less than the reserve
+      {0x7F000, 0x100000, 0, 0x70000, 7},  // 7F00h paragraphs free
+      {0x7F000, 0x20000, 0, 0x20000, 2},   // a small request is granted whole
+      {-1, 0x1000, 0, 0x1000, 1},          // rounded up to one page
+      {0x10000, 0x100000, 0, 0, 0},        // 16-80 KiB free: an empty buffer
+      {0x3000, 0x100000, -1, 0, 0},        // less than the reserve
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.host_free);

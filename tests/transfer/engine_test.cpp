@@ -53,8 +53,8 @@ TEST(Engine, RecordAfterAGapStartsANewRunAtItsOwnAddress) {
   TempDir dir;
   TransferJob j;
   std::string a = test::pattern(16, 1), b = test::pattern(16, 2);
-  test::write_bytes("in.hex", test::ihex_record(0, 0, a) + test::ihex_record(0, 0x100, b) +
-                                  test::kIhexEnd);
+  test::write_bytes("in.hex",
+                    test::ihex_record(0, 0, a) + test::ihex_record(0, 0x100, b) + test::kIhexEnd);
   ASSERT_EQ(j.run(test::code::ihex, "in.hex", test::code::binary, "out.bin"), 0);
   EXPECT_EQ(test::read_bytes("out.bin"), a + std::string(0xF0, '\xFF') + b);
 }
@@ -157,10 +157,14 @@ struct MapCase {
 
 TEST(Engine, AlignmentMapsGiveTheMappedImage) {
   const MapCase cases[] = {
-      {"A", test::kAlignA, test::code::binary},   {"C", test::kAlignC, test::code::binary},
-      {"D1", test::kAlignD1, test::code::binary}, {"E1", test::kAlignE1, test::code::binary},
-      {"G2", test::kAlignG2, test::code::binary}, {"H0", test::kAlignH0, test::code::memory},
-      {"H1", test::kAlignH1, test::code::ihex},   {"114030", test::kAlignQuad, test::code::memory},
+      {"A", test::kAlignA, test::code::binary},
+      {"C", test::kAlignC, test::code::binary},
+      {"D1", test::kAlignD1, test::code::binary},
+      {"E1", test::kAlignE1, test::code::binary},
+      {"G2", test::kAlignG2, test::code::binary},
+      {"H0", test::kAlignH0, test::code::memory},
+      {"H1", test::kAlignH1, test::code::ihex},
+      {"114030", test::kAlignQuad, test::code::memory},
       {"H1 long records", test::kAlignH1, test::code::ihex32},
   };
   for (const auto& c : cases) {
@@ -195,8 +199,10 @@ TEST(Engine, AlignmentMapsGiveTheMappedImage) {
     for (std::size_t e = 0; e < size / static_cast<std::size_t>(c.a.elmnt_rd); ++e) {
       for (int k = 0; k < c.a.elmnt_wt; ++k) {
         int m = c.a.almnt[static_cast<std::size_t>(k)];
-        expected.push_back(m < 0 ? int16_t{-1}
-                                 : static_cast<unsigned char>(data[e * static_cast<std::size_t>(c.a.elmnt_rd) + static_cast<std::size_t>(m)]));
+        expected.push_back(
+            m < 0 ? int16_t{-1}
+                  : static_cast<unsigned char>(data[e * static_cast<std::size_t>(c.a.elmnt_rd) +
+                                                    static_cast<std::size_t>(m)]));
       }
     }
     std::vector<int16_t> got;

@@ -24,7 +24,9 @@ TEST(HexDigits, WritesUpperCaseDigitsToTheWriteFile) {
   EXPECT_EQ(ntofh(j.cx, 0xABCDu, 6, sum), 12);
   EXPECT_EQ(sum, 0xAB + 0xCD);
   j.cx.media.write_file.close();
-  EXPECT_EQ(test::read_bytes("d.txt"), "A7E12345678" "00000000ABCD");
+  EXPECT_EQ(test::read_bytes("d.txt"),
+            "A7E12345678"
+            "00000000ABCD");
 }
 
 TEST(HexDigits, ReadsBytesOfEitherCaseAndTellsTheFailures) {
@@ -34,10 +36,12 @@ TEST(HexDigits, ReadsBytesOfEitherCaseAndTellsTheFailures) {
   };
   const Case cases[] = {
       {"7e", {126, -1}},
-      {"7E\r\nFf", {126, -2}},      // LF is no digit (the CR is skipped)
+      {"7E\r\nFf", {126, -2}},  // LF is no digit (the CR is skipped)
       {"7\n", {-2}},
-      {"a\r\rB", {0xAB, -1}},        // CR skipped even between the digits
-      {"1\x1A" "2", {-2}},           // 1Ah ends the file
+      {"a\r\rB", {0xAB, -1}},  // CR skipped even between the digits
+      {"1\x1A"
+       "2",
+       {-2}},  // 1Ah ends the file
       {"g0", {-2}},
   };
   for (const auto& c : cases) {

@@ -92,13 +92,13 @@ TEST(IntelHex, ReaderAcceptsLowerCaseLfOnlyTextBetweenAndSkipsTypes3And5) {
   TempDir dir;
   test::write_bytes("in.hex",
                     "junk before\n"
-                    ":0400000300001234b1\n"      // start segment address, wrong checksum: skipped
+                    ":0400000300001234b1\n"  // start segment address, wrong checksum: skipped
                     ":04000000deadbeefc4\r\n"
                     "  ; comment\n"
-                    ":0400000500000000FF\n"      // start linear address, wrong checksum: skipped
+                    ":0400000500000000FF\n"  // start linear address, wrong checksum: skipped
                     ":02000400cafe32\n"
                     ":00000001ff\n"
-                    ":0100000099zz\n");           // never read
+                    ":0100000099zz\n");  // never read
   TransferJob j;
   ASSERT_EQ(j.run(test::code::ihex, "in.hex", test::code::binary, "out.bin"), 0);
   EXPECT_EQ(test::read_bytes("out.bin"), "\xDE\xAD\xBE\xEF\xCA\xFE");
@@ -109,7 +109,8 @@ TEST(IntelHex, WindowDropsBytesBelowTopAndBeyondTheTotalButReadsToTheEnd) {
   TempDir dir;
   std::string data = test::pattern(0x40);
   std::string hex;
-  for (unsigned at = 0; at < 0x40; at += 0x10) hex += test::ihex_record(0, at, data.substr(at, 0x10));
+  for (unsigned at = 0; at < 0x40; at += 0x10)
+    hex += test::ihex_record(0, at, data.substr(at, 0x10));
   test::write_bytes("in.hex", hex + test::kIhexEnd);
   TransferJob j;
   j.cx.job.top_adrs = 0x18;
@@ -122,7 +123,8 @@ TEST(IntelHex, LongRecordsArriveWholeInTheRightPlaces) {
   TempDir dir;
   std::string data = test::pattern(255 * 6, 3);
   std::string hex;
-  for (unsigned at = 0; at < data.size(); at += 255) hex += test::ihex_record(0, at + 5, data.substr(at, 255));
+  for (unsigned at = 0; at < data.size(); at += 255)
+    hex += test::ihex_record(0, at + 5, data.substr(at, 255));
   test::write_bytes("in.hex", hex + test::kIhexEnd);
   TransferJob j;
   j.cx.job.top_adrs = 3;  // the first record loses nothing, starts at source address 2
@@ -139,13 +141,16 @@ struct ChecksumCase {
 
 TEST(IntelHex, ChecksumErrorsStopTheTransferWithTheirMessages) {
   const ChecksumCase cases[] = {
-      {"data", test::ihex_record(0, 0, "\x01") + ":0200100012340A\n" + test::kIhexEnd,
+      {"data",
+       test::ihex_record(0, 0, "\x01") + ":0200100012340A\n" + test::kIhexEnd,
        {"case 8", "Check sum error  ", "Address = 10 ", "sum =  58 ends =  a"},
        {"case 8 \n", "Check sum error \n", "Address = 10 \n", "sum =  58 ends =  a \n"}},
-      {"segment", ":020000021000ED\n" + test::kIhexEnd,
+      {"segment",
+       ":020000021000ED\n" + test::kIhexEnd,
        {"case 11", "Check sum error  ", "Address = 0 ", "sum =  14 ends = ed"},
        {"case 11 \n", "Check sum error \n", "Address = 0 \n", "sum =  14 ends = ed \n"}},
-      {"linear", ":020000040001F8\n" + test::kIhexEnd,
+      {"linear",
+       ":020000040001F8\n" + test::kIhexEnd,
        {"case 14", "Check sum error  ", "Address = 0 ", "sum =  ff ends = f8"},
        {"case 14 \n", "Check sum error \n", "Address = 0 \n", "sum =  ff ends = f8 \n"}},
   };
@@ -178,7 +183,8 @@ TEST(IntelHex, RecordsAcrossTheFileBufferBoundaryReadAlike) {
     test::write_bytes("digit.hex", pad + digit + test::kIhexEnd);
     TransferJob j;
     ASSERT_EQ(j.run(test::code::ihex, "good.hex", test::code::binary, "out.bin"), 0);
-    EXPECT_EQ(test::read_bytes("out.bin"), std::string(0x20, '\xFF') + "\x01\x02\x03\x04\x05\x06\x07\x08");
+    EXPECT_EQ(test::read_bytes("out.bin"),
+              std::string(0x20, '\xFF') + "\x01\x02\x03\x04\x05\x06\x07\x08");
     TransferJob k;
     EXPECT_EQ(k.run(test::code::ihex, "bad.hex", test::code::binary, "out.bin"), -1);
     auto alerts = k.alerts();
@@ -192,9 +198,9 @@ TEST(IntelHex, RecordsAcrossTheFileBufferBoundaryReadAlike) {
 
 TEST(IntelHex, MissingEndRecordOrBadDigitsAreReadErrors) {
   const std::string cases[] = {
-      test::ihex_record(0, 0, "ab"),                             // no end record
-      test::ihex_record(0, 0, "ab") + ":0200000041\n42BD\n",     // line end inside a record
-      test::ihex_record(0, 0, "ab") + "\x1A" + test::kIhexEnd,   // 1Ah ends the file
+      test::ihex_record(0, 0, "ab"),                            // no end record
+      test::ihex_record(0, 0, "ab") + ":0200000041\n42BD\n",    // line end inside a record
+      test::ihex_record(0, 0, "ab") + "\x1A" + test::kIhexEnd,  // 1Ah ends the file
       ":02000000GG00FE\n" + test::kIhexEnd,
   };
   for (const auto& text : cases) {

@@ -47,8 +47,8 @@ TEST(JobFiles, OpenFailuresAreReportedAndEndTheJob) {
     j.cx.job.write_name = "no/such/dir/OUT.BIN";
     EXPECT_EQ(open_write_file(j.cx), -1);
     std::string nl = p == Program::romwriter_tty ? " \n" : "";
-    EXPECT_EQ(j.alerts(),
-              (std::vector<std::string>{"Read file open error" + nl, "Write file open error" + nl}));
+    EXPECT_EQ(j.alerts(), (std::vector<std::string>{"Read file open error" + nl,
+                                                    "Write file open error" + nl}));
   }
 }
 
@@ -88,7 +88,9 @@ TEST(MediaFileText, LineEndsAreCrLfAndReadingSkipsCrAndStopsAt1A) {
     EXPECT_TRUE(f.close());
   }
   EXPECT_EQ(test::read_bytes("t.txt"), "ab\r\n");
-  test::write_bytes("r.txt", std::string("a\r\nb\r\r\n\x1A" "c", 8));
+  test::write_bytes("r.txt", std::string("a\r\nb\r\r\n\x1A"
+                                         "c",
+                                         8));
   MediaFile f;
   ASSERT_TRUE(f.open_read("r.txt", true));
   std::string got;

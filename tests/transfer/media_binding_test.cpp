@@ -24,11 +24,10 @@ struct WriteCase {
 
 TEST(MediaBinding, WriteCodesOfBothPrograms) {
   const WriteCase cases[] = {
-      {0, binary_wt, 0x3FFFFFFF, -7}, {1, sfmt_wt, 0x3FFFFFFF, -7},
-      {2, memory_wt, 0x7FFF, -7},     {3, ihex_wt, 0xFFFF, 0},
-      {4, ihex_wt, 0xFFFFF, 2},       {5, ihex_wt, 0x3FFFFFFF, 4},
-      {6, rom_wt, 0x1FFFF, -7},       {7, rom_vf, 0x1FFFF, -7},
-      {8, memory_vf, 0x7FFF, -7},     {9, hexdump_wt, 0x3FFFFFFF, -7},
+      {0, binary_wt, 0x3FFFFFFF, -7},  {1, sfmt_wt, 0x3FFFFFFF, -7}, {2, memory_wt, 0x7FFF, -7},
+      {3, ihex_wt, 0xFFFF, 0},         {4, ihex_wt, 0xFFFFF, 2},     {5, ihex_wt, 0x3FFFFFFF, 4},
+      {6, rom_wt, 0x1FFFF, -7},        {7, rom_vf, 0x1FFFF, -7},     {8, memory_vf, 0x7FFF, -7},
+      {9, hexdump_wt, 0x3FFFFFFF, -7},
   };
   for (Program p : {Program::romwriter, Program::romwriter_tty}) {
     for (const auto& c : cases) {

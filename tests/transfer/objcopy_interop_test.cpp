@@ -49,7 +49,8 @@ std::string hex_of(const std::vector<Block>& blocks) {
       n = std::min<std::size_t>(n, 0x10000 - (a & 0xFFFF));
       if (static_cast<int32_t>(a >> 16) != upper) {
         upper = static_cast<int32_t>(a >> 16);
-        out += test::ihex_record(4, 0, std::string{static_cast<char>(upper >> 8), static_cast<char>(upper)});
+        out += test::ihex_record(
+            4, 0, std::string{static_cast<char>(upper >> 8), static_cast<char>(upper)});
       }
       out += test::ihex_record(0, a & 0xFFFF, b.data.substr(i, n));
       i -= 16 - n;
@@ -77,10 +78,12 @@ TEST(ObjcopyInterop, OurReadersTakeObjcopyOutput) {
       {"ihex", test::code::ihex32, "-O ihex", 0},
       {"ihex moved", test::code::ihex32, "-O ihex --change-addresses 0x12345", 0x12345},
       {"ihex above 1 MiB", test::code::ihex32, "-O ihex --change-addresses 0x1F0000", 0x1F0000},
-      {"ihex in 1 MiB as segment file", test::code::ihex_seg, "-O ihex --change-addresses 0x31", 0x31},
+      {"ihex in 1 MiB as segment file", test::code::ihex_seg, "-O ihex --change-addresses 0x31",
+       0x31},
       {"srec", test::code::sformat, "-O srec", 0},
       {"srec S3", test::code::sformat, "-O srec --srec-forceS3 --change-addresses 0x5", 5},
-      {"srec long records", test::code::sformat, "-O srec --srec-len 250 --change-addresses 0x101", 0x101},
+      {"srec long records", test::code::sformat, "-O srec --srec-len 250 --change-addresses 0x101",
+       0x101},
       {"srec above 16 MiB", test::code::sformat, "-O srec --change-addresses 0x1000010", 0x1000010},
   };
   for (const auto& c : cases) {
@@ -132,14 +135,30 @@ TEST(ObjcopyInterop, ObjcopyReadsBackWhatOurWritersProduce) {
     std::vector<Block> blocks;
   };
   const Case cases[] = {
-      {"plain", test::code::ihex, "ihex",
-       {{0, test::pattern(0x1234, 1)}, {0x8003, test::pattern(0x2FD, 2)}, {0xFFF0, test::pattern(0x10, 3)}}},
-      {"segment", test::code::ihex_seg, "ihex",
-       {{0, test::pattern(0x100, 1)}, {0xFFF8, test::pattern(0x20, 2)}, {0xF0000, test::pattern(0xFFFF, 3)}}},
-      {"linear", test::code::ihex32, "ihex",
-       {{0, test::pattern(0x777, 1)}, {0x10FFF5, test::pattern(0x30, 2)}, {0x180000, test::pattern(0x20001, 3)}}},
-      {"S3", test::code::sformat, "srec",
-       {{0, test::pattern(0x777, 1)}, {0x10FFF5, test::pattern(0x30, 2)}, {0x180000, test::pattern(0x20001, 3)}}},
+      {"plain",
+       test::code::ihex,
+       "ihex",
+       {{0, test::pattern(0x1234, 1)},
+        {0x8003, test::pattern(0x2FD, 2)},
+        {0xFFF0, test::pattern(0x10, 3)}}},
+      {"segment",
+       test::code::ihex_seg,
+       "ihex",
+       {{0, test::pattern(0x100, 1)},
+        {0xFFF8, test::pattern(0x20, 2)},
+        {0xF0000, test::pattern(0xFFFF, 3)}}},
+      {"linear",
+       test::code::ihex32,
+       "ihex",
+       {{0, test::pattern(0x777, 1)},
+        {0x10FFF5, test::pattern(0x30, 2)},
+        {0x180000, test::pattern(0x20001, 3)}}},
+      {"S3",
+       test::code::sformat,
+       "srec",
+       {{0, test::pattern(0x777, 1)},
+        {0x10FFF5, test::pattern(0x30, 2)},
+        {0x180000, test::pattern(0x20001, 3)}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,7 +167,8 @@ TEST(ObjcopyInterop, ObjcopyReadsBackWhatOurWritersProduce) {
     TransferJob j;
     ASSERT_EQ(j.run(test::code::ihex32, "src.hex", c.code, "ours.txt"), 0);
     ASSERT_TRUE(j.alerts().empty());
-    ASSERT_TRUE(objcopy(std::string("-I ") + c.format + " -O binary --gap-fill 0xff ours.txt back.bin"))
+    ASSERT_TRUE(
+        objcopy(std::string("-I ") + c.format + " -O binary --gap-fill 0xff ours.txt back.bin"))
         << test::read_bytes("objcopy.err");
     EXPECT_TRUE(test::read_bytes("back.bin") == image_of(c.blocks));
   }

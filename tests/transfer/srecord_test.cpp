@@ -59,7 +59,8 @@ TEST(Srecord, ReaderTakesEachRecordsWidthAndSkipsHeaderAndCount) {
       {"S1 with S9", "S0030000FD\n" + srec(1, 0x10, 2, "abc") + "S5030001FF\n" +
                          srec(1, 0x13, 2, "de") + "S9030000FC\n"},
       {"S2 with S8", srec(2, 0x10, 3, "abc") + srec(2, 0x13, 3, "de") + srec(8, 0, 3, "")},
-      {"S3 with S7, lower case, CR LF", "s0\r\n" + srec(3, 0x10, 4, "abcde") + "S70500000000fa\r\n"},
+      {"S3 with S7, lower case, CR LF",
+       "s0\r\n" + srec(3, 0x10, 4, "abcde") + "S70500000000fa\r\n"},
       {"S9 of count 05", srec(1, 0x10, 2, "abcde") + srec(9, 0x1234, 2, "zz")},
   };
   for (const auto& c : cases) {
@@ -99,7 +100,7 @@ TEST(Srecord, ChecksumAndReadErrorsStopTheTransfer) {
       {bad + srec(7, 0, 4, ""),
        {"Check sum error  ", "Address = 20 "},
        {"Check sum error  \n", "Address = 20 \n"}},
-      {srec(3, 0, 4, "ab"), {"File read error "}, {"File read error \n"}},   // no termination
+      {srec(3, 0, 4, "ab"), {"File read error "}, {"File read error \n"}},  // no termination
       {"S3050000\n", {"File read error "}, {"File read error \n"}},
   };
   for (const auto& c : cases) {

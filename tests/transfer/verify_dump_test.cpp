@@ -38,9 +38,9 @@ TEST(Verify, OneDifferenceIsReportedAndTheTransferCompletes) {
   j.cx.buffer.put(0x123, 0xFF);
   EXPECT_EQ(j.verify(), 0);
   EXPECT_EQ(j.cx.job.err_count, 1);
-  EXPECT_EQ(j.alerts(), (std::vector<std::string>{"Verify error(Memory) ",
-                                                  "  Read_f_ad = 23 data = 12 ",
-                                                  "  Memory_adrs = 123 data = ff "}));
+  EXPECT_EQ(j.alerts(),
+            (std::vector<std::string>{"Verify error(Memory) ", "  Read_f_ad = 23 data = 12 ",
+                                      "  Memory_adrs = 123 data = ff "}));
 }
 
 TEST(Verify, SecondDifferenceStopsAfterTheQueuedBlocksAreCompared) {
@@ -49,7 +49,7 @@ TEST(Verify, SecondDifferenceStopsAfterTheQueuedBlocksAreCompared) {
   std::string image = data;
   image[2] = static_cast<char>(~image[2]);
   image[5] = static_cast<char>(~image[5]);
-  image[9] = static_cast<char>(~image[9]);    // same block: still compared
+  image[9] = static_cast<char>(~image[9]);        // same block: still compared
   image[0x15] = static_cast<char>(~image[0x15]);  // the next block of the same reader call
   image[0x25] = static_cast<char>(~image[0x25]);  // beyond the first reader call: never reached
   VerifyJob j(Program::romwriter, image, data);
@@ -69,8 +69,9 @@ TEST(Verify, TtyPrintsThreeDifferencesButCountsAll) {
   EXPECT_EQ(j.cx.job.exit_code, 0);
   auto alerts = j.alerts();
   ASSERT_EQ(alerts.size(), 3u);
-  EXPECT_EQ(alerts[0], strf("Verify error(Memory)   Read_f_ad = 1 data = %x   Memory_adrs = 1 data = %x \n",
-                                       static_cast<unsigned char>(data[1]), static_cast<unsigned char>(image[1])));
+  EXPECT_EQ(alerts[0],
+            strf("Verify error(Memory)   Read_f_ad = 1 data = %x   Memory_adrs = 1 data = %x \n",
+                 static_cast<unsigned char>(data[1]), static_cast<unsigned char>(image[1])));
 }
 
 TEST(Verify, HolesAreNeverCompared) {
@@ -94,9 +95,9 @@ TEST(Verify, ReportOfAnAddressNoSourceByteFeedsNamesTheMap) {
   ts.wt_adrs = 4;
   verify_err(j.cx, "Rom", 0x12, 0x34);
   j.cx.media.run = nullptr;
-  EXPECT_EQ(j.alerts(), (std::vector<std::string>{"error in Rom_fmt_ck(almnt) ", "Verify error(Rom) ",
-                                                  "  Read_f_ad = 1 data = 12 ",
-                                                  "  Rom_adrs = 4 data = 34 "}));
+  EXPECT_EQ(j.alerts(),
+            (std::vector<std::string>{"error in Rom_fmt_ck(almnt) ", "Verify error(Rom) ",
+                                      "  Read_f_ad = 1 data = 12 ", "  Rom_adrs = 4 data = 34 "}));
 }
 
 TEST(MemoryWriter, HolesLeaveTheBufferAndTwoHalvesMakeTheWordImage) {
