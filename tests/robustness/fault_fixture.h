@@ -48,18 +48,6 @@ inline std::set<std::string> changed_files(const Snapshot& before, const Snapsho
   return out;
 }
 
-// Without std::regex: GCC 12 warns inside it in the sanitizer build.
-inline std::string without_times(std::string out) {
-  const std::string start = "time ";
-  const std::string end = " (1/100) ";
-  for (std::size_t p = out.find(start); p != std::string::npos; p = out.find(start, p + 1)) {
-    const std::size_t e = out.find(end, p);
-    if (e == std::string::npos) break;
-    out.replace(p, e + end.size() - p, "<time>");
-  }
-  return out;
-}
-
 inline int count_of(const std::string& text, const std::string& what) {
   int n = 0;
   for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;

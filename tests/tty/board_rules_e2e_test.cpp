@@ -14,6 +14,7 @@ namespace rw {
 namespace {
 
 using test::TtyResult;
+using test::without_times;
 using test::Workspace;
 
 std::string image(std::size_t n) {
@@ -69,17 +70,6 @@ TtyResult write_job(const Workspace& ws, const std::string& part, const std::str
   return test::run_tty(
       ws, {"-R" + part, "-MW", "-S1", "-TIMAGE.BIN", "-LA", "-X0", "-Y" + total, "-Z0", "-C", "-Q"},
       "", env);
-}
-
-std::string without_times(std::string out) {
-  const std::string start = "time ";
-  const std::string end = " (1/100) ";
-  for (std::size_t p = out.find(start); p != std::string::npos; p = out.find(start, p + 1)) {
-    const std::size_t e = out.find(end, p);
-    if (e == std::string::npos) break;
-    out.replace(p, e + end.size() - p, "<time>");
-  }
-  return out;
 }
 
 // Lines of standard error that name a fault (not a warning, not the time).

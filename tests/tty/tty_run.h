@@ -133,4 +133,27 @@ inline TtyResult run_tty(const Workspace& ws, const std::vector<std::string>& ar
   return r;
 }
 
+// A test pattern of n bytes that differs from its neighbours and from FFh
+// now and then.
+inline std::string pattern(std::size_t n, unsigned seed = 0) {
+  std::string s(n, '\0');
+  for (std::size_t a = 0; a < n; ++a)
+    s[a] = static_cast<char>((a & 0xFF) ^ (((a >> 8) * 0x1D + seed) & 0xFF));
+  return s;
+}
+
+// The elapsed time ("time    0 分   0 秒   2 (1/100) ") is the only thing
+// that varies between runs. (Without std::regex: GCC 12 warns inside it in
+// the sanitizer build.)
+inline std::string without_times(std::string out) {
+  const std::string start = "time ";
+  const std::string end = " (1/100) ";
+  for (std::size_t p = out.find(start); p != std::string::npos; p = out.find(start, p + 1)) {
+    const std::size_t e = out.find(end, p);
+    if (e == std::string::npos) break;
+    out.replace(p, e + end.size() - p, "<time>");
+  }
+  return out;
+}
+
 }  // namespace rw::test

@@ -15,15 +15,9 @@
 namespace rw {
 namespace {
 
+using test::pattern;
 using test::TtyResult;
 using test::Workspace;
-
-std::string pattern(std::size_t n, unsigned seed = 0) {
-  std::string s(n, '\0');
-  for (std::size_t a = 0; a < n; ++a)
-    s[a] = static_cast<char>((a & 0xFF) ^ (((a >> 8) * 0x1D + seed) & 0xFF));
-  return s;
-}
 
 bool has(const std::string& text, const std::string& what) {
   return text.find(what) != std::string::npos;
