@@ -146,9 +146,27 @@ void RawTerminal::restore() {
 
 // As the terminal driver does for Ctrl-Z: the whole job (the process group)
 // stops, so that a shell that started the program in a pipeline or a
-// subshell stops with it and "fg" continues them all.
+// subshell stops with it and "fg" continues them all. The terminal is given
+// back before the job stops, and this process stops within the kill() itself
+// (default action, delivered before kill returns): had the handler done it,
+// a shell that saw the rest of the job stop could send its SIGCONT before
+// this process had stopped, and the stop that came after would never be
+// continued.
 void RawTerminal::suspend() {
-  if (active_) ::kill(0, SIGTSTP);
+  if (!active_) return;
+  ::tcsetattr(in_fd_, TCSADRAIN, &saved_);
+  write_all(out_fd_, leave_screen, sizeof leave_screen - 1);
+  struct sigaction dfl;
+  std::memset(&dfl, 0, sizeof dfl);
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  struct sigaction mine;
+  ::sigaction(SIGTSTP, &dfl, &mine);
+  ::kill(0, SIGTSTP);  // stops here until the job is continued
+  ::sigaction(SIGTSTP, &mine, nullptr);
+  ::tcsetattr(in_fd_, TCSADRAIN, &signal_restore.raw);
+  write_all(out_fd_, enter_screen, sizeof enter_screen - 1);
+  signal_restore.resumed = 1;
 }
 
 bool RawTerminal::take_resumed() {
