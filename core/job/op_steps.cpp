@@ -64,7 +64,7 @@ std::string transfer_summary(const Context& cx) {
                static_cast<unsigned long>(rep.sums.crc32()));
   // What the run would take on the real board.
   if (rep.board_start_ns >= 0 && cx.port != nullptr &&
-      cx.port->device_time_ns() >= rep.board_start_ns) {
+      cx.port->device_time_ns() > rep.board_start_ns) {  // a run that used the board
     text += strf(", device time %.3f s",
                  static_cast<double>(cx.port->device_time_ns() - rep.board_start_ns) / 1e9);
   }
