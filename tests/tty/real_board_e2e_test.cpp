@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "tty_run.h"
@@ -31,7 +32,22 @@ TEST(RealBoard, WithoutThePortsTheProgramRefusesBeforeAnythingIsPowered) {
   test::Workspace ws;
   const std::string out_path = (ws.dir / ".out").string();
   const std::string err_path = (ws.dir / ".err").string();
-  const std::string binary = std::string(ROMW_BINARY_DIR) + "/tty/romwriter_tty";
+  std::string binary = std::string(ROMW_BINARY_DIR) + "/tty/romwriter_tty";
+  if (geteuid() == 0) {
+    // The build folder may lie below a directory that only root may enter (a
+    // fresh clone in a mktemp folder): the user who gives up root runs a copy
+    // from the workspace, opened to it.
+    const std::filesystem::path copy = ws.dir / "romwriter_tty";
+    std::filesystem::copy_file(binary, copy);
+    std::filesystem::permissions(
+        copy, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                  std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                  std::filesystem::perms::others_exec);
+    std::filesystem::permissions(
+        ws.dir, std::filesystem::perms::others_exec | std::filesystem::perms::group_exec,
+        std::filesystem::perm_options::add);
+    binary = copy.string();
+  }
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
