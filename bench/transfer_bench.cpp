@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "core/job/context.h"
-#include "core/job/job_params.h"
+#include "core/base/state/context.h"
+#include "core/base/state/job_params.h"
 #include "core/transfer/job_files.h"
-#include "core/transfer/media_binding.h"
+#include "core/transfer/media/media_binding.h"
 #include "core/transfer/transfer.h"
 
 namespace {

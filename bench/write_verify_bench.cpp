@@ -18,15 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "core/base/services/console.h"
+#include "core/base/services/program_exit.h"
+#include "core/base/state/context.h"
 #include "core/device/category_table.h"
 #include "core/device/romdef_catalogue.h"
 #include "core/device/vc_load.h"
-#include "core/job/console.h"
-#include "core/job/context.h"
-#include "core/job/operations.h"
-#include "core/job/program_exit.h"
+#include "core/job/operations/operations.h"
 #include "core/job/startup.h"
-#include "platform/sim_board.h"
+#include "platform/sim/sim_board.h"
 #include "platform/system_clock.h"
 #include "tty/tty_front_end.h"
 

@@ -29,4 +29,4 @@ if(NOT DEFINED ROMW_COMMIT)
 endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/version_info.cpp.in
                ${PROJECT_BINARY_DIR}/generated/version_info.cpp @ONLY)
-target_sources(programmer_core PRIVATE ${PROJECT_BINARY_DIR}/generated/version_info.cpp)
+target_sources(core_job PRIVATE ${PROJECT_BINARY_DIR}/generated/version_info.cpp)

@@ -4,19 +4,19 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/services/console.h"
+#include "core/base/services/front_end.h"
+#include "core/base/services/program_exit.h"
+#include "core/base/state/context.h"
+#include "core/base/text/sjis.h"
 #include "core/device/pulse_width.h"
-#include "core/job/console.h"
-#include "core/job/context.h"
-#include "core/job/front_end.h"
-#include "core/job/program_exit.h"
 #include "core/job/questions.h"
-#include "core/job/sjis.h"
-#include "core/transfer/media_codes.h"
-#include "fullscreen/menu.h"
+#include "core/transfer/media/media_codes.h"
 #include "fullscreen/panel_names.h"
-#include "fullscreen/screen_codes.h"
-#include "fullscreen/screen_ui.h"
-#include "platform/key_codes.h"
+#include "fullscreen/screen/menu.h"
+#include "fullscreen/screen/screen_codes.h"
+#include "fullscreen/screen/screen_ui.h"
+#include "platform/terminal/key_codes.h"
 
 namespace rw {
 namespace {

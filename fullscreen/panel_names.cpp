@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "core/base/text/hex_text.h"
+#include "core/base/text/sjis.h"
 #include "core/device/category_table.h"
-#include "core/job/sjis.h"
-#include "core/transfer/hex_text.h"
-#include "core/transfer/media_table.h"
+#include "core/transfer/media/media_table.h"
 
 namespace rw {
 namespace {

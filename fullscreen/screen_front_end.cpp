@@ -1,13 +1,13 @@
 #include "fullscreen/screen_front_end.h"
 
-#include "core/job/context.h"
-#include "fullscreen/hex_editor.h"
-#include "fullscreen/line_input.h"
+#include "core/base/state/context.h"
+#include "fullscreen/editors/hex_editor.h"
+#include "fullscreen/editors/rom_define.h"
 #include "fullscreen/main_screen.h"
-#include "fullscreen/question_screens.h"
-#include "fullscreen/rom_define.h"
-#include "fullscreen/screen_codes.h"
-#include "fullscreen/screen_ui.h"
+#include "fullscreen/questions/question_screens.h"
+#include "fullscreen/screen/line_input.h"
+#include "fullscreen/screen/screen_codes.h"
+#include "fullscreen/screen/screen_ui.h"
 
 namespace rw {
 namespace {

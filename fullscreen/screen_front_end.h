@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "core/job/front_end.h"
+#include "core/base/services/front_end.h"
 
 namespace rw {
 

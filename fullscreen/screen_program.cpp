@@ -9,21 +9,21 @@
 #include <string>
 #include <string_view>
 
-#include "core/device/job_config.h"
-#include "core/job/context.h"
-#include "core/job/interrupt.h"
-#include "core/job/program_exit.h"
+#include "core/base/services/interrupt.h"
+#include "core/base/services/program_exit.h"
+#include "core/base/state/context.h"
+#include "core/job/job_config.h"
 #include "core/job/startup.h"
+#include "fullscreen/screen/screen_ui.h"
 #include "fullscreen/screen_front_end.h"
-#include "fullscreen/screen_ui.h"
-#include "platform/default_board.h"
-#include "platform/headless_session.h"
+#include "platform/board/default_board.h"
 #include "platform/interrupt_signals.h"
-#include "platform/key_decoder.h"
 #include "platform/stdio_console.h"
 #include "platform/system_clock.h"
-#include "platform/terminal_console.h"
-#include "platform/terminal_session.h"
+#include "platform/terminal/headless_session.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal_console.h"
+#include "platform/terminal/terminal_session.h"
 
 namespace rw {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/base/state/context.h"
 #include "core/job/alignment.h"
-#include "core/job/context.h"
 #include "support/fuzz_check.h"
 #include "support/message_front_end.h"
 

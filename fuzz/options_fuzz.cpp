@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/job/context.h"
+#include "core/base/state/context.h"
 #include "core/job/options.h"
 #include "support/fixtures.h"
 #include "support/fuzz_check.h"

@@ -10,13 +10,13 @@
 #include <iterator>
 #include <string>
 
-#include "core/device/job_config.h"
+#include "core/base/services/program_exit.h"
+#include "core/base/state/context.h"
 #include "core/device/romdef_catalogue.h"
 #include "core/device/romdef_file.h"
 #include "core/device/romdef_record.h"
 #include "core/device/vc_load.h"
-#include "core/job/context.h"
-#include "core/job/program_exit.h"
+#include "core/job/job_config.h"
 #include "core/transfer/buffer_memory.h"
 #include "support/fixtures.h"
 #include "support/fuzz_check.h"

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "core/job/context.h"
-#include "core/job/program_exit.h"
+#include "core/base/services/program_exit.h"
+#include "core/base/state/context.h"
 #include "core/job/startup.h"
-#include "platform/sim_board.h"
+#include "platform/sim/sim_board.h"
 #include "support/fixed_clock.h"
 #include "support/fixtures.h"
 #include "support/fuzz_check.h"

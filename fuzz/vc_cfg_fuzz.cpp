@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/base/services/program_exit.h"
+#include "core/base/state/context.h"
 #include "core/device/vc_load.h"
-#include "core/job/context.h"
-#include "core/job/program_exit.h"
 #include "support/fixtures.h"
 #include "support/fuzz_check.h"
 #include "support/message_front_end.h"

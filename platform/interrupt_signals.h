@@ -11,7 +11,7 @@
 
 #include <csignal>
 
-#include "core/job/interrupt.h"
+#include "core/base/services/interrupt.h"
 
 namespace rw {
 

@@ -7,7 +7,7 @@
 #include <clocale>
 #include <string>
 
-#include "core/job/sjis.h"
+#include "core/base/text/sjis.h"
 
 namespace rw {
 

@@ -13,8 +13,8 @@
 
 #include <cstdio>
 
-#include "core/job/console.h"
-#include "core/job/interrupt.h"
+#include "core/base/services/console.h"
+#include "core/base/services/interrupt.h"
 
 namespace rw {
 

@@ -1,7 +1,7 @@
 // The real clock: the local time of day.
 #pragma once
 
-#include "core/transfer/clock.h"
+#include "core/base/services/clock.h"
 
 namespace rw {
 

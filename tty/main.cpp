@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <span>
 
-#include "core/job/context.h"
+#include "core/base/services/program_exit.h"
+#include "core/base/state/context.h"
 #include "core/job/long_options.h"
-#include "core/job/program_exit.h"
 #include "core/job/startup.h"
-#include "platform/default_board.h"
+#include "platform/board/default_board.h"
 #include "platform/interrupt_signals.h"
 #include "platform/stdio_console.h"
 #include "platform/system_clock.h"

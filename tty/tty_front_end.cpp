@@ -3,21 +3,21 @@
 #include <array>
 #include <cstdint>
 
+#include "core/base/services/console.h"
+#include "core/base/services/interrupt.h"
+#include "core/base/services/program_exit.h"
+#include "core/base/text/hex_text.h"
+#include "core/base/text/sjis.h"
+#include "core/base/text/strf.h"
+#include "core/base/text/upper_case.h"
 #include "core/device/device_select.h"
 #include "core/device/romdef_catalogue.h"
 #include "core/device/romdef_file.h"
 #include "core/device/romdef_record.h"
 #include "core/job/alignment.h"
-#include "core/job/console.h"
 #include "core/job/input_error.h"
-#include "core/job/interrupt.h"
-#include "core/job/program_exit.h"
 #include "core/job/questions.h"
-#include "core/job/sjis.h"
-#include "core/job/strf.h"
-#include "core/job/upper_case.h"
-#include "core/transfer/hex_text.h"
-#include "core/transfer/media_binding.h"
+#include "core/transfer/media/media_binding.h"
 
 namespace rw {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/job/context.h"
-#include "core/job/front_end.h"
+#include "core/base/services/front_end.h"
+#include "core/base/state/context.h"
 
 namespace rw {
 

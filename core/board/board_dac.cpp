@@ -1,8 +1,8 @@
 #include "core/board/board_dac.h"
 
-#include "core/board/board_port.h"
+#include "core/base/services/board_port.h"
+#include "core/base/state/context.h"
 #include "core/board/board_ports.h"
-#include "core/job/context.h"
 
 namespace rw {
 

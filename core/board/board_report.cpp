@@ -3,9 +3,9 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "core/board/board_port.h"
-#include "core/job/context.h"
-#include "core/job/front_end.h"
+#include "core/base/services/board_port.h"
+#include "core/base/services/front_end.h"
+#include "core/base/state/context.h"
 
 namespace rw {
 

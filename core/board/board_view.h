@@ -3,9 +3,9 @@
 // Context converts to it, so a caller passes the Context it has.
 #pragma once
 
-#include "core/board/board_state.h"
-#include "core/device/rom_category.h"
-#include "core/job/context.h"
+#include "core/base/state/board_state.h"
+#include "core/base/state/context.h"
+#include "core/base/state/rom_category.h"
 
 namespace rw {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "core/board/board_port.h"
+#include "core/base/services/board_port.h"
+#include "core/base/state/context.h"
 #include "core/board/board_ports.h"
-#include "core/job/context.h"
 
 namespace rw::steps {
 

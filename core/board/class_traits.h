@@ -4,8 +4,8 @@
 // programs in a new way, one routine.
 #pragma once
 
-#include "core/board/board_state.h"
-#include "core/device/prog_class.h"
+#include "core/base/state/board_state.h"
+#include "core/base/state/prog_class.h"
 
 namespace rw {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/board/board_port.h"
+#include "core/base/services/board_port.h"
 #include "core/board/board_timer.h"
 #include "core/board/bus_steps.h"
 #include "core/board/port_protocol.h"

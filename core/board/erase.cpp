@@ -1,17 +1,17 @@
 #include "core/board/erase.h"
 
-#include "core/board/board_port.h"
+#include "core/base/services/board_port.h"
+#include "core/base/services/front_end.h"
+#include "core/base/services/interrupt.h"
+#include "core/base/services/message.h"
+#include "core/base/services/stopwatch.h"
+#include "core/base/state/context.h"
+#include "core/base/text/strf.h"
 #include "core/board/board_ports.h"
 #include "core/board/board_timer.h"
 #include "core/board/eeprom_write.h"
 #include "core/board/port_protocol.h"
 #include "core/board/power_sequence.h"
-#include "core/job/context.h"
-#include "core/job/front_end.h"
-#include "core/job/interrupt.h"
-#include "core/job/message.h"
-#include "core/job/strf.h"
-#include "core/transfer/stopwatch.h"
 
 namespace rw {
 

@@ -1,9 +1,9 @@
 #include "core/board/port_protocol.h"
 
-#include "core/board/board_port.h"
+#include "core/base/services/board_port.h"
+#include "core/base/state/context.h"
 #include "core/board/board_ports.h"
 #include "core/board/class_traits.h"
-#include "core/job/context.h"
 
 namespace rw {
 

@@ -1,13 +1,13 @@
 #include "core/board/power_sequence.h"
 
+#include "core/base/services/board_port.h"
+#include "core/base/services/front_end.h"
+#include "core/base/services/message.h"
+#include "core/base/state/context.h"
 #include "core/board/board_dac.h"
-#include "core/board/board_port.h"
 #include "core/board/board_ports.h"
 #include "core/board/board_timer.h"
 #include "core/board/port_protocol.h"
-#include "core/job/context.h"
-#include "core/job/front_end.h"
-#include "core/job/message.h"
 
 namespace rw {
 

@@ -1,8 +1,8 @@
 // The programming routines of the category classes.
 #pragma once
 
-#include "core/board/board_state.h"
-#include "core/device/prog_class.h"
+#include "core/base/state/board_state.h"
+#include "core/base/state/prog_class.h"
 
 namespace rw {
 

@@ -1,10 +1,10 @@
 #include "core/board/rom_write.h"
 
+#include "core/base/services/front_end.h"
+#include "core/base/services/message.h"
+#include "core/base/state/context.h"
+#include "core/base/text/strf.h"
 #include "core/board/port_protocol.h"
-#include "core/job/context.h"
-#include "core/job/front_end.h"
-#include "core/job/message.h"
-#include "core/job/strf.h"
 
 namespace rw {
 

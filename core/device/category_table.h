@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "core/device/rom_category.h"
+#include "core/base/state/rom_category.h"
 
 namespace rw {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/job/upper_case.h"
+#include "core/base/text/upper_case.h"
 
 namespace rw {
 

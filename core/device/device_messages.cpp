@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/job/console.h"
-#include "core/job/context.h"
-#include "core/job/front_end.h"
-#include "core/job/program_exit.h"
+#include "core/base/services/console.h"
+#include "core/base/services/front_end.h"
+#include "core/base/services/program_exit.h"
+#include "core/base/state/context.h"
 
 namespace rw {
 

@@ -2,16 +2,16 @@
 
 #include <string>
 
+#include "core/base/services/console.h"
+#include "core/base/services/front_end.h"
+#include "core/base/services/message.h"
+#include "core/base/state/context.h"
+#include "core/base/text/strf.h"
 #include "core/board/class_traits.h"
 #include "core/device/category_table.h"
 #include "core/device/device_messages.h"
 #include "core/device/pulse_width.h"
 #include "core/device/voltage_lookup.h"
-#include "core/job/console.h"
-#include "core/job/context.h"
-#include "core/job/front_end.h"
-#include "core/job/message.h"
-#include "core/job/strf.h"
 
 namespace rw {
 

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <string>
 
+#include "core/base/services/message.h"
+#include "core/base/state/context.h"
 #include "core/device/device_messages.h"
 #include "core/device/device_select.h"
 #include "core/device/romdef_file.h"
 #include "core/device/romdef_record.h"
-#include "core/job/context.h"
-#include "core/job/message.h"
 
 namespace rw {
 

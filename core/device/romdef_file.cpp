@@ -3,12 +3,12 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "core/base/services/message.h"
+#include "core/base/state/context.h"
+#include "core/base/text/sjis.h"
+#include "core/base/text/strf.h"
 #include "core/device/config_path.h"
 #include "core/device/device_messages.h"
-#include "core/job/context.h"
-#include "core/job/message.h"
-#include "core/job/sjis.h"
-#include "core/job/strf.h"
 
 namespace rw {
 

@@ -1,11 +1,11 @@
 #include "core/device/romdef_record.h"
 
+#include "core/base/state/context.h"
+#include "core/base/text/sjis.h"
+#include "core/base/text/strf.h"
 #include "core/device/category_table.h"
 #include "core/device/pulse_width.h"
 #include "core/device/voltage_lookup.h"
-#include "core/job/context.h"
-#include "core/job/sjis.h"
-#include "core/job/strf.h"
 
 namespace rw {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/device/rom_def.h"
+#include "core/base/state/rom_def.h"
 
 namespace rw {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/state/context.h"
+#include "core/base/text/sjis.h"
+#include "core/base/text/strf.h"
 #include "core/device/config_path.h"
 #include "core/device/device_messages.h"
-#include "core/job/context.h"
-#include "core/job/sjis.h"
-#include "core/job/strf.h"
 
 namespace rw {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/device/voltage_table.h"
+#include "core/base/state/voltage_table.h"
 
 namespace rw {
 

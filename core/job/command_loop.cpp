@@ -2,15 +2,15 @@
 
 #include <string>
 
+#include "core/base/services/front_end.h"
+#include "core/base/services/interrupt.h"
+#include "core/base/services/message.h"
+#include "core/base/text/hex_text.h"
 #include "core/board/board_report.h"
-#include "core/device/job_config.h"
-#include "core/job/front_end.h"
-#include "core/job/interrupt.h"
-#include "core/job/message.h"
-#include "core/job/operation_table.h"
+#include "core/job/job_config.h"
+#include "core/job/operations/operation_table.h"
 #include "core/job/options.h"
 #include "core/job/questions.h"
-#include "core/transfer/hex_text.h"
 
 namespace rw {
 

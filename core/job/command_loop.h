@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "core/job/context.h"
+#include "core/base/state/context.h"
 
 namespace rw {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/job/context.h"
-#include "core/job/front_end.h"
-#include "core/job/message.h"
+#include "core/base/services/front_end.h"
+#include "core/base/services/message.h"
+#include "core/base/state/context.h"
 
 namespace rw {
 

@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "core/job/context.h"
+#include "core/base/state/context.h"
 
 namespace rw {
 

@@ -4,14 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "core/base/services/console.h"
+#include "core/base/state/context.h"
+#include "core/base/text/hex_text.h"
+#include "core/base/text/upper_case.h"
 #include "core/device/device_select.h"
 #include "core/device/romdef_catalogue.h"
 #include "core/job/alignment.h"
-#include "core/job/console.h"
-#include "core/job/context.h"
 #include "core/job/input_error.h"
-#include "core/job/upper_case.h"
-#include "core/transfer/hex_text.h"
 
 namespace rw {
 namespace {

@@ -3,12 +3,12 @@
 #include <array>
 #include <cstdint>
 
-#include "core/job/context.h"
-#include "core/job/front_end.h"
+#include "core/base/services/front_end.h"
+#include "core/base/state/context.h"
+#include "core/base/state/program_rules.h"
 #include "core/job/input_error.h"
-#include "core/job/program_rules.h"
-#include "core/transfer/media_binding.h"
-#include "core/transfer/media_codes.h"
+#include "core/transfer/media/media_binding.h"
+#include "core/transfer/media/media_codes.h"
 
 namespace rw {
 namespace {

@@ -1,11 +1,11 @@
 #include "core/job/startup.h"
 
-#include "core/device/job_config.h"
+#include "core/base/state/context.h"
 #include "core/device/romdef_catalogue.h"
 #include "core/device/romdef_file.h"
 #include "core/device/vc_load.h"
 #include "core/job/command_loop.h"
-#include "core/job/context.h"
+#include "core/job/job_config.h"
 #include "core/job/options.h"
 #include "core/transfer/buffer_memory.h"
 

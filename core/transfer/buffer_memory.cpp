@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "core/job/context.h"
+#include "core/base/state/context.h"
 #include "core/transfer/media_messages.h"
 
 namespace rw {

@@ -1,53 +1,22 @@
-// The "Memory" medium: one RAM image buffer addressed by 32-bit byte
-// addresses in 64 KiB pages, allocated once at start-up.
+// The "Memory" medium's buffer (core/base/state/buffer_storage.h): obtaining
+// it at start-up, releasing it at the exit, and byte access by address.
 //
 // Sizing: the host is asked for the whole request (mem_size rounded up to
 // 64 KiB pages, plus the 16 KiB that the rest of the program keeps free);
 // if it refuses, the request is halved until it is granted. What was granted
 // is the largest obtainable block L; the buffer is then (L - 16 KiB) rounded
 // down to whole pages, and mem_size is lowered to that when it asked for more.
-// `host_limit` stands for a host that has no more than that many bytes free.
+// `BufferMemory::host_limit` stands for a host that has no more than that
+// many bytes free.
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <vector>
+
+#include "core/base/state/buffer_storage.h"
 
 namespace rw {
 
 struct Context;
-
-class BufferMemory {
- public:
-  static constexpr int32_t kPageSize = 0x10000;
-  static constexpr int32_t kReserve = 0x4000;  // left free for the rest of the program
-
-  // True once buffer_alloc has obtained a block (possibly of no pages).
-  bool allocated() const { return allocated_; }
-  int32_t page_count() const { return static_cast<int32_t>(pages_.size()); }
-
-  // Byte at a; outside the allocated pages FFh (never touches other memory).
-  uint8_t get(int32_t a) const {
-    uint32_t page = static_cast<uint32_t>(a) >> 16;
-    if (page >= pages_.size()) return 0xFF;
-    return pages_[page][static_cast<uint32_t>(a) & 0xFFFFu];
-  }
-  // Stores the low 8 bits of v at a; ignored outside the allocated pages.
-  void put(int32_t a, int v) {
-    uint32_t page = static_cast<uint32_t>(a) >> 16;
-    if (page >= pages_.size()) return;
-    pages_[page][static_cast<uint32_t>(a) & 0xFFFFu] = static_cast<uint8_t>(v);
-  }
-
-  // Largest block the host grants, in bytes; negative: no limit but the host's.
-  int64_t host_limit = -1;
-
- private:
-  friend int buffer_alloc(Context& cx);
-  friend void buffer_free(Context& cx);
-  bool allocated_ = false;
-  std::vector<std::unique_ptr<uint8_t[]>> pages_;  // 64 KiB each
-};
 
 // Start-up: obtains the buffer and lowers mem_size to what was obtained.
 // 0, or -1 after "Memory allocation error" (mem_size is then 0).

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/job/op_steps.h"
+#include "core/base/state/exit_status.h"
 #include "core/transfer/file_lookup.h"
-#include "core/transfer/media_codes.h"
+#include "core/transfer/media/media_codes.h"
 #include "core/transfer/media_messages.h"
 
 namespace rw {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/job/context.h"
-#include "core/job/message.h"
+#include "core/base/services/message.h"
+#include "core/base/state/context.h"
 #include "core/transfer/transfer_state.h"
 
 namespace rw {

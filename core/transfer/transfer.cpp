@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/board/board_port.h"
-#include "core/job/alignment.h"
-#include "core/job/console.h"
-#include "core/job/interrupt.h"
-#include "core/job/program_exit.h"
-#include "core/job/strf.h"
-#include "core/transfer/hex_text.h"
+#include "core/base/services/board_port.h"
+#include "core/base/services/console.h"
+#include "core/base/services/interrupt.h"
+#include "core/base/services/program_exit.h"
+#include "core/base/text/hex_text.h"
+#include "core/base/text/strf.h"
+#include "core/transfer/alignment_map.h"
+#include "core/transfer/media/text_record.h"
 #include "core/transfer/media_messages.h"
-#include "core/transfer/text_record.h"
 #include "core/transfer/transfer_progress.h"
 #include "core/transfer/transfer_state.h"
 

@@ -1,14 +1,14 @@
 #include "core/transfer/transfer_progress.h"
 
-#include "core/job/context.h"
-#include "core/job/front_end.h"
-#include "core/job/strf.h"
-#include "core/transfer/clock.h"
-#include "core/transfer/hex_text.h"
-#include "core/transfer/rom_media.h"
-#include "core/transfer/text_record.h"
+#include "core/base/services/clock.h"
+#include "core/base/services/front_end.h"
+#include "core/base/state/context.h"
+#include "core/base/text/hex_text.h"
+#include "core/base/text/strf.h"
+#include "core/transfer/media/rom_media.h"
+#include "core/transfer/media/text_record.h"
+#include "core/transfer/media/verify_dump.h"
 #include "core/transfer/transfer_state.h"
-#include "core/transfer/verify_dump.h"
 
 namespace rw {
 

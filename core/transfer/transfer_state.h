@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/job/context.h"
+#include "core/base/state/context.h"
 
 namespace rw {
 

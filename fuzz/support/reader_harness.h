@@ -12,12 +12,12 @@
 #include <cstdio>
 #include <string>
 
+#include "core/base/services/program_exit.h"
+#include "core/base/state/context.h"
 #include "core/job/alignment.h"
-#include "core/job/context.h"
-#include "core/job/program_exit.h"
 #include "core/transfer/buffer_memory.h"
 #include "core/transfer/job_files.h"
-#include "core/transfer/media_binding.h"
+#include "core/transfer/media/media_binding.h"
 #include "core/transfer/transfer.h"
 #include "core/transfer/transfer_state.h"
 #include "support/fixtures.h"

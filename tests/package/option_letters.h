@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "core/job/context.h"
+#include "core/base/services/program_exit.h"
+#include "core/base/state/context.h"
 #include "core/job/options.h"
-#include "core/job/program_exit.h"
 #include "support/fixtures.h"
 #include "support/message_front_end.h"
 

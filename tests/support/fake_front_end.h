@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/job/context.h"
-#include "core/job/silent_front_end.h"
+#include "core/base/services/silent_front_end.h"
+#include "core/base/state/context.h"
 
 namespace rw::test {
 

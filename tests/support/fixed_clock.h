@@ -1,7 +1,7 @@
 // A clock for tests: reads whatever the test has set.
 #pragma once
 
-#include "core/transfer/clock.h"
+#include "core/base/services/clock.h"
 
 namespace rw::test {
 

@@ -4,7 +4,7 @@
 #include <deque>
 #include <string>
 
-#include "core/job/console.h"
+#include "core/base/services/console.h"
 
 namespace rw::test {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/job/silent_front_end.h"
+#include "core/base/services/silent_front_end.h"
 
 namespace rw::test {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/base/services/program_exit.h"
 #include "core/device/vc_load.h"
-#include "core/job/program_exit.h"
-#include "device/config_fixture.h"
+#include "support/config_fixture.h"
 #include "tty/tty_front_end.h"
 
 namespace rw {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/job/program_exit.h"
+#include "core/base/services/program_exit.h"
+#include "core/base/text/sjis.h"
 #include "core/job/questions.h"
-#include "core/job/sjis.h"
-#include "device/config_fixture.h"
+#include "support/config_fixture.h"
 #include "support/fixtures.h"
 
 namespace rw {

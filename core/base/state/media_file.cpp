@@ -1,0 +1,142 @@
+#include "core/base/state/media_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace rw {
+
+bool MediaFile::open(const std::string& path, const char* mode, bool text, bool writing) {
+  close();
+  path_ = path;
+  errno_ = 0;
+  base_ = 0;
+  file_ = std::fopen(path.c_str(), mode);
+  if (file_ == nullptr) {
+    errno_ = errno;
+    return false;
+  }
+  // The stream's own buffer would only be a second copy: we hand it whole blocks.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+  if (!buf_) buf_ = std::make_unique<uint8_t[]>(kBufferSize);
+  pos_ = 0;
+  len_ = 0;
+  text_ = text;
+  writing_ = writing;
+  failed_ = false;
+  at_marker_ = false;
+  status_ = kEnd;
+  return true;
+}
+
+bool MediaFile::open_read(const std::string& path, bool text) {
+  return open(path, "rb", text, false);
+}
+
+bool MediaFile::open_write(const std::string& path, bool text) {
+  return open(path, "wb", text, true);
+}
+
+bool MediaFile::close() {
+  if (file_ == nullptr) return true;
+  bool ok = true;
+  if (writing_) ok = flush();
+  if (std::fclose(file_) != 0 && writing_) {
+    if (ok) errno_ = errno;
+    ok = false;
+  }
+  file_ = nullptr;
+  pos_ = len_ = kBufferSize;
+  return ok;
+}
+
+bool MediaFile::refill() {
+  if (file_ == nullptr || writing_ || at_marker_ || status_ == kError) return false;
+  base_ += static_cast<int64_t>(len_);
+  pos_ = 0;
+  len_ = std::fread(buf_.get(), 1, kBufferSize, file_);
+  if (len_ > 0) return true;
+  if (std::ferror(file_)) errno_ = errno;
+  status_ = std::ferror(file_) ? kError : kEnd;
+  return false;
+}
+
+int64_t MediaFile::skip(int64_t n) {
+  int64_t done = 0;
+  if (text_) {
+    while (done < n && get() >= 0) ++done;
+    return done;
+  }
+  while (done < n) {
+    if (pos_ == len_ && !refill()) break;
+    std::size_t take = len_ - pos_;
+    if (static_cast<int64_t>(take) > n - done) take = static_cast<std::size_t>(n - done);
+    pos_ += take;
+    done += static_cast<int64_t>(take);
+  }
+  return done;
+}
+
+bool MediaFile::flush() {
+  if (file_ == nullptr || !writing_) return false;
+  if (failed_) return false;
+  if (pos_ > 0) {
+    std::size_t done = std::fwrite(buf_.get(), 1, pos_, file_);
+    if (done != pos_) {
+      errno_ = errno;
+      failed_ = true;
+      pos_ = kBufferSize;  // every later put comes back here and fails
+      return false;
+    }
+    pos_ = 0;
+  }
+  return true;
+}
+
+bool MediaFile::write(const char* p, std::size_t n) {
+  if (failed_ || file_ == nullptr) return false;
+  while (n > 0) {
+    if (pos_ == kBufferSize && !flush()) return false;
+    std::size_t take = kBufferSize - pos_;
+    if (take > n) take = n;
+    std::memcpy(buf_.get() + pos_, p, take);
+    pos_ += take;
+    p += take;
+    n -= take;
+  }
+  return true;
+}
+
+bool MediaFile::fill(uint8_t c, int64_t n) {
+  if (failed_ || file_ == nullptr) return false;
+  while (n > 0) {
+    if (pos_ == kBufferSize && !flush()) return false;
+    std::size_t take = kBufferSize - pos_;
+    if (static_cast<int64_t>(take) > n) take = static_cast<std::size_t>(n);
+    std::memset(buf_.get() + pos_, c, take);
+    pos_ += take;
+    n -= static_cast<int64_t>(take);
+  }
+  return true;
+}
+
+int64_t MediaFile::line_of_last_byte() const {
+  std::FILE* f = std::fopen(path_.c_str(), "rb");
+  if (f == nullptr) return 0;
+  const int64_t end = offset() - 1;  // the last byte taken is on the line asked for
+  int64_t line = 1;
+  int64_t at = 0;
+  char chunk[1 << 14];
+  while (at < end) {
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<int64_t>(end - at, static_cast<int64_t>(sizeof chunk)));
+    const std::size_t got = std::fread(chunk, 1, want, f);
+    if (got == 0) break;
+    for (std::size_t i = 0; i < got; ++i) line += chunk[i] == '\n' ? 1 : 0;
+    at += static_cast<int64_t>(got);
+  }
+  std::fclose(f);
+  return line;
+}
+
+}  // namespace rw

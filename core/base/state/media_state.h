@@ -1,0 +1,51 @@
+// The installed source and sink callbacks, the job's read and write files and
+// the link to the engine state of the transfer in progress.
+#pragma once
+
+#include <cstdint>
+
+#include "core/base/state/media_file.h"
+#include "core/base/state/transfer_report.h"
+
+namespace rw {
+
+struct Context;
+struct TransferState;
+
+// What a reader call ends with; the numbers are the readers' own.
+enum class ReadStatus : int16_t {
+  skipped = -1,         // a bad record was skipped: the run goes on as after more
+  more = 20,            // more data may follow
+  end = 21,             // end of data
+  read_error = 30,      // the medium could not be read
+  checksum_error = 31,  // a record failed its checksum
+};
+
+// A source medium: appends the units of one chunk or record to the engine's
+// source queue and tells how the call ended.
+using MediaReader = ReadStatus (*)(Context& cx);
+// A sink medium: takes n units from the engine's sink queue. 0 done, -1
+// failed, 1 took only part and wants to be called again.
+using MediaWriter = int16_t (*)(Context& cx, int16_t n);
+
+struct MediaState {
+  MediaReader reader = nullptr;
+  MediaWriter writer = nullptr;
+  MediaFile read_file;
+  MediaFile write_file;
+  // The engine state of the transfer in progress; null between transfers.
+  TransferState* run = nullptr;
+  // What the last run did (transfer_report.h).
+  TransferReport report;
+  // The total address number the operator asked for before clip_window cut
+  // it at the source's end; -1 when no window check preceded the run. Data
+  // beyond the cut but inside this window is dropped unasked.
+  int64_t asked_total = -1;
+  // "Interrupted" has been posted (once, however many steps see the request).
+  bool interrupt_noted = false;
+  // A run that only checks (the Write's passes before programming): it posts
+  // none of the messages of a run.
+  bool dry_run = false;
+};
+
+}  // namespace rw

@@ -1,0 +1,33 @@
+// What one run of the transfer engine did with the data: how much reached the
+// sink (with its checksums), what a limit of a medium or of the part cut off,
+// and how the run ended. Kept in cx.media.report from the start of a run until
+// the next one starts; the operation sequences read it afterwards.
+#pragma once
+
+#include <cstdint>
+
+#include "core/base/state/checksums.h"
+
+namespace rw {
+
+struct TransferReport {
+  int64_t data_bytes = 0;      // data units (not holes) the writer took
+  int64_t in_window = 0;       // data units that came out of the window at all
+  int64_t sink_dropped = 0;    // data units beyond the sink's last address
+  int32_t sink_first = 0;      // source byte address of the first of them
+  int64_t source_dropped = 0;  // data units cut off by the source medium's limit
+  int32_t source_first = 0;    // byte address of the first of them
+  int32_t sink_low = 0;        // lowest and highest sink address the writer took
+  int32_t sink_high = -1;
+  DataChecksums sums;
+  int64_t not_blank = 0;        // the blank check: bytes the part cannot take
+  int32_t not_blank_first = 0;  // device byte address of the first
+  int64_t board_start_ns = -1;  // the board's time when the run began; -1: it cannot tell
+  bool completed = false;       // the engine made its final writer call
+  bool interrupted = false;     // an interrupt request stopped the run
+  // A run that ended with its final call and yet left something undone:
+  // a counted failure, dropped data, or no data at all.
+  bool failed = false;
+};
+
+}  // namespace rw

@@ -1,0 +1,50 @@
+// Small steps shared by the operation sequences: their two-program texts,
+// the "Exit" path, the confirmation and the device limits.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/base/services/front_end.h"
+#include "core/base/services/message.h"
+#include "core/base/state/exit_status.h"
+
+namespace rw {
+
+struct Context;
+
+// fe_confirm with the program's own confirmation text (printed without a
+// line end: the answer follows it).
+bool op_confirm(Context& cx, const Message& text);
+
+// "Exit" as an alert (romwriter_tty: "Exit error input \n"); returns -1.
+int op_exit(Context& cx);
+
+// True when the current device can be programmed: the EEPROM classes 6 and 7
+// always, the others only with a programming routine installed (a class 5 row
+// has none of its own and uses the one installed before it). Otherwise
+// reports it and returns false.
+bool device_writable(Context& cx);
+
+// A transfer needs whole read and write elements: without an alignment (an
+// empty -L leaves none set) it reports "Alignmnt input error" and sets
+// job_error. Does nothing once job_error is -1.
+void check_alignment(Context& cx);
+
+// Runs the transfer and, when it was cut short (a reader error, too many
+// failures, a file that could not be written, an interrupt), says so with
+// `stopped` and leaves romwriter_tty's exit status at 0, so that neither the
+// silence nor the status of an earlier run reads as success. Ends with the
+// run's summary as a detail line. Returns the transfer's result (-1 also
+// after a write error).
+int run_transfer(Context& cx, const Message& stopped);
+
+// The summary of the last run: data bytes moved, the window, their sum-16
+// and CRC-32 (the figures a build's checksum is compared with).
+std::string transfer_summary(const Context& cx);
+
+// After an operation that an interrupt request stopped: "Interrupted", and
+// romwriter_tty's status 0. True when it was stopped so.
+bool note_interrupt(Context& cx);
+
+}  // namespace rw

@@ -1,0 +1,67 @@
+// Verify (V): compare the read medium with the device or the buffer.
+#include "core/base/services/message.h"
+#include "core/base/services/stopwatch.h"
+#include "core/base/state/context.h"
+#include "core/board/power_sequence.h"
+#include "core/job/operations/op_steps.h"
+#include "core/job/operations/operations.h"
+#include "core/job/questions.h"
+#include "core/transfer/job_files.h"
+#include "core/transfer/media/media_binding.h"
+
+namespace rw {
+
+int cmd_verify(Context& cx) {
+  JobParams& j = cx.job;
+  post(cx, "Verify command", Tone::normal);
+  ask(cx, Question::read_medium);
+  ask(cx, Question::verify_medium);
+  // Once more, so that a verify medium given on the command line is bound too
+  // and a "Rom verify" limit follows the device chosen after it.
+  bind_verify_medium(cx, j.verify_fmt);
+  ask(cx, Question::alignment);
+  ask(cx, Question::top);
+  ask(cx, Question::total);
+  clip_window(cx);
+  ask(cx, Question::offset);
+  check_alignment(cx);
+
+  if (j.job_error == -1) {
+    op_exit(cx);
+    bind_write_medium(cx, j.write_fmt);
+    return -1;
+  }
+  if (!op_confirm(cx, {"Verify command ok? {enter}", "Verify start ok? Yes:{ENTER}/No:{N}"})) {
+    bind_write_medium(cx, j.write_fmt);
+    return 0;
+  }
+  // A read file that did not open ends the operation at once.
+  if (open_read_file(cx) != 0) return -1;
+
+  // Powered for reading also when the buffer is the verify medium, as long
+  // as a device is selected; without one the buffer is compared with the
+  // board left off.
+  const bool board = cx.device.selected;
+  int result = -1;
+  if (!board || power_up_read(cx) == 0) {
+    time_start(cx);
+    const int ran = run_transfer(cx, "Verify stopped");
+    time_show(cx);
+    if (board) {
+      close_job(cx);
+    } else {
+      close_job_files(cx);
+    }
+    // Only a run that reached the end of its source without a difference
+    // or a byte lost on the way has verified anything.
+    if (ran == 0 && j.err_count == 0 && !cx.media.report.failed)
+      post(cx, "Verify ok", Tone::normal);
+    result = 0;
+  } else {
+    close_job(cx);
+  }
+  bind_write_medium(cx, j.write_fmt);
+  return result;
+}
+
+}  // namespace rw

@@ -1,0 +1,96 @@
+#include "core/transfer/media/binary_media.h"
+
+#include "core/transfer/media_messages.h"
+#include "core/transfer/transfer.h"
+#include "core/transfer/transfer_state.h"
+
+namespace rw {
+
+namespace {
+
+constexpr int kChunk = 32;
+
+ReadStatus read_failure(Context& cx) {
+  post(cx, "File read error", Tone::alert);
+  note_file_reason(cx, cx.media.read_file);
+  return ReadStatus::read_error;
+}
+
+}  // namespace
+
+ReadStatus binary_rd(Context& cx) {
+  TransferState& ts = run_state(cx);
+  MediaFile& f = cx.media.read_file;
+  const int32_t top = cx.job.top_adrs;
+  ts.src_adrs = ts.read_pos - top;
+  if (ts.src_adrs < 0) {
+    int64_t want = -int64_t{ts.src_adrs};
+    int64_t got = f.skip(want);
+    if (got < want) {
+      // A failing stream is a read error, not the end of the file.
+      if (f.get() == MediaFile::kError) return read_failure(cx);
+      ts.end_of_data = true;
+      return ReadStatus::end;
+    }
+    ts.read_pos = top;
+    ts.src_adrs = 0;
+  }
+  gibs(cx);
+  // The units the window still wants from this chunk, copied straight from
+  // the file's buffer; fewer arrive only at the end of the file.
+  const int want = ts.remain <= 0 ? 0 : (ts.remain < kChunk ? static_cast<int>(ts.remain) : kChunk);
+  int got = 0;
+  while (got < want) {
+    std::size_t avail = f.fill_buffer();
+    if (avail == 0) break;
+    int n = want - got;
+    if (static_cast<std::size_t>(n) > avail) n = static_cast<int>(avail);
+    ts.push_bytes(f.peek(), n);
+    f.advance(static_cast<std::size_t>(n));
+    got += n;
+  }
+  ts.read_pos += got;
+  ts.remain -= got;
+  if (got < want) {
+    if (f.status() == MediaFile::kError) return read_failure(cx);
+    ts.end_of_data = true;
+    return ReadStatus::end;
+  }
+  if (got < kChunk) {  // the window is exhausted
+    ts.end_of_data = true;
+    return ReadStatus::end;
+  }
+  return ReadStatus::more;
+}
+
+int16_t binary_wt(Context& cx, int16_t n) {
+  TransferState& ts = run_state(cx);
+  MediaFile& f = cx.media.write_file;
+  if (ts.bin_written < ts.wt_adrs) {
+    if (!f.fill(0xFF, int64_t{ts.wt_adrs} - ts.bin_written)) return file_write_failure(cx, ts, n);
+    ts.bin_written = ts.wt_adrs;
+  }
+  if (n > 0 && ts.wt_adrs == ts.bin_written) {
+    // The usual case: every unit continues the file.
+    uint8_t* out = f.reserve(static_cast<std::size_t>(n));
+    if (out == nullptr) return file_write_failure(cx, ts, n);
+    ts.take_bytes(out, n);  // a hole (-1) has the low byte FFh
+    f.commit(static_cast<std::size_t>(n));
+    ts.bin_written += n;
+  } else {
+    for (int16_t i = 0; i < n; ++i) {
+      bool store = ts.wt_adrs >= ts.bin_written;
+      int16_t u = ts.take();
+      if (store) {
+        if (!f.put(u < 0 ? uint8_t{0xFF} : static_cast<uint8_t>(u))) {
+          return file_write_failure(cx, ts, static_cast<int16_t>(n - i - 1));
+        }
+        ++ts.bin_written;
+      }
+    }
+  }
+  if (ts.final_call && !f.flush()) return file_write_failure(cx, ts, 0);
+  return 0;
+}
+
+}  // namespace rw

@@ -1,0 +1,202 @@
+#include "core/transfer/media/intel_hex.h"
+
+#include <cstring>
+
+#include "core/base/services/console.h"
+#include "core/base/text/hex_text.h"
+#include "core/base/text/strf.h"
+#include "core/transfer/media/hex_digits.h"
+#include "core/transfer/media/text_record.h"
+#include "core/transfer/media_messages.h"
+#include "core/transfer/transfer_state.h"
+
+namespace rw {
+
+namespace {
+
+ReadStatus read_failure(Context& cx) {
+  post(cx, "File read error", Tone::alert);
+  note_file_line(cx, cx.media.read_file);
+  return ReadStatus::read_error;
+}
+
+ReadStatus checksum_failure(Context& cx, const char* which, int32_t address, int sum, int ends) {
+  post(cx, which, Tone::alert);
+  post(cx, {"Check sum error  ", "Check sum error"}, Tone::alert);
+  post(cx, {strf("Address = %s ", lx(address).c_str()), strf("Address = %s", lx(address).c_str())},
+       Tone::alert);
+  post(cx, strf("sum = %3x ends = %2x", static_cast<unsigned>(sum), static_cast<unsigned>(ends)),
+       Tone::alert);
+  note_file_line(cx, cx.media.read_file);
+  return ReadStatus::checksum_error;
+}
+
+const char* line_end(const MediaFile& f) { return f.text() ? "\r\n" : "\n"; }
+
+}  // namespace
+
+ReadStatus ihex_rd(Context& cx) {
+  TransferState& ts = run_state(cx);
+  if (record_pending(ts)) {
+    deliver_record(cx, ts);
+    return ReadStatus::more;
+  }
+  MediaFile& f = cx.media.read_file;
+  for (;;) {
+    int c;
+    do {
+      c = f.get();
+    } while (c >= 0 && c != ':');
+    if (c < 0) return read_failure(cx);
+    int len = fhtob(f);
+    int hi = fhtob(f);
+    int lo = hi < 0 ? hi : fhtob(f);
+    int type = (len < 0 || lo < 0) ? -1 : fhtob(f);
+    if (len < 0 || hi < 0 || lo < 0 || type < 0) return read_failure(cx);
+    int sum = len + hi + lo + type;
+    int64_t address = ((hi << 8) | lo) + int64_t{ts.ihex_rd_base};
+    if (type > 5) {
+      post(cx, {"Intel hex read error", LineEnd::newline}, Tone::alert);
+      return ReadStatus::skipped;
+    }
+    if (type == 1) {
+      ts.end_of_data = true;
+      return ReadStatus::end;
+    }
+    if (type == 3 || type == 5) continue;
+    if (type == 2 || type == 4) {
+      int vh = fhtob(f);
+      int vl = vh < 0 ? vh : fhtob(f);
+      int ck = vl < 0 ? vl : fhtob(f);
+      if (vh < 0 || vl < 0 || ck < 0) return read_failure(cx);
+      sum += vh + vl;
+      int32_t value = (vh << 8) | vl;
+      if (type == 2) {
+        ts.ihex_rd_seg = value;
+      } else {
+        ts.ihex_rd_upper = value;
+      }
+      ts.ihex_rd_base = static_cast<int32_t>(static_cast<uint32_t>(ts.ihex_rd_seg) * 16u +
+                                             static_cast<uint32_t>(ts.ihex_rd_upper) * 0x10000u);
+      if (((sum + ck) & 0xFF) != 0) {
+        if (type == 2) return checksum_failure(cx, "case 11", ts.src_adrs, sum & 0xFF, ck);
+        return checksum_failure(cx, "case 14", ts.src_adrs, (sum + ck) & 0xFF, ck);
+      }
+      continue;
+    }
+    // A data record: parse it whole, then deliver it.
+    int ck = 0;
+    bool bad = false;
+    if (decode_into_ring(cx, ts, f, address, len, sum, ck, bad)) {
+      if (bad) return read_failure(cx);
+      if (((sum + ck) & 0xFF) != 0)
+        return checksum_failure(cx, "case 8", ts.src_adrs, sum & 0xFF, ck);
+      accept_decoded(ts, len);
+      return ReadStatus::more;
+    }
+    TextRecord& r = ts.record;
+    if (fhtob_n(f, r.data.data(), len, sum) < 0) return read_failure(cx);
+    ck = fhtob(f);
+    if (ck < 0) return read_failure(cx);
+    if (((sum + ck) & 0xFF) != 0) {
+      return checksum_failure(cx, "case 8", failed_record_address(cx, ts, address, len), sum & 0xFF,
+                              ck);
+    }
+    r.len = len;
+    r.next = 0;
+    r.address = static_cast<int32_t>(static_cast<uint32_t>(address));
+    deliver_record(cx, ts);
+    return ReadStatus::more;
+  }
+}
+
+int ihex_adrs_rec(Context& cx, int type, int32_t value) {
+  MediaFile& f = cx.media.write_file;
+  int hi = (value >> 8) & 0xFF;
+  int lo = value & 0xFF;
+  char line[20];
+  char* p = line;
+  std::memcpy(p, ":020000", 7);
+  p += 7;
+  p = hex_table::put_byte(p, static_cast<unsigned>(type));
+  p = hex_table::put_byte(p, static_cast<unsigned>(hi));
+  p = hex_table::put_byte(p, static_cast<unsigned>(lo));
+  p = hex_table::put_byte(p, static_cast<unsigned>((0x100 - (2 + type + hi + lo)) & 0xFF));
+  if (!f.write(line, static_cast<std::size_t>(p - line)) ||
+      !f.write(line_end(f), f.text() ? 2 : 1)) {
+    cx.console->write("File write error (itofh) \n");
+  }
+  return 0;
+}
+
+int16_t ihex_wt(Context& cx, int16_t n) {
+  TransferState& ts = run_state(cx);
+  MediaFile& f = cx.media.write_file;
+  int16_t result = 0;
+  if (n > 0) {
+    int32_t offset = ts.wt_adrs - ts.ihex_wt_base;
+    bool new_window = offset < 0 || offset + n > 0x10000 || ts.first_record;
+    if (new_window) {
+      switch (cx.job.ihex_ext_type) {
+        case 2:
+          ts.ihex_wt_seg = (ts.wt_adrs >> 4) & 0xF000;
+          offset = ts.wt_adrs & 0xFFFF;
+          ihex_adrs_rec(cx, 2, ts.ihex_wt_seg);
+          break;
+        case 4:
+          ts.ihex_wt_upper = (ts.wt_adrs >> 16) & 0xFFFF;
+          offset = ts.wt_adrs & 0xFFFF;
+          ihex_adrs_rec(cx, 2, ts.ihex_wt_seg);
+          ihex_adrs_rec(cx, 4, ts.ihex_wt_upper);
+          break;
+        default:
+          if (!ts.first_record) {
+            post(cx, "Intel hex type error", Tone::alert);
+            for (int16_t i = 0; i < n; ++i) ts.take();
+            cx.job.err_count = 100;
+            return -1;
+          }
+          break;
+      }
+      if (offset + n > 0x10000) {
+        n = static_cast<int16_t>(0x10000 - offset);
+        result = 1;
+      }
+      ts.ihex_wt_base = static_cast<int32_t>(static_cast<uint32_t>(ts.ihex_wt_seg) * 16u +
+                                             static_cast<uint32_t>(ts.ihex_wt_upper) * 0x10000u);
+      ts.first_record = false;
+    }
+    // ":" LL AAAA "00" data CC CR LF, built in place in the file's buffer.
+    char* line = reinterpret_cast<char*>(f.reserve(16 + 2 * static_cast<std::size_t>(n)));
+    if (line == nullptr) {
+      ts.take();  // the unit of the failed byte
+      return file_write_failure(cx, ts);
+    }
+    char* p = line;
+    *p++ = ':';
+    unsigned oh = (static_cast<unsigned>(offset) >> 8) & 0xFF;
+    unsigned ol = static_cast<unsigned>(offset) & 0xFF;
+    p = hex_table::put_byte(p, static_cast<unsigned>(n) & 0xFF);
+    p = hex_table::put_byte(p, oh);
+    p = hex_table::put_byte(p, ol);
+    *p++ = '0';
+    *p++ = '0';
+    unsigned sum = static_cast<unsigned>(n) + oh + ol;
+    uint8_t bytes[kRingSize];
+    ts.take_bytes(bytes, n);  // a hole is written as FFh
+    p = hex_table::put_bytes(p, bytes, n, sum);
+    p = hex_table::put_byte(p, (0x100u - (sum & 0xFF)) & 0xFF);
+    if (f.text()) *p++ = '\r';
+    *p++ = '\n';
+    f.commit(static_cast<std::size_t>(p - line));
+  }
+  if (ts.final_call && result != 1) {
+    static constexpr char kEnd[] = ":00000001FF";
+    if (!f.write(kEnd, sizeof kEnd - 1) || !f.write(line_end(f), f.text() ? 2 : 1) || !f.flush()) {
+      return file_write_failure(cx, ts);
+    }
+  }
+  return result;
+}
+
+}  // namespace rw

@@ -1,0 +1,24 @@
+// Intel hex files in three variants: plain (16-bit addresses), extended
+// segment address records (type 02, up to 1 MB) and extended linear address
+// records (type 04). One reader serves all three; the writer's variant is
+// ihex_ext_type (0, 2 or 4), set by bind_write_medium.
+#pragma once
+
+#include <cstdint>
+
+#include "core/base/state/media_state.h"
+
+namespace rw {
+
+struct Context;
+
+// One data record per call (long records in pieces): 20; 21 at the end
+// record; 30 read error; 31 checksum error; -1 undefined record type.
+ReadStatus ihex_rd(Context& cx);
+// At most one data record per call; 1 when it cut the record at a 64 KB
+// boundary and wants to be called again.
+int16_t ihex_wt(Context& cx, int16_t n);
+// ":020000", type, the low 16 bits of value, checksum, line end.
+int ihex_adrs_rec(Context& cx, int type, int32_t value);
+
+}  // namespace rw

@@ -1,0 +1,238 @@
+// The "Rom" medium: reading, programming and verifying the device in the
+// socket. The media work in byte addresses; the device address is the byte
+// address shifted right by width. On a 16-bit part the even byte of a word
+// is d0 (D0-D7) and the odd byte d1 (D8-D15).
+#include "core/transfer/media/rom_media.h"
+
+#include <array>
+
+#include "core/base/services/interrupt.h"
+#include "core/board/eeprom_write.h"
+#include "core/board/port_protocol.h"
+#include "core/board/power_sequence.h"
+#include "core/board/rom_write.h"
+#include "core/transfer/media/verify_dump.h"
+#include "core/transfer/transfer.h"
+#include "core/transfer/transfer_state.h"
+
+namespace rw {
+
+namespace {
+
+// 0, or -1 when the board did not answer (it has reported so).
+inline int read_word(Context& cx, int32_t device_address, int16_t& lo, int16_t& hi) {
+  addr_set(cx, device_address);
+  addr_out(cx);
+  return rom_read1(cx, lo, hi);
+}
+
+}  // namespace
+
+ReadStatus rom_rd(Context& cx) {
+  TransferState& ts = run_state(cx);
+  const int width = cx.device.setup.width;
+  ts.src_adrs = ts.read_pos - cx.job.top_adrs;
+  if (ts.src_adrs < 0) {  // only at the start: begin at the window's top
+    ts.read_pos = cx.job.top_adrs;
+    ts.src_adrs = 0;
+  }
+  gibs(cx);
+  for (int i = 0; i < 32; ++i) {
+    if (ts.remain <= 0 || interrupted(cx)) {  // the engine sees the request
+      ts.end_of_data = true;
+      return ReadStatus::end;
+    }
+    int16_t lo = 0;
+    int16_t hi = 0;
+    if (read_word(cx, ts.read_pos >> width, lo, hi) != 0)
+      return ReadStatus::read_error;  // no data, not FFh
+    if (width == 0 || (ts.read_pos & 1) == 0) {
+      --ts.remain;
+      ts.push(static_cast<int16_t>(lo & 0xFF));
+      ++ts.read_pos;
+    }
+    if (width == 1) {
+      if (ts.remain <= 0) {
+        ts.end_of_data = true;
+        return ReadStatus::end;
+      }
+      --ts.remain;
+      ts.push(static_cast<int16_t>(hi & 0xFF));
+      ++ts.read_pos;
+    }
+  }
+  return ReadStatus::more;
+}
+
+namespace {
+
+// After the second failed address the engine still hands over the whole
+// blocks it has queued; they are dropped, not programmed. So are they once
+// the operator asked to stop.
+bool write_stopped(Context& cx, TransferState& ts, int16_t n) {
+  if (cx.job.err_count <= 1 && !interrupted(cx)) return false;
+  for (int16_t i = 0; i < n; ++i) ts.take();
+  return true;
+}
+
+}  // namespace
+
+int16_t rom_wt(Context& cx, int16_t n) {
+  TransferState& ts = run_state(cx);
+  JobParams& j = cx.job;
+  const int width = cx.device.setup.width;
+  if (write_stopped(cx, ts, n)) return -1;
+  int16_t left = n;
+  while (left > 0) {
+    j.one_address = ts.wt_adrs >> width;
+    j.d0 = -1;
+    j.d1 = -1;
+    if (width == 0 || (ts.wt_adrs & 1) == 0) {
+      j.d0 = ts.take();
+      --left;
+    }
+    // A word split between two calls is programmed twice, once per byte.
+    if (width == 1 && left > 0) {
+      j.d1 = ts.take();
+      --left;
+    }
+    if (rom_write1(cx) != 0) ++j.err_count;
+    if (j.err_count > 1 || (left > 0 && interrupted(cx))) {
+      while (left-- > 0) ts.take();  // the rest of this call is not programmed
+      return -1;
+    }
+  }
+  return 0;
+}
+
+namespace {
+
+// Writes the collected page once (positions page_lo..page_hi; the holes
+// among them keep the part's bytes, as do the positions outside). 0, or -1
+// when the board did not answer.
+int page_flush(Context& cx, TransferState& ts) {
+  if (ts.page_base < 0) return 0;
+  cx.job.one_address = ts.page_base + ts.page_lo;
+  const int count = ts.page_hi - ts.page_lo + 1;
+  ts.page_base = -1;
+  if (count < 64)
+    return page_write(cx, cx.job.one_address, ts.page_units.data() + ts.page_lo, count);
+  // A whole page of data needs none of the part's old bytes.
+  std::array<uint8_t, 64> page{};
+  for (std::size_t i = 0; i < page.size(); ++i) {
+    if (ts.page_units[i] < 0) return page_write(cx, cx.job.one_address, ts.page_units.data(), 64);
+    page[i] = static_cast<uint8_t>(ts.page_units[i] & 0xFF);
+  }
+  return page_program(cx, cx.job.one_address, page.data());
+}
+
+void page_flush_on_stop(Context& cx) {
+  TransferState& ts = run_state(cx);
+  if (page_flush(cx, ts) != 0) ++cx.job.err_count;
+}
+
+}  // namespace
+
+int16_t rom_page_wt(Context& cx, int16_t n) {
+  TransferState& ts = run_state(cx);
+  JobParams& j = cx.job;
+  const int width = cx.device.setup.width;
+  ts.on_stop = page_flush_on_stop;
+  // Asked to stop: what was taken is written, the rest is not.
+  if (interrupted(cx) && page_flush(cx, ts) != 0) ++j.err_count;
+  if (write_stopped(cx, ts, n)) return -1;
+  // Each unit goes to the next device address; a page is written once, when
+  // its last byte has come, when a unit of another page comes, or at the end
+  // of the run.
+  int32_t address = ts.wt_adrs >> width;
+  for (int16_t left = n; left > 0; --left, ++address) {
+    const int32_t base = address & ~0x3F;
+    const int position = address & 0x3F;
+    int result = 0;
+    if (ts.page_base != base) {
+      result = page_flush(cx, ts);
+      ts.page_base = base;
+      ts.page_units.fill(-1);
+      ts.page_lo = position;
+    }
+    ts.page_units[static_cast<std::size_t>(position)] = ts.take();
+    ts.page_hi = position;
+    const bool flushed = result == 0 && position == 63;
+    if (flushed) result = page_flush(cx, ts);
+    if (result != 0) ++j.err_count;
+    if (j.err_count > 1 || (flushed && left > 1 && interrupted(cx))) {
+      ts.page_base = -1;
+      while (--left > 0) ts.take();  // the rest of this call is not programmed
+      return -1;
+    }
+  }
+  if (ts.final_call && page_flush(cx, ts) != 0 && ++j.err_count > 1) return -1;
+  return 0;
+}
+
+int16_t rom_vf(Context& cx, int16_t n) {
+  TransferState& ts = run_state(cx);
+  const int width = cx.device.setup.width;
+  if (interrupted(cx)) {
+    ts.taken(n);
+    return -1;
+  }
+  int16_t left = n;
+  while (left > 0) {
+    int16_t lo = 0;
+    int16_t hi = 0;
+    if (read_word(cx, ts.wt_adrs >> width, lo, hi) != 0) {
+      cx.job.err_count = 100;  // nothing was compared: the run stops, never "Verify ok"
+      while (left-- > 0) ts.take();
+      return -1;
+    }
+    if (width == 0 || (ts.wt_adrs & 1) == 0) {
+      // verify_err reads the write address of the unit, so compare first.
+      const int16_t u = ts.sink_q[ts.sink_head];
+      if (u >= 0 && u != (lo & 0xFF)) verify_err(cx, "Rom", u, lo & 0xFF);
+      ts.take();
+      --left;
+    }
+    if (width == 1) {
+      if (left == 0) break;  // the next call reads this word again for its odd byte
+      const int16_t u = ts.sink_q[ts.sink_head];
+      if (u >= 0 && u != (hi & 0xFF)) verify_err(cx, "Rom", u, hi & 0xFF);
+      ts.take();
+      --left;
+    }
+    if (cx.job.err_count > 1) return -1;
+  }
+  return 0;
+}
+
+int16_t rom_blank_ck(Context& cx, int16_t n) {
+  TransferState& ts = run_state(cx);
+  TransferReport& rep = cx.media.report;
+  const int width = cx.device.setup.width;
+  if (interrupted(cx)) {
+    ts.taken(n);
+    return -1;
+  }
+  int16_t left = n;
+  while (left > 0) {
+    int16_t lo = 0;
+    int16_t hi = 0;
+    if (read_word(cx, ts.wt_adrs >> width, lo, hi) != 0) {
+      cx.job.err_count = 100;  // the board stopped answering: nothing is known
+      ts.taken(left);
+      return -1;
+    }
+    const int16_t part = (width == 1 && (ts.wt_adrs & 1) != 0) ? hi : lo;
+    const int16_t u = ts.peek_sink(0);
+    // A cell can only go from 1 to 0: the image needs a 1 the part has lost.
+    if (u >= 0 && (u & ~part & 0xFF) != 0) {
+      if (rep.not_blank == 0) rep.not_blank_first = ts.wt_adrs;
+      ++rep.not_blank;
+    }
+    ts.take();
+    --left;
+  }
+  return 0;
+}
+
+}  // namespace rw

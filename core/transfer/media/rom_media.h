@@ -1,0 +1,30 @@
+// The "Rom" medium: the device in the programmer's socket, read and
+// programmed through the board. The device address is the byte address
+// shifted right by the device's width.
+#pragma once
+
+#include <cstdint>
+
+#include "core/base/state/media_state.h"
+
+namespace rw {
+
+struct Context;
+
+// Up to 32 device addresses (32 or 64 units) per call.
+ReadStatus rom_rd(Context& cx);
+// Programs each address with rom_write1; -1 once err_count exceeds 1.
+int16_t rom_wt(Context& cx, int16_t n);
+// The devices programmed by pages: collects the units of each 64-byte page
+// and hands them to page_write once, when the page's last byte has come,
+// when the write address leaves the page or when the run ends (a reader
+// error included). Holes keep the part's bytes.
+int16_t rom_page_wt(Context& cx, int16_t n);
+// Compares each unit with the device; differences go to verify_err.
+int16_t rom_vf(Context& cx, int16_t n);
+// The blank check before programming a part whose cells only go from 1 to
+// 0: counts, in cx.media.report, the data bytes that need a 1 bit where the
+// part holds a 0 (they cannot be programmed), with the first address.
+int16_t rom_blank_ck(Context& cx, int16_t n);
+
+}  // namespace rw

@@ -1,0 +1,165 @@
+#include "core/transfer/media/srecord.h"
+
+#include "core/base/services/console.h"
+#include "core/base/text/hex_text.h"
+#include "core/base/text/strf.h"
+#include "core/transfer/media/hex_digits.h"
+#include "core/transfer/media/text_record.h"
+#include "core/transfer/media_messages.h"
+#include "core/transfer/transfer.h"
+#include "core/transfer/transfer_state.h"
+
+namespace rw {
+
+namespace {
+
+ReadStatus read_failure(Context& cx) {
+  post(cx, {"File read error ", LineEnd::newline}, Tone::alert);
+  note_file_line(cx, cx.media.read_file);
+  return ReadStatus::read_error;
+}
+
+ReadStatus checksum_failure(Context& cx, int32_t address) {
+  post(cx, {"Check sum error  ", LineEnd::newline}, Tone::alert);
+  post(cx, {strf("Address = %s ", lx(address).c_str()), LineEnd::newline}, Tone::alert);
+  note_file_line(cx, cx.media.read_file);
+  return ReadStatus::checksum_error;
+}
+
+}  // namespace
+
+ReadStatus sfmt_rd(Context& cx) {
+  TransferState& ts = run_state(cx);
+  if (record_pending(ts)) {
+    deliver_record(cx, ts);
+    return ReadStatus::more;
+  }
+  MediaFile& f = cx.media.read_file;
+  for (;;) {
+    int c;
+    do {
+      c = f.get();
+    } while (c >= 0 && c != 'S');
+    if (c < 0) return read_failure(cx);
+    int t = f.get();
+    if (t < 0) return read_failure(cx);
+    int width;
+    bool termination = false;
+    switch (t) {
+      case '0':
+      case '5':
+        continue;
+      case '1':
+      case '2':
+      case '3':
+        width = t - '0' + 1;
+        break;
+      case '7':
+      case '8':
+      case '9':
+        width = 11 - (t - '0');
+        termination = true;
+        break;
+      default:
+        post(cx, {"S format read error", LineEnd::newline}, Tone::alert);
+        return ReadStatus::skipped;
+    }
+    int count = fhtob(f);
+    if (count < 0) return read_failure(cx);
+    int sum = count;
+    uint32_t address = 0;
+    for (int i = 0; i < width; ++i) {
+      int b = fhtob(f);
+      if (b < 0) return read_failure(cx);
+      sum += b;
+      address = (address << 8) | static_cast<uint32_t>(b);
+    }
+    int len = count - width - 1;
+    if (len < 0) len = 0;
+    if (!termination) {
+      int ck = 0;
+      bool bad = false;
+      if (decode_into_ring(cx, ts, f, address, len, sum, ck, bad)) {
+        if (bad) return read_failure(cx);
+        if (ck != ((sum ^ 0xFF) & 0xFF)) return checksum_failure(cx, ts.src_adrs);
+        accept_decoded(ts, len);
+        return ReadStatus::more;
+      }
+    }
+    TextRecord& r = ts.record;
+    if (fhtob_n(f, r.data.data(), len, sum) < 0) return read_failure(cx);
+    int ck = fhtob(f);
+    if (ck < 0) return read_failure(cx);
+    if (termination) {
+      // Announced like any record; its data bytes are never delivered.
+      ts.src_adrs = record_source_address(address, cx.job.top_adrs);
+      gibs(cx);
+      ts.end_of_data = true;
+      if (ck != ((sum ^ 0xFF) & 0xFF)) return checksum_failure(cx, ts.src_adrs);
+      return ReadStatus::end;
+    }
+    if (ck != ((sum ^ 0xFF) & 0xFF)) {
+      return checksum_failure(cx, failed_record_address(cx, ts, address, len));
+    }
+    r.len = len;
+    r.next = 0;
+    r.address = static_cast<int32_t>(address);
+    deliver_record(cx, ts);
+    return ReadStatus::more;
+  }
+}
+
+int16_t sfmt_wt(Context& cx, int16_t n) {
+  TransferState& ts = run_state(cx);
+  MediaFile& f = cx.media.write_file;
+  constexpr int w = kSrecAddressWidth;
+  if (n > 0) {
+    if (ts.first_record) {
+      static constexpr char kHeader[] = "S0030000FC";
+      if (!f.write(kHeader, sizeof kHeader - 1) || !f.put_line_end()) {
+        cx.console->write("File write error (itofh) \n");
+      }
+      ts.first_record = false;
+    }
+    // "S3" count address data checksum CR LF, built in place in the file's buffer.
+    char* line = reinterpret_cast<char*>(f.reserve(16 + 2 * static_cast<std::size_t>(n)));
+    if (line == nullptr) {
+      ts.take();  // the unit of the failed byte
+      return file_write_failure(cx, ts);
+    }
+    char* p = line;
+    *p++ = 'S';
+    *p++ = static_cast<char>('0' + w - 1);
+    unsigned count = static_cast<unsigned>(n) + w + 1;
+    p = hex_table::put_byte(p, count & 0xFF);
+    unsigned sum = count;
+    uint32_t a = static_cast<uint32_t>(ts.wt_adrs);
+    for (int i = w - 1; i >= 0; --i) {
+      unsigned b = (a >> (8 * i)) & 0xFF;
+      sum += b;
+      p = hex_table::put_byte(p, b);
+    }
+    uint8_t bytes[kRingSize];
+    ts.take_bytes(bytes, n);  // a hole is written as FFh
+    p = hex_table::put_bytes(p, bytes, n, sum);
+    p = hex_table::put_byte(p, (sum ^ 0xFF) & 0xFF);
+    if (f.text()) *p++ = '\r';
+    *p++ = '\n';
+    f.commit(static_cast<std::size_t>(p - line));
+  }
+  if (ts.final_call) {
+    char line[32];
+    char* p = line;
+    *p++ = 'S';
+    *p++ = static_cast<char>('0' + 11 - w);
+    p = hex_table::put_byte(p, w + 1);
+    for (int i = 0; i < w; ++i) p = hex_table::put_byte(p, 0);
+    p = hex_table::put_byte(p, ((w + 1) ^ 0xFF) & 0xFF);
+    if (!f.write(line, static_cast<std::size_t>(p - line)) || !f.flush()) {
+      return file_write_failure(cx, ts);
+    }
+  }
+  return 0;
+}
+
+}  // namespace rw

@@ -1,0 +1,27 @@
+// Motorola S-record files. The writer uses 4-byte addresses (S3 data
+// records, S7 termination); the reader takes each record's width from its
+// type digit.
+#pragma once
+
+#include <cstdint>
+
+#include "core/base/state/media_state.h"
+
+namespace rw {
+
+struct Context;
+
+// Bytes of the writer's addresses.
+inline constexpr int kSrecAddressWidth = 4;
+// The highest address the writer can express (and the engine may send it).
+inline constexpr int32_t kSrecWriteLimit = static_cast<int32_t>(
+    ((kSrecAddressWidth >= 4 ? 0xFFFFFFFFu : ((1u << (8 * kSrecAddressWidth)) - 1u))) &
+    0x3FFFFFFFu);
+
+// 20 after a data record (long ones in pieces), 21 after a termination
+// record, 30 read error, 31 checksum error, -1 undefined record type.
+ReadStatus sfmt_rd(Context& cx);
+// At most one data record per call; the termination record on the final call.
+int16_t sfmt_wt(Context& cx, int16_t n);
+
+}  // namespace rw

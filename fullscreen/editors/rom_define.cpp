@@ -1,0 +1,228 @@
+#include "fullscreen/editors/rom_define.h"
+
+#include <string>
+
+#include "core/base/services/front_end.h"
+#include "core/base/state/context.h"
+#include "core/base/text/sjis.h"
+#include "core/device/romdef_catalogue.h"
+#include "core/device/romdef_file.h"
+#include "core/device/romdef_record.h"
+#include "fullscreen/editors/device_lists.h"
+#include "fullscreen/editors/rom_define_steps.h"
+#include "fullscreen/editors/romdef_sort.h"
+#include "fullscreen/screen/line_input.h"
+#include "fullscreen/screen/menu.h"
+#include "fullscreen/screen/screen_codes.h"
+#include "fullscreen/screen/screen_ui.h"
+#include "platform/terminal/key_codes.h"
+
+namespace rw {
+
+namespace {
+
+constexpr int kRecordsMax = 999;  // the count has three digits
+constexpr int kNoteRow = 23;
+
+constexpr const char* kChangeItems[9] = {"Name    ", "Categry ", "Vcc     ", "Vpp     ", "Pals    ",
+                                         "Retry   ", "Mul     ", "Disp    ", "Quit    "};
+
+class RomDefine {
+ public:
+  RomDefine(Context& cx, ScreenUi& ui) : cx_(cx), ui_(ui) {}
+  void run();
+
+ private:
+  void refresh() { menu_refresh(ui_, kDeviceListMenu, kDeviceListTitle, count_); }
+  bool refused();
+  void add();
+  void change(int i);
+  void remove(int i);
+  int write_record(int i, const RomDef& def);
+  void note(std::string text, std::string log_text);
+  void show_note();
+
+  Context& cx_;
+  ScreenUi& ui_;
+  int count_ = 0;
+  bool writable_ = false;
+  std::string note_;  // shown on the bottom row until the next key
+};
+
+// A note on the bottom row in red, and the same in the message log.
+void RomDefine::note(std::string text, std::string log_text) {
+  note_ = std::move(text);
+  cx_.fe->fe_msg(log_text, Tone::alert);
+}
+
+void RomDefine::show_note() {
+  if (!writable_) {
+    ui_.scr.put_field(0, kNoteRow, 80,
+                      "ROM.CFG is read-only: no device can be added, deleted, changed or sorted",
+                      attr_red);
+  } else {
+    ui_.scr.put_field(0, kNoteRow, 80, note_, note_.empty() ? attr_white : attr_red);
+  }
+  note_.clear();
+}
+
+// A catalogue that may not be written is only shown; its changes are
+// refused before anything is asked, so no typed value is lost on the way.
+bool RomDefine::refused() { return !writable_; }
+
+int RomDefine::write_record(int i, const RomDef& def) {
+  std::string line;
+  if (romdef_encode(def, line) < 0) return -1;
+  return romdef_line_write(cx_, i, line);
+}
+
+void RomDefine::add() {
+  if (count_ >= kRecordsMax) {
+    note("ROM.CFG holds 999 devices, the most it can count: no device is added",
+         "999 devices: no more can be added ");
+    return;
+  }
+  refresh();
+  DefineEdit e{cx_, ui_, RomDef{}};
+  e.record.vcc = std::string(7, ' ');
+  e.record.vpp = std::string(7, ' ');
+  step_name(e, false);
+  step_category(e);
+  refresh();
+  step_vcc(e);
+  step_vpp(e);
+  refresh();
+  step_mantissa(e);
+  step_decade(e);
+  step_retry(e);
+  step_multiplier(e);
+  step_display(e);
+  if (e.edit_cancel) return;
+  if (write_record(count_, e.record) < 0) return;
+  if (romdef_count_put(cx_, count_ + 1) < 0) return;
+  ++count_;
+  refresh();
+}
+
+void RomDefine::change(int i) {
+  refresh();
+  std::string line;
+  if (romdef_line_read(cx_, i, line) < 0) return;
+  DefineEdit e{cx_, ui_, romdef_decode(line)};
+  ui_.menus[kChangeMenu].item_text = [](int j) {
+    return std::string(j >= 0 && j < 9 ? kChangeItems[j] : "");
+  };
+  const std::string title = sjis("変更Menu    ");
+  for (;;) {
+    e.edit_cancel = false;
+    menu_open(ui_, kChangeMenu, title, 9);
+    int j = 0;
+    int key = 0;
+    do {
+      menu_select(ui_, kChangeMenu, title, j, key);
+    } while (key != key_return && key != key_esc);
+    if (key == key_esc) j = 9;
+    menu_close(ui_, kChangeMenu);
+    refresh();
+    switch (j) {
+      case 0:
+        step_name(e, true);
+        break;
+      case 1:
+        step_category(e);
+        refresh();
+        break;
+      case 2:
+        step_vcc(e);
+        break;
+      case 3:
+        step_vpp(e);
+        refresh();
+        break;
+      case 4:
+        step_mantissa(e);
+        step_decade(e);
+        break;
+      case 5:
+        step_retry(e);
+        break;
+      case 6:
+        step_multiplier(e);
+        break;
+      case 7:
+        step_display(e);
+        break;
+      default:
+        break;
+    }
+    write_record(i, e.record);
+    refresh();
+    if (j >= 8) break;
+  }
+}
+
+void RomDefine::remove(int i) {
+  std::string line;
+  if (romdef_line_read(cx_, i, line) < 0) return;
+  const RomDef def = romdef_decode(line);
+  if (confirm_key(ui_, 10, kNoteRow, romdef_key(def.name) + "This rom delete {return}",
+                  attr_cyan) != 1)
+    return;
+  for (int k = i; k < count_ - 1; ++k) {
+    // A failed step leaves the count as it was: a record may then stand
+    // twice, but none is lost.
+    if (romdef_line_read(cx_, k + 1, line) < 0 || romdef_line_write(cx_, k, line) < 0) return;
+  }
+  if (romdef_count_put(cx_, count_ - 1) < 0) return;
+  --count_;
+  refresh();
+}
+
+void RomDefine::run() {
+  ui_.scr.clear_screen();
+  romdef_open(cx_);
+  count_ = romdef_count_get(cx_);
+  if (count_ < 0) {  // the catalogue has said what is wrong with it
+    romdef_close(cx_);
+    cx_.fe->fe_show();
+    return;
+  }
+  writable_ = cx_.device.rom_cfg.writable();
+  if (!writable_) cx_.fe->fe_msg("ROM.CFG is read-only ", Tone::alert);
+  device_list_items(cx_, ui_);
+  menu_open(ui_, kDeviceListMenu, kDeviceListTitle, count_);
+  ui_.scr.title_bar(sjis("  {A} 追加  {D} 削除  {S} Sort  {return} 変更  {esc} 戻り "));
+  for (;;) {
+    show_note();
+    int i = 0;
+    int key = 0;
+    menu_select(ui_, kDeviceListMenu, kDeviceListTitle, i, key);
+    if (key == key_esc) break;
+    // An empty list names no record.
+    const bool on_record = i >= 0 && i < count_;
+    const int k = key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
+    if (key == key_return) {
+      if (on_record && !refused()) change(i);
+    } else if (k == 'A') {
+      if (!refused()) add();
+    } else if (k == 'D') {
+      if (on_record && !refused()) remove(i);
+    } else if (k == 'S') {
+      if (!refused()) romdef_rom_sort(cx_, ui_, count_);
+    } else if (k == 'L') {
+      romdef_list_file(cx_);
+    }
+  }
+  menu_close(ui_, kDeviceListMenu);
+  if (writable_) romdef_count_put(cx_, count_);
+  romdef_close(cx_);
+}
+
+}  // namespace
+
+void rom_define(Context& cx, ScreenUi& ui) {
+  RomDefine editor(cx, ui);
+  editor.run();
+}
+
+}  // namespace rw

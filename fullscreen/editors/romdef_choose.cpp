@@ -1,0 +1,65 @@
+#include "fullscreen/editors/romdef_choose.h"
+
+#include <string>
+
+#include "core/base/state/context.h"
+#include "core/base/text/sjis.h"
+#include "core/device/device_select.h"
+#include "core/device/romdef_catalogue.h"
+#include "core/device/romdef_file.h"
+#include "core/device/romdef_record.h"
+#include "fullscreen/editors/device_lists.h"
+#include "fullscreen/editors/rom_define_steps.h"
+#include "fullscreen/screen/menu.h"
+#include "fullscreen/screen/screen_ui.h"
+#include "platform/terminal/key_codes.h"
+
+namespace rw {
+
+namespace {
+
+// Makes record i the current device; a record that cannot be read or
+// selected leaves the device before current. 0 or -1.
+int take_record(Context& cx, int i) {
+  std::string line;
+  if (romdef_line_read(cx, i, line) < 0) return -1;
+  DeviceState& dev = cx.device;
+  const RomDef before = dev.current;
+  const bool was_selected = dev.selected;
+  dev.current = romdef_decode(line);
+  if (device_select(cx) < 0) {
+    dev.current = before;
+    dev.selected = was_selected;
+    return -1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int romdef_choose(Context& cx, ScreenUi& ui) {
+  romdef_open(cx);
+  romdef_load_current(cx);
+  const int n = static_cast<int>(cx.device.disp_list.size());
+  chooser_items(cx, ui);
+  menu_open(ui, kChooserMenu, kChooserTitle, n);
+  ui.scr.title_bar(sjis("  ROM 選択 {return}確定 {esc}前候補 "));
+  int result = 0;
+  while (result == 0) {
+    int i = 0;
+    int key = 0;
+    menu_select(ui, kChooserMenu, kChooserTitle, i, key);
+    if (key == key_esc || key == key_ctrl_c) {
+      result = key;
+    } else if (key == key_return && i >= 0 && i < n) {  // an empty list chooses nothing
+      take_record(cx, cx.device.disp_list[static_cast<std::size_t>(i)]);
+      result = 1;
+    }
+  }
+  menu_close(ui, kChooserMenu);
+  romdef_save_current(cx);
+  romdef_close(cx);
+  return result;
+}
+
+}  // namespace rw

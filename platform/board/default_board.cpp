@@ -1,0 +1,54 @@
+#include "platform/board/default_board.h"
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "core/base/services/console.h"
+#include "core/base/services/program_exit.h"
+#include "core/base/state/context.h"
+#include "platform/sim/sim_board.h"
+
+namespace rw {
+
+namespace {
+
+[[noreturn]] void refuse(const Context& cx, const std::string& text) {
+  cx.console->write_error(text + "\n");
+  program_exit(1);
+}
+
+}  // namespace
+
+std::unique_ptr<BoardPort> make_board(const Context& cx, const BoardChoice& choice) {
+  const std::string_view kind = choice.board != nullptr ? choice.board : "";
+  if (kind == "ioport") {
+    std::string reason;
+    auto board = IoPortBoard::open(choice.request, reason);
+    if (!board) {
+      refuse(cx, std::string(kBoardEnvironment) +
+                     "=ioport: no access to the board's I/O ports D0h-DEh (" + reason +
+                     "): run the program as root or give it the capability CAP_SYS_RAWIO");
+    }
+    return board;
+  }
+  if (!kind.empty() && kind != "sim") {
+    refuse(cx, std::string(kBoardEnvironment) + "=" + std::string(kind) +
+                   ": unknown board (\"sim\" the simulated board, \"ioport\" the real one)");
+  }
+  SimSettings settings;
+  if (choice.sim != nullptr) {
+    for (const std::string& bad : parse_sim_settings(choice.sim, settings)) {
+      cx.console->write_error(std::string(kSimEnvironment) + ": setting ignored: " + bad + "\n");
+    }
+  }
+  auto board = std::make_unique<SimBoard>(&cx.device.setup, std::move(settings));
+  board->report_to(cx.console);
+  return board;
+}
+
+std::unique_ptr<BoardPort> make_default_board(const Context& cx) {
+  return make_board(cx, {std::getenv(kBoardEnvironment), std::getenv(kSimEnvironment)});
+}
+
+}  // namespace rw

@@ -1,0 +1,37 @@
+// The board the programs use, chosen by the environment variable ROMW_BOARD:
+//
+//   unset or "sim"   the simulated board, set up from ROMW_SIM
+//                    (platform/sim_settings.h)
+//   "ioport"         the real board on the I/O ports D0h-DEh (x86 Linux,
+//                    root or CAP_SYS_RAWIO)
+//
+// A real board whose ports the system refuses, or any other value, is
+// reported on standard error and ends the program with status 1
+// (ProgramExit) before any port is touched, so nothing is ever powered.
+#pragma once
+
+#include <memory>
+
+#include "core/base/services/board_port.h"
+#include "platform/board/ioport_board.h"
+
+namespace rw {
+
+struct Context;
+
+inline constexpr const char* kBoardEnvironment = "ROMW_BOARD";
+
+// The part in the simulated socket follows cx.device.setup each time it is
+// powered. Settings it cannot use are reported on cx.console.
+std::unique_ptr<BoardPort> make_default_board(const Context& cx);
+
+// The same with the environment's values given (null: unset) and the
+// request for the ports replaceable.
+struct BoardChoice {
+  const char* board = nullptr;  // ROMW_BOARD
+  const char* sim = nullptr;    // ROMW_SIM
+  IoPortRequest request = request_board_ports;
+};
+std::unique_ptr<BoardPort> make_board(const Context& cx, const BoardChoice& choice);
+
+}  // namespace rw

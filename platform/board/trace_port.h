@@ -1,0 +1,53 @@
+// A BoardPort that records every access (port, value, direction) in order,
+// optionally passing each one on to another port.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/base/services/board_port.h"
+
+namespace rw {
+
+struct PortAccess {
+  uint8_t port = 0;
+  uint8_t value = 0;
+  bool out = true;  // false: a read, value is what it returned
+  bool operator==(const PortAccess&) const = default;
+};
+
+class TracePort : public BoardPort {
+ public:
+  // Without a port to pass on to, reads return idle_in (FFh: the timer's
+  // done bit is always set).
+  explicit TracePort(BoardPort* forward = nullptr) : forward_(forward) {}
+
+  void out(uint8_t port, uint8_t value) override;
+  uint8_t in(uint8_t port) override;
+  // What the port passed on to has to say (nothing without one).
+  std::vector<BoardProblem> take_problems() override {
+    return forward_ != nullptr ? forward_->take_problems() : std::vector<BoardProblem>{};
+  }
+  int64_t device_time_ns() const override {
+    return forward_ != nullptr ? forward_->device_time_ns() : -1;
+  }
+
+  void clear() { log.clear(); }
+  // The values written to one port, in order.
+  std::vector<uint8_t> outs_to(uint8_t port) const;
+  // One access per line ("out D8 80", "in DE 01"), for failure messages.
+  std::string dump() const;
+
+  std::vector<PortAccess> log;
+  uint8_t idle_in = 0xFF;
+
+ private:
+  BoardPort* forward_;
+};
+
+// An out and an in access, for building expected traces.
+inline PortAccess out_op(uint8_t port, uint8_t value) { return {port, value, true}; }
+inline PortAccess in_op(uint8_t port, uint8_t value) { return {port, value, false}; }
+
+}  // namespace rw

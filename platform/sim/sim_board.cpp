@@ -1,0 +1,355 @@
+#include "platform/sim/sim_board.h"
+
+#include <limits>
+
+#include "core/base/services/console.h"
+#include "core/board/board_ports.h"
+#include "platform/sim/sim_image.h"
+
+namespace rw {
+
+SimBoard::SimBoard(const RomCategory* socket, SimSettings settings)
+    : socket_(socket),
+      settings_(std::move(settings)),
+      timer_(settings_.realtime, settings_.dead_timer) {}
+
+SimBoard::~SimBoard() {
+  // Left powered: the write cycle under way runs to its end.
+  if (part_.inserted() && eeprom()) eeprom_.advance(part_, std::numeric_limits<int64_t>::max());
+  save_image();
+}
+
+void SimBoard::save_image() {
+  if (!part_.inserted() || !part_.dirty()) return;
+  if (sim_image_save(settings_.image, part_.contents())) {
+    part_.saved();
+  } else {
+    ++counters_.image_errors;
+    if (console_ != nullptr && counters_.image_errors == 1) {  // once per run
+      console_->write_error(std::string(kSimEnvironment) + ": cannot write the image file " +
+                            settings_.image + "\n");
+    }
+  }
+}
+
+void SimBoard::out(uint8_t port, uint8_t value) {
+  ++counters_.outs;
+  now_ns_ += kBusCycleNs;
+  counters_.virtual_ns = now_ns_;
+  switch (port) {
+    case kPortA:
+    case kPortB:
+    case kPortC: {
+      const int i = (port - kPortA) >> 1;
+      if (control_ & kCtlBus) {
+        ppi_.write(i, value);
+        if (i == 2) dac_.lines(ppi_.port_c_low_driven());
+        return;  // the data a pulse or a write takes is the data when it starts
+      }
+      latch_[static_cast<std::size_t>(i)] = value;
+      // A PGM pin (class 2) or an EEPROM's WE pin in this latch byte.
+      if (i == category_.pgm_byte && (part_.alg() == 2 || eeprom())) lines_changed();
+      return;
+    }
+    case kPpiControl:
+      ppi_.control(value);
+      dac_.lines(ppi_.port_c_low_driven());
+      lines_changed();
+      return;
+    case kControlLatch: {
+      // Bus select alone changes nothing at the socket.
+      if (((value ^ control_) & (kCtlCe | kCtlOe)) == 0) {
+        control_ = value;
+        return;
+      }
+      const bool was_ce = ce_;
+      const bool was_oe = oe_;
+      control_ = value;
+      ce_ = (value & kCtlCe) != 0;
+      oe_ = (value & kCtlOe) != 0;
+      if (ce_ && powered()) ce_seen_ = true;
+      // The class 4 strobe: OE pulsed while the data is on the bus.
+      if (was_oe && !oe_ && !ce_ && powered() && ppi_.drives_a()) oe_strobed_ = true;
+      if (was_ce && !ce_) oe_strobed_ = false;
+      lines_changed();
+      return;
+    }
+    case kPowerLatch:
+      write_power(value);
+      return;
+    case kTimerPort: {
+      const int64_t length = timer_.write(value);
+      if (length >= 0) period(length);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+uint8_t SimBoard::in(uint8_t port) {
+  ++counters_.ins;
+  now_ns_ += kBusCycleNs;
+  switch (port) {
+    case kPortA:
+    case kPortB: {
+      counters_.virtual_ns = now_ns_;
+      if (!(control_ & kCtlBus)) return 0xFF;  // the address latches are write-only
+      const int i = (port - kPortA) >> 1;
+      return ppi_.read(i, (i == 0 ? !ppi_.drives_a() : !ppi_.drives_b()) ? bus_read(i) : 0xFF);
+    }
+    case kPortC:
+      counters_.virtual_ns = now_ns_;
+      return (control_ & kCtlBus) ? ppi_.port_c_pins() : uint8_t{0xFF};
+    case kTimerPort: {
+      // The program polls until the period ends; rather than one read per
+      // bus cycle, each read before the end takes half the time left.
+      if (now_ns_ < deadline_ns_) now_ns_ += (deadline_ns_ - now_ns_) / 2;
+      const uint8_t done = now_ns_ >= deadline_ns_ ? timer_.read() : uint8_t{0};
+      counters_.virtual_ns = now_ns_;
+      if (eeprom() && part_.inserted()) eeprom_time();
+      return done;
+    }
+    default:
+      counters_.virtual_ns = now_ns_;
+      return 0xFF;
+  }
+}
+
+bool SimBoard::powered() const {
+  return part_.inserted() && !settings_.empty_socket && (power_ & kPwrOn) &&
+         dac_.code(kDacVcc) != 0;
+}
+
+int32_t SimBoard::vcc_mv() const { return (power_ & kPwrOn) ? dac_.code(kDacVcc) * 100 : 0; }
+
+// A Vpp switch of the category is closed (for class 1 also the one onto the
+// OE/Vpp pin, which the routine closes itself).
+bool SimBoard::vpp_switched() const {
+  uint8_t paths = static_cast<uint8_t>(category_.sock_sw & kPwrVppPaths);
+  if (part_.alg() == 1) paths |= kPwrVppOe;
+  return (power_ & paths) != 0;
+}
+
+bool SimBoard::vpp_at_part() const {
+  if (part_.sheet().vpp_abs_max_mv == 0) return false;  // no Vpp pin
+  return vpp_switched() || (part_.sheet().vpp_wired && (power_ & kPwrOn));
+}
+
+// Without Vpp the programming pin sits at Vcc.
+int32_t SimBoard::vpp_mv() const { return vpp_at_part() ? dac_.code(kDacVpp) * 100 : vcc_mv(); }
+
+// The control lines and the strobe in the program state of the part's class,
+// the board driving the data. Vpp decides whether it is a pulse.
+bool SimBoard::program_lines() const {
+  if (!powered() || part_.alg() > 4 || oe_ || !ppi_.drives_a()) return false;
+  switch (part_.alg()) {
+    case 0:
+      return !ce_;  // CE/PGM pin high
+    case 1:
+      return ce_;
+    case 2: {
+      const int b = category_.pgm_byte;
+      return ce_ && b >= 0 && b <= 2 &&
+             !(latch_[static_cast<std::size_t>(b)] & static_cast<uint8_t>(category_.pgm_bit));
+    }
+    case 3:
+      return ce_;
+    case 4:
+      return ce_ && oe_strobed_;
+    default:
+      return false;
+  }
+}
+
+// A class 3 part in programming mode answers with OE alone.
+bool SimBoard::part_drives() const {
+  return powered() && oe_ && (ce_ || (part_.alg() == 3 && vpp_switched()));
+}
+
+void SimBoard::check_supplies() {
+  if (!part_.inserted() || settings_.empty_socket) return;
+  const SimDatasheet& d = part_.sheet();
+  const bool over = vcc_mv() > d.vcc_abs_max_mv || (vpp_at_part() && vpp_mv() > d.vpp_abs_max_mv);
+  if (over && !over_) {
+    note(SimRule::over_voltage, -1);
+    part_.damage();
+  }
+  over_ = over;
+  const bool no_vcc = vpp_at_part() && dac_.code(kDacVpp) != 0 && vcc_mv() == 0;
+  if (no_vcc && !vpp_no_vcc_) {
+    note(SimRule::vpp_without_vcc, -1);
+    part_.damage();
+  }
+  vpp_no_vcc_ = no_vcc;
+}
+
+void SimBoard::update_pulse() {
+  const bool state = program_lines() && vpp_at_part() && vpp_mv() > vcc_mv();
+  const bool on = state && (part_.alg() != 0 || ce_seen_);
+  if (on == pulse_on_) return;
+  if (!on) {
+    end_pulse();
+    return;
+  }
+  const SimDatasheet& d = part_.sheet();
+  pulse_on_ = true;
+  pulse_start_ns_ = now_ns_;
+  pulse_address_ = address();
+  pulse_low_ = ppi_.latch(0);
+  pulse_high_ = ppi_.drives_b() ? ppi_.latch(1) : uint8_t{0xFF};
+  pulse_vpp_mv_ = vpp_mv();
+  pulse_in_range_ = vcc_mv() >= d.prog_vcc_min_mv && vcc_mv() <= d.prog_vcc_max_mv &&
+                    pulse_vpp_mv_ >= d.prog_vpp_min_mv && pulse_vpp_mv_ <= d.prog_vpp_max_mv;
+}
+
+void SimBoard::end_pulse() {
+  pulse_on_ = false;
+  if (!pulse_in_range_) {
+    note(SimRule::program_voltage, pulse_address_);
+    return;
+  }
+  const SimDatasheet& d = part_.sheet();
+  const int64_t width = now_ns_ - pulse_start_ns_;
+  if (width < d.pulse_min_ns || width > d.pulse_max_ns) note(SimRule::pulse_width, pulse_address_);
+  part_.pulse(pulse_address_, pulse_low_, pulse_high_, width, pulse_vpp_mv_);
+}
+
+void SimBoard::lines_changed() {
+  const bool drives = part_drives();
+  if (!drives) read_access_ = false;
+  driving_ = drives;
+
+  const bool clash = drives && (ppi_.drives_a() || (part_.width() == 1 && ppi_.drives_b()));
+  if (clash && !contention_) note(SimRule::bus_contention, address());
+  contention_ = clash;
+
+  if (part_.alg() <= 4) {
+    update_pulse();
+  } else if (eeprom()) {
+    const int b = category_.pgm_byte;
+    const bool we_low =
+        b >= 0 && b <= 2 &&
+        !(latch_[static_cast<std::size_t>(b)] & static_cast<uint8_t>(category_.pgm_bit));
+    const bool writing = powered() && ce_ && !oe_ && we_low;
+    if (eep_writing_ && !writing && powered()) {
+      eeprom_time();
+      const int32_t a = address();
+      if (!eeprom_.cycle(part_, a, ppi_.drives_a() ? ppi_.latch(0) : uint8_t{0xFF}, now_ns_)) {
+        note(SimRule::eeprom_write_busy, a);
+      }
+      eeprom_time();
+    }
+    eep_writing_ = writing;
+  }
+}
+
+void SimBoard::eeprom_time() {
+  eeprom_.advance(part_, now_ns_);
+  counters_.eeprom_bytes = eeprom_.bytes_written();
+  counters_.eeprom_cycles = eeprom_.write_cycles();
+  for (; partial_seen_ < eeprom_.partial_sectors(); ++partial_seen_) {
+    note(SimRule::sector_partial, eeprom_.last_partial_sector());
+  }
+}
+
+void SimBoard::period(int64_t length) {
+  ++counters_.periods;
+  counters_.timer_ns += length;
+  deadline_ns_ = now_ns_ + length;
+  if (driving_) read_access_ = true;
+  if (pulse_on_ && pulse_in_range_) ++counters_.pulses;
+  // The 2716 with CE/PGM high, OE high, data and Vpp on: the state the
+  // power-up sequences leave it in while the supplies settle.
+  if (part_.alg() == 0 && !ce_seen_ && !settle_noted_ && program_lines() && vpp_at_part() &&
+      vpp_mv() > vcc_mv()) {
+    settle_noted_ = true;
+    note(SimRule::program_state_settle, address());
+  }
+}
+
+uint8_t SimBoard::bus_read(int port) {
+  if (!driving_) return 0xFF;
+  ++counters_.part_reads;
+  const int32_t a = address();
+  if (read_access_) {  // a timed read access (not a program-verify read-back)
+    read_access_ = false;
+    if (vpp_switched()) {
+      note(SimRule::vpp_on_read, a);
+    } else {
+      if (vpp_at_part() && vpp_mv() > vcc_mv()) note(SimRule::vpp_on_read_wired, a);
+      const SimDatasheet& d = part_.sheet();
+      if (vcc_mv() < d.read_vcc_min_mv || vcc_mv() > d.read_vcc_max_mv)
+        note(SimRule::read_voltage, a);
+    }
+  }
+  if (eeprom()) {
+    eeprom_time();
+    if (eeprom_.busy(now_ns_)) {
+      note(SimRule::eeprom_read_busy, a);
+      return port == 0 ? eeprom_.status_read() : uint8_t{0xFF};
+    }
+  }
+  return port == 0 ? part_.read_low(a) : part_.read_high(a);
+}
+
+void SimBoard::write_power(uint8_t value) {
+  const uint8_t old = power_;
+  power_ = value;
+  if (((old ^ value) & 0x7F) && ce_) note(SimRule::power_while_selected, address());
+  if ((value & kPwrDacLoad) && !(old & kPwrDacLoad)) {
+    const int channel = dac_.load();
+    if (channel >= kDacVcc && channel <= kDacVpp2 && dac_.code(channel) == 0xFF) {
+      note(SimRule::dac_ff, -1);
+    }
+  }
+  if ((value & kPwrOn) && !(old & kPwrOn)) {
+    power_on();
+  } else if (!(value & kPwrOn) && (old & kPwrOn)) {
+    power_off();
+  } else if ((value & 0x7F) != 0) {
+    ensure_part();
+  }
+  check_supplies();
+  lines_changed();
+}
+
+// The part goes into the socket when it first gets any supply.
+void SimBoard::ensure_part() {
+  if (part_.inserted() || settings_.empty_socket || socket_ == nullptr) return;
+  const RomCategory& c = *socket_;
+  part_.insert(c, sim_image_load(settings_.image, SimPart::size_for(c)), settings_);
+  category_ = c;
+  if (settings_.erase && !erased_once_) part_.erase_all();
+  erased_once_ = true;
+}
+
+void SimBoard::power_on() {
+  ce_seen_ = false;
+  oe_strobed_ = false;
+  settle_noted_ = false;
+  eeprom_.reset();
+  if (settings_.empty_socket || socket_ == nullptr) return;
+  const RomCategory& c = *socket_;
+  if (part_.same_part(c)) {
+    part_.rewire(c);
+    category_ = c;
+  } else {
+    save_image();
+    part_ = SimPart();
+    ensure_part();
+  }
+}
+
+void SimBoard::power_off() {
+  if (part_.inserted() && eeprom()) {
+    eeprom_time();
+    if (eeprom_.power_off(part_, now_ns_)) note(SimRule::eeprom_power_off, -1);
+    counters_.eeprom_cycles = eeprom_.write_cycles();
+  }
+  save_image();
+  ce_seen_ = false;
+  oe_strobed_ = false;
+}
+
+}  // namespace rw

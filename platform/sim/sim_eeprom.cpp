@@ -1,0 +1,114 @@
+#include "platform/sim/sim_eeprom.h"
+
+namespace rw {
+
+bool SimEeprom::cycle(SimPart& part, int32_t address, uint8_t data, int64_t now_ns) {
+  advance(part, now_ns);
+  if (busy(now_ns)) return false;
+  const bool at5555 = address == 0x5555;
+  const bool at2aaa = address == 0x2AAA;
+  switch (state_) {
+    case State::locked:
+      if (at5555 && data == 0xAA) state_ = State::unlock1;
+      break;
+    case State::unlock1:
+      state_ = at2aaa && data == 0x55 ? State::unlock2 : State::locked;
+      break;
+    case State::unlock2:
+      if (at5555 && data == 0xA0) {
+        state_ = State::loading;
+        loaded_ = 0;
+      } else {
+        state_ = at5555 && data == 0x80 ? State::erase1 : State::locked;
+      }
+      break;
+    case State::loading:
+      if (loaded_ == 0) page_ = address & ~0x3F;
+      if ((address & ~0x3F) == page_) {
+        page_bytes_[static_cast<std::size_t>(address & 0x3F)] = data;
+        loaded_ |= uint64_t{1} << (address & 0x3F);
+        last_load_ns_ = now_ns;
+        last_byte_ = data;
+      }
+      break;
+    case State::erase1:
+      state_ = at5555 && data == 0xAA ? State::erase2 : State::locked;
+      break;
+    case State::erase2:
+      state_ = at2aaa && data == 0x55 ? State::erase3 : State::locked;
+      break;
+    case State::erase3:
+      state_ = State::locked;
+      if (at5555 && data == 0x10) start_cycle(part, now_ns, true);
+      break;
+  }
+  return true;
+}
+
+void SimEeprom::advance(SimPart& part, int64_t now_ns) {
+  if (loaded_ != 0 && now_ns - last_load_ns_ >= kByteLoadNs) {
+    start_cycle(part, last_load_ns_ + kByteLoadNs, false);
+  }
+  if (writing_ && now_ns >= cycle_end_ns_) commit(part);
+}
+
+void SimEeprom::start_cycle(SimPart& part, int64_t start_ns, bool erase) {
+  writing_ = true;
+  erasing_ = erase;
+  cycle_end_ns_ = start_ns + part.sheet().write_cycle_ns;
+  cycle_page_ = page_;
+  cycle_loaded_ = erase ? 0 : loaded_;
+  cycle_bytes_ = page_bytes_;
+  loaded_ = 0;
+  state_ = State::locked;
+  ++write_cycles_;
+}
+
+void SimEeprom::commit(SimPart& part) {
+  writing_ = false;
+  if (erasing_) {
+    part.erase_all();
+    return;
+  }
+  const bool sector = part.sheet().sector != 0;
+  if (sector && cycle_loaded_ != ~uint64_t{0}) {
+    ++partial_sectors_;
+    partial_sector_ = cycle_page_;
+  }
+  for (int i = 0; i < 64; ++i) {
+    const bool loaded = (cycle_loaded_ & (uint64_t{1} << i)) != 0;
+    if (loaded || sector) {
+      part.store(cycle_page_ + i,
+                 loaded ? cycle_bytes_[static_cast<std::size_t>(i)] : uint8_t{0xFF});
+      ++bytes_written_;
+    }
+  }
+}
+
+uint8_t SimEeprom::status_read() {
+  toggle_ = !toggle_;
+  return static_cast<uint8_t>((~last_byte_ & 0x80) | (toggle_ ? 0x40 : 0) | (last_byte_ & 0x3F));
+}
+
+bool SimEeprom::power_off(SimPart& part, int64_t now_ns) {
+  advance(part, now_ns);
+  const bool loading = loaded_ != 0;
+  if (loading) start_cycle(part, now_ns, false);
+  reset();
+  if (!writing_) return false;
+  writing_ = false;
+  if (erasing_) {
+    for (int32_t a = 0; a < static_cast<int32_t>(part.contents().size()); ++a) {
+      part.store(a, part.random_byte());
+    }
+    return true;
+  }
+  const bool sector = part.sheet().sector != 0;
+  for (int i = 0; i < 64; ++i) {
+    if (sector || (cycle_loaded_ & (uint64_t{1} << i)))
+      part.store(cycle_page_ + i, part.random_byte());
+  }
+  return true;
+}
+
+}  // namespace rw

@@ -1,0 +1,81 @@
+#include "platform/terminal/key_script.h"
+
+#include <cstdlib>
+
+#include "core/base/services/program_exit.h"
+#include "core/base/text/sjis.h"
+#include "platform/terminal/key_codes.h"
+
+namespace rw {
+namespace {
+
+std::optional<int> named_key(std::string_view name) {
+  struct Named {
+    std::string_view name;
+    int code;
+  };
+  static constexpr Named names[] = {
+      {"enter", key_return}, {"return", key_return}, {"esc", key_esc},   {"bs", key_bs},
+      {"up", key_up},        {"down", key_down},     {"left", key_left}, {"right", key_right},
+      {"home", key_home},    {"ctrl-c", key_ctrl_c},
+  };
+  for (const Named& n : names)
+    if (n.name == name) return n.code;
+  if (name.size() == 2) {
+    char* end = nullptr;
+    std::string digits(name);
+    long v = std::strtol(digits.c_str(), &end, 16);
+    if (end == digits.c_str() + 2) return static_cast<int>(v);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> parse_key_script(std::string_view script, std::string* error) {
+  std::vector<uint8_t> keys;
+  std::string text;  // literal text waiting to be converted
+  auto flush = [&] {
+    for (char c : sjis(text)) keys.push_back(static_cast<uint8_t>(c));
+    text.clear();
+  };
+  for (std::size_t i = 0; i < script.size(); ++i) {
+    if (script[i] != '{') {
+      text.push_back(script[i]);
+      continue;
+    }
+    if (i + 1 < script.size() && script[i + 1] == '{') {
+      text.push_back('{');
+      ++i;
+      continue;
+    }
+    std::size_t close = script.find('}', i);
+    std::optional<int> key;
+    if (close != std::string_view::npos) key = named_key(script.substr(i + 1, close - i - 1));
+    if (!key) {
+      if (error != nullptr) *error = "unknown key in script: " + std::string(script.substr(i));
+      return std::nullopt;
+    }
+    flush();
+    keys.push_back(static_cast<uint8_t>(*key));
+    i = close;
+  }
+  flush();
+  return keys;
+}
+
+bool ScriptKeys::add(std::string_view script) {
+  auto keys = parse_key_script(script);
+  if (!keys) return false;
+  keys_.insert(keys_.end(), keys->begin(), keys->end());
+  return true;
+}
+
+int ScriptKeys::get_key() {
+  ++waits_;
+  if (on_wait_) on_wait_();
+  if (next_ >= keys_.size()) program_exit(exhausted_status);
+  return keys_[next_++];
+}
+
+}  // namespace rw

@@ -1,0 +1,19 @@
+#include "platform/terminal/terminal_session.h"
+
+namespace rw {
+
+TerminalSession::TerminalSession(int in_fd, int out_fd, int64_t esc_timeout_ms, bool sjis_locale)
+    : raw_(in_fd, out_fd),
+      display_(out_fd, sjis_locale),
+      keys_(in_fd, KeyDecoder(esc_timeout_ms, !sjis_locale)) {
+  keys_.on_wait([this] { present(); });
+  keys_.on_suspend([this] { suspend(); });
+}
+
+void TerminalSession::present() {
+  if (RawTerminal::take_resumed()) display_.invalidate();
+  if (held_ || vram_ == nullptr) return;
+  display_.present(*vram_);
+}
+
+}  // namespace rw

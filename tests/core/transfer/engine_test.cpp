@@ -1,0 +1,286 @@
+// The transfer engine: queues, elements, window, sink clipping, restarts and
+// stop rules, driven by the real binary and Intel hex readers.
+#include <gtest/gtest.h>
+
+#include "core/transfer/buffer_memory.h"
+#include "core/transfer/media/binary_media.h"
+#include "core/transfer/media/intel_hex.h"
+#include "core/transfer/media/memory_media.h"
+#include "transfer_fixture.h"
+
+namespace rw {
+namespace {
+
+using test::SinkCall;
+using test::TempDir;
+using test::TransferJob;
+
+std::vector<int16_t> units_of(const std::string& bytes, std::size_t from, std::size_t n) {
+  std::vector<int16_t> u;
+  for (std::size_t i = from; i < from + n; ++i) u.push_back(static_cast<unsigned char>(bytes[i]));
+  return u;
+}
+
+// Runs a transfer from an open read file (binary or Intel hex) into record_wt.
+int run_to_recorder(TransferJob& j, int16_t read_code, const std::string& name) {
+  j.cx.job.read_fmt = j.c(read_code);
+  j.cx.job.read_name = name;
+  EXPECT_EQ(bind_read_medium(j.cx, j.cx.job.read_fmt), 0);
+  EXPECT_EQ(open_read_file(j.cx), 0);
+  j.cx.media.writer = test::record_wt;
+  if (j.cx.job.Maxad1b_wt == 0) j.cx.job.Maxad1b_wt = 0x3FFFFFFF;
+  int r = transfer(j.cx);
+  close_job_files(j.cx);
+  return r;
+}
+
+TEST(Engine, BinaryCopyWithOffsetWritesTwoBlocksThenAnEmptyFinalCall) {
+  TempDir dir;
+  TransferJob j;
+  std::string data = test::pattern(0x40);
+  test::write_bytes("in.bin", data);
+  j.cx.job.total_ad_n = 0x20;
+  j.cx.job.ofst_wt = 0x100;
+  ASSERT_EQ(run_to_recorder(j, test::code::binary, "in.bin"), 0);
+  std::vector<SinkCall> want{{16, 0x100, false, units_of(data, 0, 16)},
+                             {16, 0x110, false, units_of(data, 16, 16)},
+                             {0, 0x120, true, {}}};
+  EXPECT_EQ(j.fe.sink_calls, want);
+  EXPECT_TRUE(j.fe.has("Maxad1b_wt = 3fffffff "));
+}
+
+TEST(Engine, RecordAfterAGapStartsANewRunAtItsOwnAddress) {
+  TempDir dir;
+  TransferJob j;
+  std::string a = test::pattern(16, 1), b = test::pattern(16, 2);
+  test::write_bytes("in.hex",
+                    test::ihex_record(0, 0, a) + test::ihex_record(0, 0x100, b) + test::kIhexEnd);
+  ASSERT_EQ(j.run(test::code::ihex, "in.hex", test::code::binary, "out.bin"), 0);
+  EXPECT_EQ(test::read_bytes("out.bin"), a + std::string(0xF0, '\xFF') + b);
+}
+
+TEST(Engine, OutOfOrderRecordsFlushThePartialBlockAndDropLowerUnitsInTheBinarySink) {
+  TempDir dir;
+  TransferJob j;
+  std::string a = test::pattern(8, 1), b = test::pattern(8, 2), c = test::pattern(4, 3);
+  test::write_bytes("in.hex", test::ihex_record(0, 0x20, a) + test::ihex_record(0, 0x08, b) +
+                                  test::ihex_record(0, 0x28, c) + test::kIhexEnd);
+  ASSERT_EQ(run_to_recorder(j, test::code::ihex, "in.hex"), 0);
+  std::vector<SinkCall> want{{8, 0x20, false, units_of(a, 0, 8)},
+                             {8, 0x08, false, units_of(b, 0, 8)},
+                             {4, 0x28, true, units_of(c, 0, 4)}};
+  EXPECT_EQ(j.fe.sink_calls, want);
+
+  TransferJob k;
+  ASSERT_EQ(k.run(test::code::ihex, "in.hex", test::code::binary, "out.bin"), 0);
+  EXPECT_EQ(test::read_bytes("out.bin"), std::string(0x20, '\xFF') + a + c);
+}
+
+TEST(Engine, OddByteRecordUnderD1IsCompletedWithALeadingHole) {
+  TempDir dir;
+  TransferJob j;
+  test::set_alignment_fields(j.cx.job, test::kAlignD1);
+  j.cx.job.ofst_wt = 0x40;
+  test::write_bytes("in.hex", test::ihex_record(0, 3, "\x5A") + test::kIhexEnd);
+  ASSERT_EQ(run_to_recorder(j, test::code::ihex, "in.hex"), 0);
+  std::vector<SinkCall> want{{1, 0x41, true, {0x5A}}};
+  EXPECT_EQ(j.fe.sink_calls, want);
+}
+
+TEST(Engine, EmptyWindowStillMakesTheFinalCall) {
+  TempDir dir;
+  TransferJob j;
+  test::write_bytes("in.bin", test::pattern(64));
+  j.cx.job.total_ad_n = 0;
+  ASSERT_EQ(run_to_recorder(j, test::code::binary, "in.bin"), 0);
+  std::vector<SinkCall> want{{0, 0, true, {}}};
+  EXPECT_EQ(j.fe.sink_calls, want);
+}
+
+TEST(Engine, NegativeOffsetDropsTheFirstUnits) {
+  TempDir dir;
+  TransferJob j;
+  std::string data = test::pattern(0x30);
+  test::write_bytes("in.bin", data);
+  j.cx.job.ofst_wt = -8;
+  ASSERT_EQ(j.run(test::code::binary, "in.bin", test::code::binary, "out.bin"), 0);
+  EXPECT_EQ(test::read_bytes("out.bin"), data.substr(8));
+}
+
+TEST(Engine, SinkLimitDropsEverythingAboveItSilently) {
+  TempDir dir;
+  TransferJob j;
+  std::string data = test::pattern(0x20000);
+  test::write_bytes("in.bin", data);
+  j.cx.job.read_fmt = test::code::binary;
+  j.cx.job.read_name = "in.bin";
+  ASSERT_EQ(bind_read_medium(j.cx, j.cx.job.read_fmt), 0);
+  ASSERT_EQ(open_read_file(j.cx), 0);
+  j.cx.media.writer = test::record_wt;
+  j.cx.job.Maxad1b_wt = 0xFFFF;
+  ASSERT_EQ(transfer(j.cx), 0);
+  close_job_files(j.cx);
+  int32_t total = 0, highest = -1;
+  for (const auto& call : j.fe.sink_calls) {
+    total += call.n;
+    if (call.n > 0) highest = call.address + call.n - 1;
+  }
+  EXPECT_EQ(total, 0x10000);
+  EXPECT_EQ(highest, 0xFFFF);
+  EXPECT_TRUE(j.alerts().empty());
+}
+
+TEST(Engine, WindowInsideTheFileAndPartElementPaddedWithHoles) {
+  TempDir dir;
+  TransferJob j;
+  std::string data = test::pattern(0x20);
+  test::write_bytes("in.bin", data);
+  test::set_alignment_fields(j.cx.job, test::kAlignB);
+  j.cx.job.top_adrs = 0x10;
+  j.cx.job.total_ad_n = 6;  // a 5-byte file rest would end inside a word
+  test::write_bytes("short.bin", data.substr(0, 0x15));
+  ASSERT_EQ(run_to_recorder(j, test::code::binary, "short.bin"), 0);
+  std::vector<int16_t> want = units_of(data, 0x10, 5);
+  want.push_back(-1);
+  ASSERT_EQ(j.fe.sink_calls.size(), 1u);
+  EXPECT_EQ(j.fe.sink_calls[0].units, want);
+  EXPECT_EQ(j.fe.sink_calls[0].address, 0);
+}
+
+// Element maps that shrink, swap and expand the units; each run must give
+// exactly the mapped image, also when the expansion fills the sink ring.
+struct MapCase {
+  const char* name;
+  test::Alignment a;
+  int16_t read_code;
+};
+
+TEST(Engine, AlignmentMapsGiveTheMappedImage) {
+  const MapCase cases[] = {
+      {"A", test::kAlignA, test::code::binary},
+      {"C", test::kAlignC, test::code::binary},
+      {"D1", test::kAlignD1, test::code::binary},
+      {"E1", test::kAlignE1, test::code::binary},
+      {"G2", test::kAlignG2, test::code::binary},
+      {"H0", test::kAlignH0, test::code::memory},
+      {"H1", test::kAlignH1, test::code::ihex},
+      {"114030", test::kAlignQuad, test::code::memory},
+      {"H1 long records", test::kAlignH1, test::code::ihex32},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    TransferJob j;
+    const std::size_t size = 0x400;
+    std::string data = test::pattern(size, 7);
+    test::write_bytes("in.bin", data);
+    std::string hex;
+    std::size_t rec = c.read_code == test::code::ihex32 ? 255 : 16;
+    for (std::size_t at = 0; at < size; at += rec) {
+      hex += test::ihex_record(0, static_cast<unsigned>(at), data.substr(at, rec));
+    }
+    test::write_bytes("in.hex", hex + test::kIhexEnd);
+    j.cx.job.mem_size = 0x10000;
+    ASSERT_EQ(buffer_alloc(j.cx), 0);
+    for (std::size_t a = 0; a < size; ++a) j.cx.buffer.put(static_cast<int32_t>(a), data[a]);
+    test::set_alignment_fields(j.cx.job, c.a);
+    std::string name = c.read_code == test::code::binary ? "in.bin" : "in.hex";
+    j.cx.job.read_fmt = c.read_code;
+    j.cx.job.read_name = name;
+    ASSERT_EQ(bind_read_medium(j.cx, c.read_code), 0);
+    j.cx.job.total_ad_n = static_cast<int32_t>(size);
+    ASSERT_EQ(open_read_file(j.cx), 0);
+    j.cx.media.writer = test::record_wt;
+    j.cx.job.Maxad1b_wt = 0x3FFFFFFF;
+    ASSERT_EQ(transfer(j.cx), 0);
+    close_job_files(j.cx);
+
+    std::vector<int16_t> expected;
+    for (std::size_t e = 0; e < size / static_cast<std::size_t>(c.a.elmnt_rd); ++e) {
+      for (int k = 0; k < c.a.elmnt_wt; ++k) {
+        int m = c.a.almnt[static_cast<std::size_t>(k)];
+        expected.push_back(
+            m < 0 ? int16_t{-1}
+                  : static_cast<unsigned char>(data[e * static_cast<std::size_t>(c.a.elmnt_rd) +
+                                                    static_cast<std::size_t>(m)]));
+      }
+    }
+    std::vector<int16_t> got;
+    int32_t next = 0;
+    for (const auto& call : j.fe.sink_calls) {
+      EXPECT_EQ(call.address, next);
+      EXPECT_LE(call.n, 16);
+      if (!call.final_call) {
+        EXPECT_EQ((call.address + call.n) % 16, 0);
+      }
+      next = call.address + call.n;
+      got.insert(got.end(), call.units.begin(), call.units.end());
+    }
+    EXPECT_EQ(got, expected);
+  }
+}
+
+TEST(Engine, ReaderErrorStopsAtOnceWithoutAFinalCallAndKeepsTheExitCode) {
+  TempDir dir;
+  TransferJob j(Program::romwriter_tty);
+  test::write_bytes("in.hex", test::ihex_record(0, 0, test::pattern(16)));  // no end record
+  ASSERT_EQ(run_to_recorder(j, test::code::ihex, "in.hex"), -1);
+  ASSERT_EQ(j.fe.sink_calls.size(), 1u);
+  EXPECT_FALSE(j.fe.sink_calls[0].final_call);
+  EXPECT_EQ(j.alerts(), std::vector<std::string>{"File read error \n"});
+  EXPECT_EQ(j.cx.job.exit_code, 3);
+}
+
+TEST(Engine, TtyExitCodeIsFiveAfterACompleteRun) {
+  TempDir dir;
+  TransferJob j(Program::romwriter_tty);
+  test::write_bytes("in.bin", test::pattern(100));
+  ASSERT_EQ(j.run(test::code::binary, "in.bin", test::code::binary, "out.bin"), 0);
+  EXPECT_EQ(j.cx.job.exit_code, 5);
+  EXPECT_TRUE(j.fe.lines.empty());  // romwriter_tty does not show the sink limit
+}
+
+TEST(Engine, PageWriteCodeSelectsSixtyFourUnitBlocks) {
+  TempDir dir;
+  TransferJob j(Program::romwriter_tty);
+  test::write_bytes("in.bin", test::pattern(0x100));
+  j.cx.job.write_fmt = 11;
+  j.cx.job.ofst_wt = 0x20;
+  ASSERT_EQ(run_to_recorder(j, test::code::binary, "in.bin"), 0);
+  std::vector<int> sizes;
+  for (const auto& call : j.fe.sink_calls) sizes.push_back(call.n);
+  EXPECT_EQ(sizes, (std::vector<int>{32, 64, 64, 64, 32}));
+}
+
+TEST(Engine, BinaryReadErrorStopsTheTransferWithAFailure) {
+  TempDir dir;
+  std::filesystem::create_directory("adir");
+  TransferJob j;
+  int r = run_to_recorder(j, test::code::binary, "adir");
+  EXPECT_EQ(r, -1);
+  EXPECT_EQ(j.alerts(), std::vector<std::string>{"File read error"});
+  for (const auto& call : j.fe.sink_calls) EXPECT_FALSE(call.final_call);
+}
+
+TEST(Engine, BinarySourceShorterThanTheWindowOrTopBeyondItEndsQuietly) {
+  TempDir dir;
+  std::string data = test::pattern(40);
+  test::write_bytes("in.bin", data);
+  {
+    TransferJob j;
+    j.cx.job.top_adrs = 100;
+    ASSERT_EQ(run_to_recorder(j, test::code::binary, "in.bin"), 0);
+    EXPECT_EQ(j.fe.sink_calls, (std::vector<SinkCall>{{0, 0, true, {}}}));
+  }
+  {
+    TransferJob j;
+    j.cx.job.top_adrs = 4;
+    j.cx.job.total_ad_n = 1000;
+    ASSERT_EQ(j.run(test::code::binary, "in.bin", test::code::binary, "out.bin"), 0);
+    EXPECT_EQ(test::read_bytes("out.bin"), data.substr(4));
+    EXPECT_TRUE(j.alerts().empty());
+  }
+}
+
+}  // namespace
+}  // namespace rw

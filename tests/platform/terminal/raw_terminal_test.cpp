@@ -1,0 +1,195 @@
+#include "platform/terminal/raw_terminal.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/base/services/program_exit.h"
+#include "platform/terminal/terminal_display.h"
+#include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/terminal_session.h"
+#include "platform/terminal/text_vram.h"
+
+namespace rw {
+namespace {
+
+// A pseudo-terminal: the program side (slave) and the terminal side (master).
+struct Pty {
+  int master = -1;
+  int slave = -1;
+  Pty() {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return;
+    slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    winsize ws{};
+    ws.ws_col = 80;
+    ws.ws_row = 25;
+    ::ioctl(master, TIOCSWINSZ, &ws);
+  }
+  ~Pty() {
+    if (slave >= 0) ::close(slave);
+    if (master >= 0) ::close(master);
+  }
+  // What the program wrote to the terminal so far.
+  std::string drain() {
+    std::string out;
+    char buf[4096];
+    pollfd p{master, POLLIN, 0};
+    while (::poll(&p, 1, 50) > 0) {
+      ssize_t n = ::read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      out.append(buf, static_cast<std::size_t>(n));
+    }
+    return out;
+  }
+  tcflag_t lflag() const {
+    termios t{};
+    ::tcgetattr(slave, &t);
+    return t.c_lflag;
+  }
+};
+
+constexpr tcflag_t cooked = ECHO | ICANON | ISIG;
+
+TEST(RawTerminal, RawWhileAliveRestoredAfter) {
+  Pty pty;
+  ASSERT_GE(pty.slave, 0);
+  ASSERT_EQ(pty.lflag() & cooked, cooked);
+  {
+    RawTerminal raw(pty.slave, pty.slave);
+    EXPECT_TRUE(raw.active());
+    EXPECT_EQ(pty.lflag() & cooked, 0u);
+    EXPECT_EQ(pty.drain(), "\x1b[?1049h");
+  }
+  EXPECT_EQ(pty.lflag() & cooked, cooked);
+  EXPECT_EQ(pty.drain(), "\x1b[0m\x1b[?25h\x1b[?1049l");
+}
+
+TEST(RawTerminal, RestoredWhenTheProgramEndsThroughProgramExit) {
+  Pty pty;
+  int status = 0;
+  try {
+    RawTerminal raw(pty.slave, pty.slave);
+    program_exit(3);
+  } catch (const ProgramExit& e) {
+    status = e.status;
+  }
+  EXPECT_EQ(status, 3);
+  EXPECT_EQ(pty.lflag() & cooked, cooked);
+}
+
+TEST(RawTerminal, RestoredBeforeAFatalSignalTakesItsCourse) {
+  for (int sig : {SIGTERM, SIGHUP, SIGSEGV}) {
+    Pty pty;
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      RawTerminal raw(pty.slave, pty.slave);
+      std::raise(sig);
+      ::_exit(0);
+    }
+    int wstatus = 0;
+    ASSERT_EQ(::waitpid(child, &wstatus, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(wstatus)) << sig;
+    if (WIFSIGNALED(wstatus)) {
+      EXPECT_EQ(WTERMSIG(wstatus), sig);
+    }
+    EXPECT_EQ(pty.lflag() & cooked, cooked) << sig;
+    EXPECT_NE(pty.drain().find("\x1b[?1049l"), std::string::npos) << sig;
+  }
+}
+
+TEST(RawTerminal, RestoredWhenExitSkipsTheDestructor) {
+  Pty pty;
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    static RawTerminal* leaked = new RawTerminal(pty.slave, pty.slave);
+    (void)leaked;
+    std::exit(4);
+  }
+  int wstatus = 0;
+  ASSERT_EQ(::waitpid(child, &wstatus, 0), child);
+  EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 4);
+  EXPECT_EQ(pty.lflag() & cooked, cooked);
+}
+
+TEST(RawTerminal, NoTerminalNoChange) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  {
+    RawTerminal raw(fds[0], fds[1]);
+    EXPECT_FALSE(raw.active());
+  }
+  ::close(fds[1]);
+  char c;
+  EXPECT_EQ(::read(fds[0], &c, 1), 0);  // nothing was written
+  ::close(fds[0]);
+}
+
+TEST(TerminalKeys, DecodesTypedKeysAndShowsTheScreenWhileWaiting) {
+  Pty pty;
+  RawTerminal raw(pty.slave, pty.slave);
+  pty.drain();
+  TextVram vram;
+  vram.at(0, 0) = {'W', 0xE1};
+  TerminalDisplay display(pty.slave);
+  TerminalKeys keys(pty.slave, KeyDecoder(30));
+  keys.on_wait([&] { display.present(vram); });
+  ASSERT_EQ(::write(pty.master, "\x1b[Bx\r\x03\x7f", 7), 7);
+  EXPECT_EQ(keys.get_key(), 0x0A);
+  EXPECT_EQ(keys.get_key(), 'x');
+  EXPECT_EQ(keys.get_key(), 0x0D);
+  EXPECT_EQ(keys.get_key(), 0x03);
+  EXPECT_EQ(keys.get_key(), 0x08);
+  std::string shown = pty.drain();
+  EXPECT_EQ(shown.substr(0, 11), "\x1b[0m\x1b[H\x1b[2J");
+  EXPECT_NE(shown.find('W'), std::string::npos);
+  ASSERT_EQ(::write(pty.master, "\x1b", 1), 1);
+  EXPECT_EQ(keys.get_key(), 0x1B);  // after the timeout
+  vram.at(1, 0) = {'Z', 0xE1};
+  ASSERT_EQ(::write(pty.master, "q", 1), 1);
+  EXPECT_EQ(keys.get_key(), 'q');
+  EXPECT_EQ(pty.drain(), "\x1b[1;2H\x1b[0mZ\x1b[25;1H");
+}
+
+TEST(TerminalSession, ShowsTheScreenItIsGivenAndRestoresAtTheEnd) {
+  Pty pty;
+  TextVram vram;
+  vram.at(3, 2) = {'Q', 0x41};
+  {
+    TerminalSession session(pty.slave, pty.slave);
+    ASSERT_TRUE(session.active());
+    session.show(vram);
+    ASSERT_EQ(::write(pty.master, "\x1bOA", 3), 3);
+    EXPECT_EQ(session.keys().get_key(), 0x0B);
+    std::string shown = pty.drain();
+    EXPECT_EQ(shown.substr(0, 8), "\x1b[?1049h");
+    EXPECT_NE(shown.find("\x1b[3;1H   \x1b[0;31mQ\x1b[0m "), std::string::npos);
+  }
+  EXPECT_EQ(pty.lflag() & cooked, cooked);
+}
+
+TEST(TerminalKeys, EndOfInputEndsTheProgram) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ::close(fds[1]);
+  TerminalKeys keys(fds[0]);
+  int status = 0;
+  try {
+    keys.get_key();
+  } catch (const ProgramExit& e) {
+    status = e.status;
+  }
+  EXPECT_EQ(status, 1);
+  ::close(fds[0]);
+}
+
+}  // namespace
+}  // namespace rw

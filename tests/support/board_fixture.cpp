@@ -1,0 +1,36 @@
+#include "board_fixture.h"
+
+#include "core/board/board_timer.h"
+#include "core/device/category_table.h"
+#include "platform/sim/sim_datasheet.h"
+
+namespace rw::test {
+
+RomCategory board_test_row(int ctg) {
+  RomCategory c = *category_row(ctg);
+  const SimDatasheet& d = sim_datasheet(c.name);
+  c.vcc_code = static_cast<int16_t>((d.prog_vcc_min_mv + d.prog_vcc_max_mv) / 200);
+  c.vpp_code =
+      d.vpp_nominal_mv != 0 ? static_cast<int16_t>((d.vpp_nominal_mv + 50) / 100) : c.vcc_code;
+  c.vpp_code2 = c.vpp_code;
+  c.pulse_code = d.typical_pulse_code;
+  c.retry = 25;
+  // The largest over-programming multiplier up to 3 whose longest pulse
+  // (after all retries, with room for the bus cycles) the part takes.
+  const int64_t period = timer_period_ns(d.typical_pulse_code);
+  c.mul = 3;
+  while (c.mul > 0 && c.retry * c.mul * period * 11 / 10 > d.pulse_max_ns) --c.mul;
+  return c;
+}
+
+std::string broken_rules(const SimCounters& c) {
+  std::string text;
+  for (int i = 0; i < kSimRuleCount; ++i) {
+    const auto r = static_cast<SimRule>(i);
+    if (c.count(r) != 0)
+      text += std::string(sim_rule_info(r).key) + "=" + std::to_string(c.count(r)) + " ";
+  }
+  return text;
+}
+
+}  // namespace rw::test

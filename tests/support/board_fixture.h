@@ -1,0 +1,99 @@
+// Shared set-up of the board tests: a Context with a message front end, a
+// fixed clock and a board port, and category rows with voltage codes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/base/state/context.h"
+#include "core/board/eeprom_write.h"
+#include "core/board/pulse_algorithms.h"
+#include "core/board/rom_write.h"
+#include "platform/board/trace_port.h"
+#include "platform/sim/sim_board.h"
+#include "support/fixed_clock.h"
+#include "support/message_front_end.h"
+#include "support/temp_dir.h"
+
+namespace rw::test {
+
+// Row ctg of the category table with codes as device_select would fill in:
+// Vcc and Vpp in the middle of the programming ranges of the part's data
+// sheet, a pulse inside its pulse width range, retry 25 and the largest mul up
+// to 3 whose longest over-programming pulse the part takes.
+RomCategory board_test_row(int ctg);
+
+// The rules a board counted broken, "key=count" each, for failure messages.
+std::string broken_rules(const SimCounters& c);
+
+// The Vcc code of reading (5 V) in the tests.
+inline constexpr int16_t kTestReadVcc = 50;
+
+class BoardTest : public ::testing::Test {
+ protected:
+  BoardTest() {
+    cx.fe = &fe;
+    cx.clock = &clock;
+    cx.port = &trace;
+  }
+
+  // Makes row ctg the current device with its routine installed.
+  void use_row(int ctg) {
+    cx.device.setup = board_test_row(ctg);
+    cx.device.read_vcc_code = kTestReadVcc;
+    cx.device.selected = true;
+    cx.board.algorithm = pulse_algorithm_for(cx.device.setup.alg);
+  }
+
+  // Puts a simulated board behind the trace (no image file unless given).
+  SimBoard& use_sim(SimSettings settings = no_file()) {
+    sim = std::make_unique<SimBoard>(&cx.device.setup, std::move(settings));
+    trace = TracePort(sim.get());
+    return *sim;
+  }
+  // Programs pattern(a, 0) (and pattern(a, 1) on a word-wide part) at device
+  // addresses [from, to) in programming mode: with rom_write1, or by pages
+  // on the AT29C256, whose byte write clears the rest of its sector. False
+  // at the first failure.
+  template <typename Pattern>
+  bool program_range(int32_t from, int32_t to, Pattern pattern) {
+    if (cx.device.setup.alg == ProgClass::at29_page) {
+      for (int32_t a = from; a < to;) {
+        const int32_t end = std::min(to, (a | 0x3F) + 1);
+        int16_t units[64];
+        for (int32_t i = a; i < end; ++i) units[i - a] = pattern(i, 0);
+        cx.job.one_address = a;
+        if (page_write(cx, cx.job.one_address, units, end - a) != 0) return false;
+        a = end;
+      }
+      return true;
+    }
+    for (int32_t a = from; a < to; ++a) {
+      cx.job.one_address = a;
+      cx.job.d0 = pattern(a, 0);
+      cx.job.d1 = pattern(a, 1);
+      if (rom_write1(cx) != 0) {
+        ADD_FAILURE() << "rom_write1 failed at " << std::hex << a;
+        return false;
+      }
+    }
+    return true;
+  }
+  static SimSettings no_file() {
+    SimSettings s;
+    s.image.clear();
+    return s;
+  }
+
+  Context cx{Program::romwriter_tty};
+  MessageFrontEnd fe;
+  FixedClock clock;
+  std::unique_ptr<SimBoard> sim;
+  TracePort trace;
+};
+
+}  // namespace rw::test
