@@ -1,7 +1,7 @@
 // SIGINT, SIGTERM and SIGHUP as the operator's request to stop. While an
 // object lives, these signals no longer end the process at once: the handler
 // only raises a flag, which the core looks at between two device addresses
-// (core/job/interrupt.h), so that a run stops with the board powered down in
+// (core/base/services/interrupt.h), so that a run stops with the board powered down in
 // order and the files closed. A blocking read of standard input is cut short
 // by the signal (the handler is installed without SA_RESTART), so a prompt
 // ends the program as "Q" would. A second signal only raises the flag again:

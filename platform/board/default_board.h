@@ -1,7 +1,7 @@
 // The board the programs use, chosen by the environment variable ROMW_BOARD:
 //
 //   unset or "sim"   the simulated board, set up from ROMW_SIM
-//                    (platform/sim_settings.h)
+//                    (platform/sim/sim_settings.h)
 //   "ioport"         the real board on the I/O ports D0h-DEh (x86 Linux,
 //                    root or CAP_SYS_RAWIO)
 //
