@@ -60,9 +60,9 @@ class RomMediaWord : public test::BoardTest {
 TEST_F(RomMediaWord, RomVerifyComparesEachByteWithItsOwnLane) {
   struct Case {
     const char* what;
-    int at;        // the image byte changed (-1: none)
+    int at;         // the image byte changed (-1: none)
     int16_t value;  // its new value
-    int from;      // first sink address of the call
+    int from;       // first sink address of the call
     std::vector<std::string> lines;
   };
   const Case cases[] = {
