@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/base/services/console.h"
+#include "core/base/text/strf.h"
 #include "core/board/board_ports.h"
 #include "platform/sim/sim_image.h"
 
@@ -185,8 +186,12 @@ void SimBoard::check_supplies() {
 }
 
 void SimBoard::update_pulse() {
-  const bool state = program_lines() && vpp_at_part() && vpp_mv() > vcc_mv();
-  const bool on = state && (part_.alg() != 0 || ce_seen_);
+  const bool lines = program_lines() && (part_.alg() != 0 || ce_seen_);
+  const bool vpp_up = vpp_at_part() && vpp_mv() > vcc_mv();
+  // The program state while Vpp is not above Vcc: no pulse reaches the cell.
+  no_vpp_pulse_ = lines && !vpp_up && part_.sheet().prog_vpp_max_mv != 0;
+  if (!no_vpp_pulse_) no_vpp_noted_ = false;
+  const bool on = lines && vpp_up;
   if (on == pulse_on_) return;
   if (!on) {
     end_pulse();
@@ -259,6 +264,14 @@ void SimBoard::period(int64_t length) {
   deadline_ns_ = now_ns_ + length;
   if (driving_) read_access_ = true;
   if (pulse_on_ && pulse_in_range_) ++counters_.pulses;
+  // A pulse timed in the program state without Vpp: once per pulse.
+  if (no_vpp_pulse_ && !no_vpp_noted_) {
+    no_vpp_noted_ = true;
+    const SimDatasheet& d = part_.sheet();
+    note(SimRule::program_vpp_low, address(),
+         strf(" of %.2f-%.2f V (%.2f V at the pin; not programmed)", d.prog_vpp_min_mv / 1000.0,
+              d.prog_vpp_max_mv / 1000.0, vpp_mv() / 1000.0));
+  }
   // The 2716 with CE/PGM high, OE high, data and Vpp on: the state the
   // power-up sequences leave it in while the supplies settle.
   if (part_.alg() == 0 && !ce_seen_ && !settle_noted_ && program_lines() && vpp_at_part() &&

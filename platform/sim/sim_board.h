@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "core/base/services/board_port.h"
@@ -71,7 +72,9 @@ class SimBoard : public BoardPort {
   uint8_t dac_code(int channel) const { return dac_.code(channel); }
 
  private:
-  void note(SimRule rule, int32_t address) { counters_.rules.note(rule, address); }
+  void note(SimRule rule, int32_t address, std::string_view detail = {}) {
+    counters_.rules.note(rule, address, detail);
+  }
   void write_power(uint8_t value);
   void ensure_part();
   void power_on();
@@ -132,6 +135,8 @@ class SimBoard : public BoardPort {
   uint8_t pulse_low_ = 0xFF;
   uint8_t pulse_high_ = 0xFF;
   uint64_t partial_seen_ = 0;
+  bool no_vpp_pulse_ = false;  // the program state with Vpp not above Vcc
+  bool no_vpp_noted_ = false;  // ... and a timer period was counted in it
 };
 
 }  // namespace rw

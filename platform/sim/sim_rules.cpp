@@ -11,6 +11,7 @@ constexpr std::array<SimRuleInfo, kSimRuleCount> kRules{{
     {"program_voltage",
      "a programming pulse with Vcc or Vpp outside the part's programming range (not programmed)",
      true},
+    {"program_vpp_low", "a programming pulse with Vpp below the part's programming range", true},
     {"pulse_width", "a programming pulse shorter or longer than the part allows", true},
     {"read_voltage", "a read with Vcc outside the part's reading range", true},
     {"vpp_on_read", "a read with Vpp switched onto the part", true},
@@ -37,10 +38,13 @@ constexpr std::array<SimRuleInfo, kSimRuleCount> kRules{{
 
 const SimRuleInfo& sim_rule_info(SimRule rule) { return kRules[static_cast<std::size_t>(rule)]; }
 
-void SimViolations::note(SimRule rule, int32_t address) {
+void SimViolations::note(SimRule rule, int32_t address, std::string_view detail) {
   Entry& e = entries_[static_cast<std::size_t>(rule)];
   ++e.total;
-  if (e.since++ == 0) e.first = address;
+  if (e.since++ == 0) {
+    e.first = address;
+    e.detail = detail;
+  }
 }
 
 uint64_t SimViolations::failing() const {
@@ -66,11 +70,12 @@ std::vector<BoardProblem> SimViolations::take_new() {
     Entry& e = entries_[static_cast<std::size_t>(i)];
     if (e.since == 0) continue;
     const SimRuleInfo& info = kRules[static_cast<std::size_t>(i)];
-    out.push_back(
-        {std::string(info.fails ? "Simulated part: " : "Simulated part, warning: ") + info.text,
-         e.first, e.since, info.fails});
+    out.push_back({std::string(info.fails ? "Simulated part: " : "Simulated part, warning: ") +
+                       info.text + e.detail,
+                   e.first, e.since, info.fails});
     e.since = 0;
     e.first = -1;
+    e.detail.clear();
   }
   return out;
 }

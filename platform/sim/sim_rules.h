@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/base/services/board_port.h"
@@ -17,6 +19,7 @@ enum class SimRule : int {
   over_voltage,          // Vcc or Vpp above the absolute maximum: the part is damaged
   vpp_without_vcc,       // Vpp on the part while Vcc is off: the part is damaged
   program_voltage,       // a programming pulse with Vcc or Vpp outside the programming range
+  program_vpp_low,       // the program state with Vpp not above Vcc: the part took no pulse
   pulse_width,           // a programming pulse shorter or longer than the part allows
   read_voltage,          // a read access with Vcc outside the reading range
   vpp_on_read,           // a read access with a Vpp switch closed
@@ -45,13 +48,15 @@ const SimRuleInfo& sim_rule_info(SimRule rule);
 
 class SimViolations {
  public:
-  void note(SimRule rule, int32_t address);
+  // detail: figures of the first one since the last report, put after the
+  // rule's text (e.g. the voltages it was broken with).
+  void note(SimRule rule, int32_t address, std::string_view detail = {});
   uint64_t count(SimRule rule) const { return entry(rule).total; }
   // Counts of the rules that fail an operation, and of the warnings.
   uint64_t failing() const;
   uint64_t warnings() const;
-  // The rules broken since the last call, each with its count and first
-  // address since then.
+  // The rules broken since the last call, each with its count, first
+  // address and detail since then.
   std::vector<BoardProblem> take_new();
 
  private:
@@ -59,6 +64,7 @@ class SimViolations {
     uint64_t total = 0;
     uint64_t since = 0;
     int32_t first = -1;
+    std::string detail;
   };
   const Entry& entry(SimRule r) const { return entries_[static_cast<std::size_t>(r)]; }
   std::array<Entry, kSimRuleCount> entries_{};

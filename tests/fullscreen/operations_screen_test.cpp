@@ -38,6 +38,7 @@ struct Step {
   const char* keys;  // from the exec-mode menu to the pause
   std::vector<Prompt> prompts;
   std::vector<std::string> messages;  // lines the message window must hold
+  bool fails = false;                 // an alert line is expected
 };
 
 // The message window's lines at the end of the run (oldest first), blanks cut.
@@ -70,9 +71,10 @@ void run_steps(const std::vector<Step>& steps) {
     EXPECT_EQ(r.text(r.waits.size() - 2, kPause.column, kPause.row, 23), kPause.text)
         << s.name << ": the pause after the operation";
     for (const std::string& m : s.messages) {
-      EXPECT_NE(std::find(lines.begin(), lines.end(), m), lines.end()) << s.name << ": " << m;
+      EXPECT_NE(std::find(lines.begin(), lines.end(), m), lines.end())
+          << s.name << ": " << m << testing::PrintToString(lines);
     }
-    EXPECT_FALSE(alert) << s.name;
+    EXPECT_EQ(alert, s.fails) << s.name;
   }
 }
 
@@ -98,7 +100,12 @@ TEST(OperationsOnScreen, WriteReadVerifyCopyAndTheErasedChecks) {
        "{enter}",
        {kReadMenu, kFileName, kWriteMenu, kWriteName, kAlign, kTop, kTotal, kOffset},
        {"Copy command"}},
-      {"Erase rom", "{down}{down}{down}{enter}{esc}{enter}", {kDevice}, {"Erase rom command"}},
+      // A UV-EPROM is not erased on the board: an alert says so.
+      {"Erase rom",
+       "{down}{down}{down}{enter}{esc}{enter}",
+       {kDevice},
+       {"Erase rom command", "Nothing was erased: this part is erased"},
+       true},
   });
   const std::string socket = ws.read("SOCKET.BIN");
   ASSERT_EQ(socket.size(), 0x8000u);

@@ -49,14 +49,15 @@ struct Part {
   int32_t bytes;           // size of the part in bytes
   const char* max;         // max_ad in hex, as the messages show it
   const char* erase_text;  // what Erase rom reports (only the EEPROMs are erased)
+  int erase_status;        // 0: the part is not erased on the board, a failure
   const char* last_word;   // Read 1 address of the last word after it was cleared
 };
 
 TEST(OperationsEndToEnd, EveryOperationOnAByteWideAWordWideAndAnEepromPart) {
   const Part parts[] = {
-      {"27C256", 0x8000, "7fff", "", "d = ff00 \n"},  // D8-D15 float high
-      {"27C1024", 0x20000, "ffff", "", "d = 0 \n"},
-      {"AT28C256", 0x8000, "7fff", "Erase AT28C256 \n", "d = ff00 \n"},
+      {"27C256", 0x8000, "7fff", "", 0, "d = ff00 \n"},  // D8-D15 float high
+      {"27C1024", 0x20000, "ffff", "", 0, "d = 0 \n"},
+      {"AT28C256", 0x8000, "7fff", "Erase AT28C256 \n", 3, "d = ff00 \n"},
   };
   for (const Part& p : parts) {
     Workspace ws;
@@ -72,7 +73,7 @@ TEST(OperationsEndToEnd, EveryOperationOnAByteWideAWordWideAndAnEepromPart) {
          "\n",
          "Erase rom command \nErase rom start ok? Yes:{ENTER}/No:{N}" + std::string(p.erase_text) +
              "<time>",
-         3},
+         p.erase_status},
         {{r, "-ME", "-X0", "-Y", "-Q"},
          "\n",
          "Erase check \nErase check start ok? Yes:{ENTER}/No:{N}Erase check ok \n<time>",

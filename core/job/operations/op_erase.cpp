@@ -1,4 +1,6 @@
 // Erase check (E) and Erase rom (RE): the two operations on erased parts.
+#include <string>
+
 #include "core/base/services/message.h"
 #include "core/base/services/stopwatch.h"
 #include "core/base/state/context.h"
@@ -57,10 +59,25 @@ int cmd_erase_rom(Context& cx) {
   if (class_traits(cx.device.setup.alg).chip_erase) {
     if (chip_erase(cx) != 0) note_failure(cx);  // ends with the board off
   } else {
-    board_off(cx);  // UV-erasable and flash parts have no erase method here
+    board_off(cx);
+    // Nothing was erased, which is no success: say why.
+    cx.fe->fe_note(erase_rom_refusal(cx.device.setup.alg), Tone::alert);
+    note_failure(cx);
   }
   time_show(cx);
   return 0;
+}
+
+std::string erase_rom_refusal(ProgClass c) {
+  const ClassTraits& t = class_traits(c);
+  // The classes with a pulse routine that only clears bits: UV-EPROMs and
+  // their OTP versions in a plastic package without a window.
+  if (t.clears_bits_only && t.routine != nullptr) {
+    return "Nothing was erased: this part is erased outside the programmer, a UV-EPROM "
+           "under ultraviolet light; an OTP part cannot be erased at all";
+  }
+  return "Nothing was erased: the programmer has no erase method for this part (it erases "
+         "the AT28C256 and AT29C256 EEPROMs only)";
 }
 
 }  // namespace rw

@@ -10,6 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "core/base/state/prog_class.h"
 
 namespace rw {
 
@@ -24,6 +27,11 @@ int cmd_copy(Context& cx);         // C: read medium -> write medium, board unto
 int cmd_write1(Context& cx);       // WR: program one device address
 int cmd_read1(Context& cx);        // RR: read one device address
 int cmd_mem_erase(Context& cx);    // ME: fill a window of the buffer with d0
+
+// Why Erase rom erased nothing on a part of class c, for the detail line
+// after its run: a UV-EPROM or OTP part is erased outside the programmer, any
+// other part has no erase method here.
+std::string erase_rom_refusal(ProgClass c);
 
 // The pass of a Write before the board is powered: the whole read medium
 // through the engine, with the job's window and alignment, into a sink that

@@ -207,6 +207,11 @@ TEST_F(Questions, ReadMedium) {
   EXPECT_EQ(run(screen_ask_read_medium, "{down}{ctrl-c}"), 0);
   EXPECT_EQ(job.read_fmt, 3);
   EXPECT_EQ(job.job_error, -1);
+  // ESC in the menu does nothing: only RETURN or Ctrl-C ends it.
+  job.job_error = 0;
+  EXPECT_EQ(run(screen_ask_read_medium, "{esc}{down}{down}{enter}"), 0);
+  EXPECT_EQ(job.read_fmt, 2);
+  EXPECT_EQ(job.job_error, 0);
 }
 
 TEST_F(Questions, ReadMediumMenu) {

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "core/board/board_dac.h"
 #include "core/board/board_ports.h"
+#include "core/board/board_timer.h"
 #include "core/board/eeprom_write.h"
 #include "core/board/erase.h"
 #include "core/board/port_protocol.h"
@@ -186,6 +189,30 @@ TEST_F(SimBoardTest, CountsProtocolViolations) {
   // The highest DAC code.
   dac_write(cx, 4, 0xFF);
   EXPECT_EQ(board.counters().count(SimRule::dac_ff), 1u);
+}
+
+// In real-time mode the program polls the timer many more times while a
+// period passes on the host; none of those polls may count as device time.
+TEST_F(SimBoardTest, RealTimeKeepsTheDeviceTimeOfVirtualTime) {
+  use_row(7);
+  int64_t device_ns[2] = {0, 0};
+  for (const bool realtime : {false, true}) {
+    SimSettings s = no_file();
+    s.realtime = realtime;
+    SimBoard& board = use_sim(s);
+    const auto start = std::chrono::steady_clock::now();
+    timer_code_set(cx, 0x24);  // 100 us
+    cx.port->out(kTimerPort, 0x24);
+    ASSERT_EQ(timer_run_n(cx, 20), 0);
+    ASSERT_EQ(timer_wait(cx, 0x12), 0);  // 50 us
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    device_ns[realtime ? 1 : 0] = board.device_time_ns();
+    if (realtime) {
+      EXPECT_GE(elapsed, std::chrono::microseconds(20 * 100 + 50)) << "periods of real length";
+    }
+  }
+  EXPECT_EQ(device_ns[1], device_ns[0]);
+  EXPECT_GE(device_ns[0], 20 * 100'000 + 50'000);
 }
 
 }  // namespace

@@ -56,13 +56,14 @@ TEST_F(SimPartRules, ACellProgramsOnlyWithVppAboveVccAndInsideTheProgrammingRang
     int16_t vpp;  // DAC code (100 mV)
     bool programs;
     uint64_t out_of_range;  // pulses counted outside the programming range
+    uint64_t without_vpp;   // pulses timed with Vpp not above Vcc
   };
   // 27256 family: Vcc 6.1 V here, Vpp 12.2-13.0 V, 14 V at most.
-  const Case cases[] = {{61, false, 0},    // Vpp at Vcc: no pulse at all
-                        {50, false, 0},    // below Vcc
-                        {110, false, 1},   // 11 V: too low to program
-                        {128, true, 0},    // 12.8 V
-                        {135, false, 1}};  // 13.5 V: above the range, under the maximum
+  const Case cases[] = {{61, false, 0, 1},    // Vpp at Vcc: no pulse at all
+                        {50, false, 0, 1},    // below Vcc
+                        {110, false, 1, 0},   // 11 V: too low to program
+                        {128, true, 0, 0},    // 12.8 V
+                        {135, false, 1, 0}};  // 13.5 V: above the range, under the maximum
   for (const Case& c : cases) {
     SCOPED_TRACE(c.vpp);
     use_row(7);
@@ -73,8 +74,35 @@ TEST_F(SimPartRules, ACellProgramsOnlyWithVppAboveVccAndInsideTheProgrammingRang
     EXPECT_EQ(program_once(0x40, 0x00), c.programs ? 0 : -1);
     EXPECT_EQ(sim->contents()[0x40], c.programs ? 0x00 : 0xFF);
     EXPECT_EQ(count(SimRule::program_voltage), c.out_of_range);
+    EXPECT_EQ(count(SimRule::program_vpp_low), c.without_vpp);
     EXPECT_FALSE(sim->part_damaged());
   }
+}
+
+// Vpp left at 5 V: the report names the part's programming range and the
+// Vpp the pin had, counts every pulse (the over-programming pulse too) and
+// the first address.
+TEST_F(SimPartRules, APulseWithoutVppNamesThePartsVppRange) {
+  use_row(7);  // 27256: Vcc 6.1 V, 3 tries and one over-programming pulse
+  cx.device.setup.vpp_code = 50;
+  cx.device.setup.vpp_code2 = 50;
+  cx.device.setup.retry = 3;
+  cx.device.setup.mul = 1;
+  use_sim();
+  ASSERT_EQ(power_up_write(cx), 0);
+  cx.job.one_address = 0x123;
+  cx.job.d0 = 0x00;
+  cx.job.d1 = -1;
+  EXPECT_EQ(rom_write1(cx), -1);
+  const std::vector<BoardProblem> problems = sim->take_problems();
+  ASSERT_EQ(problems.size(), 1u) << test::broken_rules(sim->counters());
+  EXPECT_EQ(problems[0].text,
+            "Simulated part: a programming pulse with Vpp below the part's programming range of "
+            "12.20-13.00 V (5.00 V at the pin; not programmed)");
+  EXPECT_EQ(problems[0].count, 4u);
+  EXPECT_EQ(problems[0].first_address, 0x123);
+  EXPECT_TRUE(problems[0].fails);
+  EXPECT_EQ(sim->take_problems().size(), 0u) << "reported once";
 }
 
 TEST_F(SimPartRules, APulseOutsideTheWidthRangeIsCountedAndTooShortAPulseDoesNotProgram) {
