@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -105,11 +106,13 @@ struct ScreenRun {
 };
 
 // Runs romwriter with `args` and the keys of `script`; `before` may change
-// the context after the front end is set up, `after` look at it at the end.
+// the context after the front end is set up, `after` look at it at the end,
+// `at_wait` at every key the program waits for (with the number of the wait).
 template <typename Before = void (*)(Context&), typename After = void (*)(Context&, ScreenUi&)>
 ScreenRun run_screen(
     const std::vector<std::string>& args, std::string_view script, Before before = [](Context&) {},
-    After after = [](Context&, ScreenUi&) {}) {
+    After after = [](Context&, ScreenUi&) {},
+    const std::function<void(Context&, std::size_t)>& at_wait = {}) {
   ScreenRun run;
   ScriptKeys keys;
   EXPECT_TRUE(keys.add(script)) << script;
@@ -123,7 +126,10 @@ ScreenRun run_screen(
   cx.fe = &fe;
   const auto board = make_default_board(cx);
   cx.port = board.get();
-  keys.on_wait([&] { run.waits.push_back(ui.scr.vram()); });
+  keys.on_wait([&] {
+    if (at_wait) at_wait(cx, run.waits.size());
+    run.waits.push_back(ui.scr.vram());
+  });
   before(cx);
   std::vector<const char*> argv;
   for (const auto& a : args) argv.push_back(a.c_str());
