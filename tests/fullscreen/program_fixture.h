@@ -21,6 +21,7 @@
 #include "core/base/services/program_exit.h"
 #include "core/base/state/context.h"
 #include "core/job/startup.h"
+#include "fullscreen/operator_stop.h"
 #include "fullscreen/screen/screen_ui.h"
 #include "fullscreen/screen_front_end.h"
 #include "platform/board/default_board.h"
@@ -105,6 +106,22 @@ struct ScreenRun {
   }
 };
 
+// Adds the keys of `script` to `keys`. Keys between "[typed]" and "[/typed]"
+// are typed by the operator while an operation runs, before the program asks
+// (ScriptKeys::add_typed_ahead).
+inline bool add_script(ScriptKeys& keys, std::string_view script) {
+  for (;;) {
+    const std::size_t open = script.find("[typed]");
+    if (!keys.add(script.substr(0, open))) return false;
+    if (open == std::string_view::npos) return true;
+    script.remove_prefix(open + 7);
+    const std::size_t close = script.find("[/typed]");
+    if (close == std::string_view::npos || !keys.add_typed_ahead(script.substr(0, close)))
+      return false;
+    script.remove_prefix(close + 8);
+  }
+}
+
 // Runs romwriter with `args` and the keys of `script`; `before` may change
 // the context after the front end is set up, `after` look at it at the end,
 // `at_wait` at every key the program waits for (with the number of the wait).
@@ -115,7 +132,7 @@ ScreenRun run_screen(
     const std::function<void(Context&, std::size_t)>& at_wait = {}) {
   ScreenRun run;
   ScriptKeys keys;
-  EXPECT_TRUE(keys.add(script)) << script;
+  EXPECT_TRUE(add_script(keys, script)) << script;
   ScriptConsole console;
   FixedClock clock;
   Context cx(Program::romwriter);
@@ -126,6 +143,8 @@ ScreenRun run_screen(
   cx.fe = &fe;
   const auto board = make_default_board(cx);
   cx.port = board.get();
+  OperatorStop stop(nullptr, keys);
+  cx.interrupt = &stop;
   keys.on_wait([&] {
     if (at_wait) at_wait(cx, run.waits.size());
     run.waits.push_back(ui.scr.vram());
