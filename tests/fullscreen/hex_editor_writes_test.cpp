@@ -101,7 +101,8 @@ TEST_P(HexEditorWrites, OnThePartOnlyTheTypedBytesChange) {
 
   // A part without a programming method on this board (the flash rows)
   // takes nothing; every other part exactly the typed bytes.
-  const bool programs = class_traits(row.alg).routine != nullptr || class_traits(row.alg).page_write;
+  const bool programs =
+      class_traits(row.alg).routine != nullptr || class_traits(row.alg).page_write;
   std::string expected = before;
   if (programs)
     for (const auto& [a, v] : kTyped) expected[part_cell(row, a)] = static_cast<char>(v);
@@ -116,8 +117,9 @@ TEST_P(HexEditorWrites, OnThePartOnlyTheTypedBytesChange) {
     if (programs) held[part_cell(row, a)] = static_cast<char>(v);
     const int k = wait_with_cursor(run, ++column);
     ASSERT_GE(k, 0) << "no wait with the cursor on byte " << column;
-    EXPECT_EQ(run.text(static_cast<std::size_t>(k), 10, 10, 47),
-              dump_of(kLine, [&](int32_t b) { return static_cast<uint8_t>(held[part_cell(row, b)]); }))
+    EXPECT_EQ(
+        run.text(static_cast<std::size_t>(k), 10, 10, 47),
+        dump_of(kLine, [&](int32_t b) { return static_cast<uint8_t>(held[part_cell(row, b)]); }))
         << "after the write at " << lx(a);
   }
 }
@@ -155,9 +157,11 @@ TEST_P(HexEditorWrites, InTheBufferOnlyTheTypedBytesChangeAndThePartIsLeftAlone)
     held[a] = v;
     const int k = wait_with_cursor(run, ++column);
     ASSERT_GE(k, 0) << "no wait with the cursor on byte " << column;
-    EXPECT_EQ(run.text(static_cast<std::size_t>(k), 10, 10, 47), dump_of(kLine, [&](int32_t b) {
-                return held.count(b) ? held[b] : pattern(static_cast<std::size_t>(b));
-              }))
+    EXPECT_EQ(run.text(static_cast<std::size_t>(k), 10, 10, 47),
+              dump_of(kLine,
+                      [&](int32_t b) {
+                        return held.count(b) ? held[b] : pattern(static_cast<std::size_t>(b));
+                      }))
         << "after the write at " << lx(a);
   }
 }
