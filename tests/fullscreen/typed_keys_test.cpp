@@ -18,8 +18,8 @@ using test::ScreenRun;
 using test::ScreenWorkspace;
 
 // A Write of pattern27256.hex into the 27C256, asked from the main screen.
-const std::vector<std::string> kWriteJob = {"-R27C256", "-S3", "-Tpattern27256.hex", "-LA",
-                                            "-X0",      "-Y100", "-Z0"};
+const std::vector<std::string> kWriteJob = {"-R27C256", "-S3", "-Tpattern27256.hex", "-LA", "-X0",
+                                            "-Y100",    "-Z0"};
 
 // The message window's lines at the end of the run, blanks cut.
 std::vector<std::string> window_lines(const ScreenUi& ui) {
@@ -42,8 +42,8 @@ bool holds(const std::vector<std::string>& lines, const std::string& text) {
 // answers the pause and the rest runs Erase check from the menu.
 TEST(TypedKeys, KeysTypedDuringAWriteDoNotAnswerItsPause) {
   ScreenWorkspace ws;
-  const ScreenRun run =
-      run_screen(kWriteJob, "{enter}{enter}[typed]{down}{down}{down}{enter}[/typed]{enter}{ctrl-c}");
+  const ScreenRun run = run_screen(
+      kWriteJob, "{enter}{enter}[typed]{down}{down}{down}{enter}[/typed]{enter}{ctrl-c}");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.keys_left, 0u);
   const int pause = run.find(40, 22, "Command message {enter}");

@@ -52,7 +52,9 @@ struct BusyInTmux : ::testing::Test {
   }
   std::string part() const { return read_file(dir.path() / "PART.BIN"); }
   // The total address number of the job saved in ROM.CFG.
-  std::string saved_total() const { return read_file(dir.path() / "ROM.CFG").substr(66 * 6 + 15, 8); }
+  std::string saved_total() const {
+    return read_file(dir.path() / "ROM.CFG").substr(66 * 6 + 15, 8);
+  }
 };
 
 // A Write of 40h bytes takes about 3 s on the simulated board in real time
