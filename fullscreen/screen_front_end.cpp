@@ -43,6 +43,8 @@ bool ScreenFrontEnd::fe_confirm(std::string_view text) {
   const bool erase_check = text.starts_with("Erase check");
   const bool yes = confirm_key(ui_, kPromptColumn, erase_check ? kEraseCheckRow : kPromptRow, text,
                                erase_check ? kEraseCheckAttr : kPromptAttr) == 1;
+  // The operation runs until the next wait for a key: Ctrl-C or ESC stops it.
+  if (yes) ui_.keys.watch_for_stop();
   // The operation runs next without waiting for a key: the display shows at
   // once that the question is answered, not the prompt for the whole run.
   ui_.present();

@@ -14,6 +14,7 @@
 #include "core/base/state/context.h"
 #include "core/job/job_config.h"
 #include "core/job/startup.h"
+#include "fullscreen/operator_stop.h"
 #include "fullscreen/screen/screen_ui.h"
 #include "fullscreen/screen_front_end.h"
 #include "platform/board/default_board.h"
@@ -32,15 +33,17 @@ namespace {
 // hands the screen to the session before start-up, `finish` sees it once
 // more at the end, while it still exists.
 //
-// SIGINT, SIGTERM and SIGHUP stop a device operation between two addresses
-// with the board powered down, and the program then leaves as "Q" does; at a
-// wait for a key the terminal's key input ends the program (status 0), and
-// the job values are saved here as the command loop would have.
+// SIGINT, SIGTERM and SIGHUP, and Ctrl-C or ESC typed during an operation,
+// stop a device operation between two addresses with the board powered
+// down, and the program then leaves as "Q" does; at a wait for a key the
+// terminal's key input ends the program (status 0), and the job values are
+// saved here as the command loop would have.
 int run_with(KeySource& keys, Console& console, InterruptSource& interrupt,
              std::span<const char* const> args, const std::function<void(ScreenUi&)>& attach,
              const std::function<void(ScreenUi&)>& finish = {}) {
   rw::Context cx(Program::romwriter);
-  cx.interrupt = &interrupt;
+  OperatorStop stop(&interrupt, keys);
+  cx.interrupt = &stop;
   cx.console = &console;
   // Chosen before the screen is taken over, so that a refusal is read on a
   // plain terminal; it ends the program before anything is powered.

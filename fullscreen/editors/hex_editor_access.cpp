@@ -39,6 +39,11 @@ int rom_write_byte(Context& cx, int32_t address, int /*value: in d0 or d1*/) {
     const int16_t units[2] = {job.d0, job.d1};
     result = page_write(cx, job.one_address, units, 1 + setup.width);
   } else {
+    // The editor holds the part in reading mode. Brought into programming
+    // mode from there, a 2716 (CE/PGM released, Vpp wired to its pin) would
+    // take a pulse of the data bus at the address last read while the
+    // supplies settle: the board goes off first, as for every programming.
+    board_off(cx);
     result = power_up_write(cx);
     if (result == 0) result = rom_write1(cx);
     board_off(cx);

@@ -24,9 +24,10 @@ using EditWriteFn = int (*)(Context& cx, int32_t address, int value);
 // the single-address read.
 void rom_read_line(Context& cx, EditLine& values, int32_t address);
 // The part: d0 and d1 already hold the byte (the other one -1, left as it
-// is). The EEPROM classes 6 and 7 take it through the page write; the others
-// are powered for programming, programmed with verify and retry, and powered
-// for reading again. one_address is kept.
+// is). The EEPROM classes 6 and 7 take it through the page write; for the
+// others the board is powered down, powered for programming, the byte
+// programmed with verify and retry, and the board powered for reading again.
+// one_address is kept.
 int rom_write_byte(Context& cx, int32_t address, int value);
 
 // The buffer memory.

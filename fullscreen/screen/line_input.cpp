@@ -135,6 +135,10 @@ int confirm_key(ScreenUi& ui, int column, int row, std::string_view text, uint8_
   std::size_t end = text.find('\0');
   int n = static_cast<int>(end == std::string_view::npos ? text.size() : end) + 1;
   ui.scr.put_text(column, row, n, text, attr);
+  // Only a key pressed once the question is shown answers it: what was
+  // typed before (during the operation that ends here, say) is dropped.
+  ui.pending = -1;
+  ui.keys.discard_typed();
   int key = ui.get_key();
   ui.scr.put_field(column, row, n, "", attr_white);
   return key == key_return ? 1 : 0;

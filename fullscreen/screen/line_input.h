@@ -18,7 +18,7 @@ struct ScreenUi;
 int mline_read(ScreenUi& ui, int field, std::string_view title, std::string& buffer);
 
 // Shows `text` at (column, row), reads one key, blanks the prompt again.
-// 1 when the key was RETURN, else 0.
+// 1 when the key was RETURN, else 0. Keys typed before it are dropped.
 int confirm_key(ScreenUi& ui, int column, int row, std::string_view text, uint8_t attr);
 
 // Reads up to `max` keys straight into the character bytes of successive

@@ -64,14 +64,29 @@ std::optional<std::vector<uint8_t>> parse_key_script(std::string_view script, st
   return keys;
 }
 
-bool ScriptKeys::add(std::string_view script) {
+bool ScriptKeys::add_keys(std::string_view script, bool typed_ahead) {
   auto keys = parse_key_script(script);
   if (!keys) return false;
   keys_.insert(keys_.end(), keys->begin(), keys->end());
+  typed_ahead_.resize(keys_.size(), typed_ahead);
   return true;
 }
 
+bool ScriptKeys::add(std::string_view script) { return add_keys(script, false); }
+bool ScriptKeys::add_typed_ahead(std::string_view script) { return add_keys(script, true); }
+
+void ScriptKeys::discard_typed() {
+  while (next_ < keys_.size() && typed_ahead_[next_]) ++next_;
+}
+
+bool ScriptKeys::stop_typed() {
+  for (std::size_t i = next_; watching_ && !stop_ && i < keys_.size() && typed_ahead_[i]; ++i)
+    stop_ = keys_[i] == key_ctrl_c || keys_[i] == key_esc;
+  return stop_;
+}
+
 int ScriptKeys::get_key() {
+  watching_ = false;
   ++waits_;
   if (on_wait_) on_wait_();
   if (next_ >= keys_.size()) program_exit(exhausted_status);

@@ -22,11 +22,19 @@ std::optional<std::vector<uint8_t>> parse_key_script(std::string_view script,
 
 class ScriptKeys : public KeySource {
  public:
-  explicit ScriptKeys(std::vector<uint8_t> keys = {}) : keys_(std::move(keys)) {}
+  explicit ScriptKeys(std::vector<uint8_t> keys = {})
+      : keys_(std::move(keys)), typed_ahead_(keys_.size(), false) {}
 
   // Adds the keys of a script; false (nothing added) when it does not parse.
   bool add(std::string_view script);
-  void add_key(uint8_t key) { keys_.push_back(key); }
+  void add_key(uint8_t key) {
+    keys_.push_back(key);
+    typed_ahead_.push_back(false);
+  }
+  // Adds keys as the operator types them while an operation runs, before
+  // the program asks: read in turn when asked for, but dropped by
+  // discard_typed, and a Ctrl-C or ESC among them stops a watched operation.
+  bool add_typed_ahead(std::string_view script);
 
   // Called before each key is handed out, while the program waits for it:
   // where a headless run takes its screen dumps.
@@ -36,13 +44,22 @@ class ScriptKeys : public KeySource {
   // is ended with status `exhausted_status` (through program_exit).
   int get_key() override;
 
+  void discard_typed() override;
+  void watch_for_stop() override { watching_ = true; }
+  bool stop_typed() override;
+
   std::size_t remaining() const { return keys_.size() - next_; }
   std::size_t waits() const { return waits_; }
   int exhausted_status = 1;
 
  private:
+  bool add_keys(std::string_view script, bool typed_ahead);
+
   std::vector<uint8_t> keys_;
+  std::vector<bool> typed_ahead_;  // per key
   std::size_t next_ = 0;
+  bool watching_ = false;
+  bool stop_ = false;
   std::size_t waits_ = 0;
   std::function<void()> on_wait_;
 };

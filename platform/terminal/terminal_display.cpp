@@ -7,13 +7,25 @@
 
 namespace rw {
 
-void TerminalDisplay::present(const TextVram& vram) {
-  int columns = TextVram::columns, rows = TextVram::rows;
+void TerminalDisplay::size(int& columns, int& rows) const {
+  columns = TextVram::columns;
+  rows = TextVram::rows;
   winsize ws{};
   if (::ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
     columns = ws.ws_col;
     rows = ws.ws_row;
   }
+}
+
+bool TerminalDisplay::fits() const {
+  int columns = 0, rows = 0;
+  size(columns, rows);
+  return columns >= TextVram::columns && rows >= TextVram::rows;
+}
+
+void TerminalDisplay::present(const TextVram& vram) {
+  int columns = 0, rows = 0;
+  size(columns, rows);
   // A terminal that changed its size may have moved or wiped what it showed.
   if (columns != last_columns_ || rows != last_rows_) renderer_.invalidate();
   last_columns_ = columns;

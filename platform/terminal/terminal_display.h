@@ -22,8 +22,15 @@ class TerminalDisplay {
   void present(const TextVram& vram);
   // The whole screen is drawn again at the next present.
   void invalidate() { renderer_.invalidate(); }
+  // Whether the terminal is large enough for the screen now.
+  bool fits() const;
+  // Whether the terminal shows the too-small note (as of the last present).
+  bool showing_note() const { return renderer_.showing_note(); }
 
  private:
+  // The terminal's size; the screen's when it cannot be told.
+  void size(int& columns, int& rows) const;
+
   int fd_;
   TerminalRenderer renderer_;
   std::string buffer_;

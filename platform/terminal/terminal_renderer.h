@@ -42,6 +42,8 @@ class TerminalRenderer {
 
   // The message a too-small terminal shows.
   static std::string too_small_message(int term_columns, int term_rows);
+  // Whether the last frame was that message.
+  bool showing_note() const { return small_columns_ >= 0; }
 
  private:
   using Row = std::array<Glyph, TextVram::columns>;

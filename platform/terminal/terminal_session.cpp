@@ -8,6 +8,14 @@ TerminalSession::TerminalSession(int in_fd, int out_fd, int64_t esc_timeout_ms, 
       keys_(in_fd, KeyDecoder(esc_timeout_ms, !sjis_locale)) {
   keys_.on_wait([this] { present(); });
   keys_.on_suspend([this] { suspend(); });
+  keys_.shown_when([this] { return shown(); });
+}
+
+bool TerminalSession::shown() {
+  if (held_ || vram_ == nullptr) return true;  // the screen is not the program's now
+  const bool fits = display_.fits();
+  if (!fits || display_.showing_note()) present();
+  return fits;
 }
 
 void TerminalSession::present() {

@@ -46,6 +46,11 @@ class TerminalSession {
   void hold(bool on) { held_ = on; }
 
  private:
+  // Whether the screen is shown, so that a key may be acted on: false while
+  // the terminal is too small (the note is shown then); once it fits again
+  // the screen is drawn whole first.
+  bool shown();
+
   RawTerminal raw_;
   TerminalDisplay display_;
   TerminalKeys keys_;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "core/base/services/program_exit.h"
 #include "core/base/state/context.h"
 #include "core/job/startup.h"
+#include "fullscreen/operator_stop.h"
 #include "fullscreen/screen/screen_ui.h"
 #include "fullscreen/screen_front_end.h"
 #include "platform/board/default_board.h"
@@ -104,15 +106,33 @@ struct ScreenRun {
   }
 };
 
+// Adds the keys of `script` to `keys`. Keys between "[typed]" and "[/typed]"
+// are typed by the operator while an operation runs, before the program asks
+// (ScriptKeys::add_typed_ahead).
+inline bool add_script(ScriptKeys& keys, std::string_view script) {
+  for (;;) {
+    const std::size_t open = script.find("[typed]");
+    if (!keys.add(script.substr(0, open))) return false;
+    if (open == std::string_view::npos) return true;
+    script.remove_prefix(open + 7);
+    const std::size_t close = script.find("[/typed]");
+    if (close == std::string_view::npos || !keys.add_typed_ahead(script.substr(0, close)))
+      return false;
+    script.remove_prefix(close + 8);
+  }
+}
+
 // Runs romwriter with `args` and the keys of `script`; `before` may change
-// the context after the front end is set up, `after` look at it at the end.
+// the context after the front end is set up, `after` look at it at the end,
+// `at_wait` at every key the program waits for (with the number of the wait).
 template <typename Before = void (*)(Context&), typename After = void (*)(Context&, ScreenUi&)>
 ScreenRun run_screen(
     const std::vector<std::string>& args, std::string_view script, Before before = [](Context&) {},
-    After after = [](Context&, ScreenUi&) {}) {
+    After after = [](Context&, ScreenUi&) {},
+    const std::function<void(Context&, std::size_t)>& at_wait = {}) {
   ScreenRun run;
   ScriptKeys keys;
-  EXPECT_TRUE(keys.add(script)) << script;
+  EXPECT_TRUE(add_script(keys, script)) << script;
   ScriptConsole console;
   FixedClock clock;
   Context cx(Program::romwriter);
@@ -123,7 +143,12 @@ ScreenRun run_screen(
   cx.fe = &fe;
   const auto board = make_default_board(cx);
   cx.port = board.get();
-  keys.on_wait([&] { run.waits.push_back(ui.scr.vram()); });
+  OperatorStop stop(nullptr, keys);
+  cx.interrupt = &stop;
+  keys.on_wait([&] {
+    if (at_wait) at_wait(cx, run.waits.size());
+    run.waits.push_back(ui.scr.vram());
+  });
   before(cx);
   std::vector<const char*> argv;
   for (const auto& a : args) argv.push_back(a.c_str());

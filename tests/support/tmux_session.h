@@ -51,15 +51,26 @@ class TmuxSession {
     return out;
   }
 
-  // Waits until the screen shows `text`; false after `seconds`.
-  bool wait_for(const std::string& text, double seconds = 10) const {
+  // Waits until the screen shows `text`; false after `seconds`. Once a wait
+  // has failed (a key lost, the program gone), every later wait fails at
+  // once: a test that goes on after it cannot hang for the sum of its waits.
+  bool wait_for(const std::string& text, double seconds = kWaitSeconds) const {
+    if (lost_) return screen().find(text) != std::string::npos;
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
+    for (;;) {
       if (screen().find(text) != std::string::npos) return true;
+      if (std::chrono::steady_clock::now() >= end) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    lost_ = true;
     return false;
   }
+  // Whether a wait has failed.
+  bool lost() const { return lost_; }
+
+  // What a wait allows by default: the program answers a key within a few
+  // milliseconds, an operation on the simulated board within a second.
+  static constexpr double kWaitSeconds = 4;
 
  private:
   static std::string quote(const std::string& s) {
@@ -71,6 +82,7 @@ class TmuxSession {
     return std::system(("tmux -L " + socket_ + " " + args + " >/dev/null 2>&1").c_str());
   }
   std::string socket_;
+  mutable bool lost_ = false;
 };
 
 }  // namespace rw::test

@@ -160,6 +160,26 @@ TEST_F(HexEditorTest, DownScrollsTheDumpOnceTheCursorReachesLine17) {
   EXPECT_EQ(scrolled.at(74, 20).code, 0x88);
 }
 
+// Up keeps two lines above the cursor while the page can scroll: from line 9
+// (a jump to 1234h) seven Up keys take the cursor to line 2 with the page
+// where it was; the eighth scrolls the page down a line instead.
+TEST_F(HexEditorTest, UpScrollsTheDumpOnceTheCursorReachesLine2) {
+  EXPECT_EQ(on_part("27256", "J1234{enter}" + repeat("{up}", 8) + "{esc}"), 0);
+  // Wait 0 is the target menu's, 1-6 those of J, 1, 2, 3, 4 and RETURN.
+  const std::size_t jumped = 7;
+  for (int ups = 0; ups <= 7; ++ups) {
+    const TextVram& v = at_wait(jumped + static_cast<std::size_t>(ups));
+    EXPECT_EQ(cursor_of(v), std::make_pair(9 - ups, 4)) << ups << " up";
+    EXPECT_EQ(line_address(v, 0), "000011A0") << ups << " up";
+  }
+  const TextVram& scrolled = last_wait();
+  EXPECT_EQ(cursor_of(scrolled), std::make_pair(2, 4));
+  EXPECT_EQ(line_address(scrolled, 0), "00001190");
+  EXPECT_EQ(line_address(scrolled, 19), "000012C0");
+  EXPECT_EQ(scrolled.at(0, 20).code, 0x97);  // the frame moved with the lines and is whole
+  EXPECT_EQ(scrolled.at(74, 1).code, 0x88);
+}
+
 // Byte entry on a blank 27256 from the cursor's first place (address 20h).
 struct EntryCase {
   const char* keys;

@@ -7,8 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <thread>
 
 #include "core/base/services/program_exit.h"
 #include "platform/terminal/terminal_display.h"
@@ -174,6 +177,93 @@ TEST(TerminalSession, ShowsTheScreenItIsGivenAndRestoresAtTheEnd) {
     EXPECT_NE(shown.find("\x1b[3;1H   \x1b[0;31mQ\x1b[0m "), std::string::npos);
   }
   EXPECT_EQ(pty.lflag() & cooked, cooked);
+}
+
+// Keys typed before the program asks: dropped by discard_typed, except that
+// a Ctrl-Z among them still stops the program (there, where it may).
+TEST(TerminalKeys, DiscardDropsTheTypedKeysButNotASuspend) {
+  Pty pty;
+  RawTerminal raw(pty.slave, pty.slave);
+  TerminalKeys keys(pty.slave, KeyDecoder(30));
+  int suspended = 0;
+  keys.on_suspend([&] { ++suspended; });
+  // The bytes have reached the terminal's input (then the discard finds them).
+  auto arrived = [&] {
+    pollfd p{pty.slave, POLLIN, 0};
+    return ::poll(&p, 1, 1000) == 1;
+  };
+  ASSERT_EQ(::write(pty.master, "\x1b[Bx\r", 5), 5);
+  ASSERT_TRUE(arrived());
+  keys.discard_typed();
+  ASSERT_EQ(::write(pty.master, "a\x1a", 2), 2);
+  ASSERT_TRUE(arrived());
+  keys.discard_typed();
+  EXPECT_EQ(suspended, 1);
+  ASSERT_EQ(::write(pty.master, "q", 1), 1);
+  EXPECT_EQ(keys.get_key(), 'q');  // the first key typed after the discard
+}
+
+// While an operation is watched, Ctrl-C or a lone ESC is a request to stop
+// (an arrow key, whose sequence begins with ESC, is not); the other keys
+// stay typed; a Ctrl-Z waits among them (no stop in mid-operation). Once
+// the program waits for a key again, nothing typed is a stop.
+TEST(TerminalKeys, CtrlCOrEscTypedDuringAWatchedOperationIsAStop) {
+  struct Case {
+    const char* typed;
+    bool stop;
+  };
+  for (const Case& c :
+       {Case{"\x03", true}, Case{"\x1b", true}, Case{"\x1b[A", false}, Case{"x\x1a", false}}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.typed)));
+    Pty pty;
+    RawTerminal raw(pty.slave, pty.slave);
+    TerminalKeys keys(pty.slave, KeyDecoder(30));
+    int suspended = 0;
+    keys.on_suspend([&] { ++suspended; });
+    ASSERT_EQ(::write(pty.master, "k", 1), 1);
+    EXPECT_EQ(keys.get_key(), 'k');
+    keys.watch_for_stop();
+    const auto n = static_cast<ssize_t>(std::strlen(c.typed));
+    ASSERT_EQ(::write(pty.master, c.typed, static_cast<std::size_t>(n)), n);
+    bool stop = false;
+    for (int i = 0; i < 100 && !stop; ++i) {  // the ESC timeout, the look interval
+      stop = keys.stop_typed();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(stop, c.stop);
+    EXPECT_EQ(suspended, 0);
+  }
+  Pty pty;
+  RawTerminal raw(pty.slave, pty.slave);
+  TerminalKeys keys(pty.slave, KeyDecoder(30));
+  ASSERT_EQ(::write(pty.master, "\x03", 1), 1);
+  EXPECT_FALSE(keys.stop_typed());  // not watched
+  EXPECT_EQ(keys.get_key(), 0x03);  // a key as any other
+}
+
+// While the screen is not shown, typed keys are held back and handed out in
+// order once it is; a Ctrl-C then ends the program (status 0).
+TEST(TerminalKeys, KeysWaitWhileTheScreenIsNotShown) {
+  Pty pty;
+  RawTerminal raw(pty.slave, pty.slave);
+  TerminalKeys keys(pty.slave, KeyDecoder(30));
+  int asked = 0;
+  keys.shown_when([&] { return ++asked > 1; });
+  ASSERT_EQ(::write(pty.master, "1\r", 2), 2);
+  EXPECT_EQ(keys.get_key(), '1');
+  EXPECT_GT(asked, 1);
+  EXPECT_EQ(keys.get_key(), 0x0D);
+
+  keys.shown_when([] { return false; });
+  ASSERT_EQ(::write(pty.master, "5\x03", 2), 2);
+  int status = -1;
+  try {
+    keys.get_key();
+  } catch (const ProgramExit& e) {
+    status = e.status;
+  }
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(keys.stop_typed());  // the program leaves as after a stop
 }
 
 TEST(TerminalKeys, EndOfInputEndsTheProgram) {
