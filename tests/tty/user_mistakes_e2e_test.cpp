@@ -293,7 +293,7 @@ TEST(UserMistakes, AGoodWriteRunsAsBeforeWithItsSummaryOnStandardError) {
   for (unsigned char b : image) sum += b;
   char line[160];
   std::snprintf(line, sizeof line,
-                "Summary: 32768 bytes to sink addresses 0-7fff, window 0-3fffffff, sum-16 %04x, "
+                "Summary: 32768 bytes to sink addresses 0-7fff, window everything from 0, sum-16 %04x, "
                 "CRC-32 %08x\n",
                 sum & 0xFFFF, crc32_of(image));
   // Once for the programming pass, once for the verify pass, each with the
