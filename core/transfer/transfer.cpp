@@ -293,11 +293,11 @@ bool report_lost_data(Context& cx) {
     lost = true;
   }
   if (rep.not_records > 0) {
-    cx.fe->fe_note(strf("%lld %s of the read file %s: a record may be lost",
-                        static_cast<long long>(rep.not_records),
-                        rep.not_records == 1 ? "line" : "lines",
-                        rep.not_records == 1 ? "is not a record" : "are not records"),
-                   Tone::alert);
+    cx.fe->fe_note(
+        strf("%lld %s of the read file %s: a record may be lost",
+             static_cast<long long>(rep.not_records), rep.not_records == 1 ? "line" : "lines",
+             rep.not_records == 1 ? "is not a record" : "are not records"),
+        Tone::alert);
     lost = true;
   }
   if (rep.in_window == 0) {
@@ -311,7 +311,8 @@ bool report_lost_data(Context& cx) {
 // keeps what the file holds.
 void settle_file_sink(Context& cx) {
   const MediaFile& out = cx.media.write_file;
-  if (out.is_open() && out.failed()) run_state(cx).file_marks.keep_what_the_file_holds(cx.media.report);
+  if (out.is_open() && out.failed())
+    run_state(cx).file_marks.keep_what_the_file_holds(cx.media.report);
 }
 
 // A run that stopped early: romwriter_tty's status becomes 0 (a check pass

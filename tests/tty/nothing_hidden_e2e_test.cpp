@@ -4,13 +4,12 @@
 // output (the system's own texts, unchanged) and the detail on standard
 // error that says what was lost and where.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
@@ -137,7 +136,8 @@ TtyResult run_tty_on_terminal(const Workspace& ws, const std::vector<std::string
 
 // The percents of the progress lines drawn before `until` shows on the
 // terminal, each with its address: "address 1400   31%".
-std::vector<std::pair<unsigned long, int>> progress_lines(const std::string& err, const std::string& until) {
+std::vector<std::pair<unsigned long, int>> progress_lines(const std::string& err,
+                                                          const std::string& until) {
   std::vector<std::pair<unsigned long, int>> out;
   const std::size_t end = err.find(until);
   for (std::size_t p = err.find("\raddress "); p < end; p = err.find("\raddress ", p + 1)) {
@@ -199,7 +199,8 @@ std::vector<Row> rows() {
   std::vector<std::string> blank_lines = hex;
   blank_lines.insert(blank_lines.begin() + 3, "");
   blank_lines.insert(blank_lines.begin() + 6, "   \t ");
-  const std::string lost_60 = kImage.substr(0, 0x60) + std::string(16, '\xFF') + kImage.substr(0x70);
+  const std::string lost_60 =
+      kImage.substr(0, 0x60) + std::string(16, '\xFF') + kImage.substr(0x70);
   const std::string write16k = pattern(0x4000, 9);
 
   return {
@@ -388,8 +389,8 @@ TEST(NothingHidden, LostDataAndUnreadableLinesAreNamedAndFailTheRun) {
     if (c.file == nullptr && !std::filesystem::exists("/dev/full")) continue;
     Workspace ws;
     c.setup(ws);
-    const TtyResult r = c.terminal ? run_tty_on_terminal(ws, c.args, c.env)
-                                   : test::run_tty(ws, c.args, "", c.env);
+    const TtyResult r =
+        c.terminal ? run_tty_on_terminal(ws, c.args, c.env) : test::run_tty(ws, c.args, "", c.env);
     EXPECT_EQ(r.status, c.status) << r.out << r.err;
     std::size_t at = 0;
     for (const std::string& o : c.out) {

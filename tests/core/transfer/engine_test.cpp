@@ -2,11 +2,11 @@
 // stop rules, driven by the real binary and Intel hex readers.
 #include <gtest/gtest.h>
 
+#include "core/base/text/strf.h"
 #include "core/transfer/buffer_memory.h"
 #include "core/transfer/media/binary_media.h"
 #include "core/transfer/media/intel_hex.h"
 #include "core/transfer/media/memory_media.h"
-#include "core/base/text/strf.h"
 #include "transfer_fixture.h"
 
 namespace rw {
@@ -145,10 +145,11 @@ TEST(Engine, DataBelowSinkAddressZeroIsCountedAsDropped) {
     }
     EXPECT_EQ(rep.below_first, c.first);
     ASSERT_FALSE(j.fe.notes.empty());
-    EXPECT_EQ(j.fe.notes[0], strf("Data dropped: %lld bytes below the first address 0 of the sink "
-                                  "(write offset -%x), the first from source address %x",
-                                  static_cast<long long>(c.dropped),
-                                  static_cast<unsigned>(-c.offset), static_cast<unsigned>(c.first)));
+    EXPECT_EQ(j.fe.notes[0],
+              strf("Data dropped: %lld bytes below the first address 0 of the sink "
+                   "(write offset -%x), the first from source address %x",
+                   static_cast<long long>(c.dropped), static_cast<unsigned>(-c.offset),
+                   static_cast<unsigned>(c.first)));
     // Nothing below 0 reached the writer, and everything else did.
     int64_t data = 0;
     for (const auto& call : j.fe.sink_calls) {
