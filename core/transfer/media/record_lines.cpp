@@ -17,6 +17,12 @@ bool blank(int c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v' || c == 0x1A;
 }
 
+// The UTF-8 byte order mark that some editors put before the first line.
+bool byte_order_mark(const MediaFile& f, int c) {
+  const int64_t at = f.offset();  // just after c
+  return (at == 1 && c == 0xEF) || (at == 2 && c == 0xBB) || (at == 3 && c == 0xBF);
+}
+
 constexpr std::size_t kShownChars = 24;  // of a line that is no record
 
 // The line that began with c (its first non-blank character): read to its
@@ -68,7 +74,7 @@ int next_record_mark(Context& cx, MediaFile& f, char mark) {
     if (c < 0 || c == mark) return c;
     if (c == '\n') {
       line_start = true;
-    } else if (line_start && !blank(c)) {
+    } else if (line_start && !blank(c) && !byte_order_mark(f, c)) {
       pass_not_record(cx, f, c, mark);  // to the end of its line
     }
   }

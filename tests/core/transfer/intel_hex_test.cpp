@@ -116,6 +116,17 @@ TEST(IntelHex, ReaderAcceptsLowerCaseLfOnlyNamesTextBetweenAndSkipsTypes3And5) {
   EXPECT_TRUE(j.cx.media.report.failed);
 }
 
+// A byte order mark before the first record is not text.
+TEST(IntelHex, AByteOrderMarkBeforeTheFirstRecordSaysNothing) {
+  TempDir dir;
+  test::write_bytes("in.hex", "\xEF\xBB\xBF" + test::ihex_record(0, 0, "\x42") + test::kIhexEnd);
+  TransferJob j;
+  ASSERT_EQ(j.run(test::code::ihex, "in.hex", test::code::binary, "out.bin"), 0);
+  EXPECT_EQ(test::read_bytes("out.bin"), "\x42");
+  EXPECT_TRUE(j.fe.notes.empty());
+  EXPECT_FALSE(j.cx.media.report.failed);
+}
+
 // Only the first lines that are not records are named; all are counted.
 TEST(IntelHex, ManyLinesThatAreNotRecordsAreCountedAndTheFirstNamed) {
   TempDir dir;
