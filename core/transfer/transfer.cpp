@@ -140,11 +140,19 @@ void map_elements(const JobParams& job, TransferState& ts, int elements) {
   }
 }
 
-// Data units (not holes) among n units of the sink ring from ring index at.
-int data_units(const TransferState& ts, int at, int n) {
-  int count = 0;
-  for (int i = 0; i < n; ++i) count += ts.sink_q[(at + i) & kRingMask] >= 0 ? 1 : 0;
-  return count;
+// Units a negative offset put below sink address 0 (the first n from the
+// sink head) are cut off as those beyond the last address are: the data
+// among them is counted, with the source address of the first.
+void count_below_sink(const JobParams& job, const TransferState& ts, TransferReport& rep, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (ts.sink_q[(ts.sink_head + i) & kRingMask] < 0) continue;
+    if (rep.below_dropped == 0) {
+      const int32_t w = static_cast<int32_t>(int64_t{ts.wt_adrs} + i);
+      rep.below_first = static_cast<int32_t>(int64_t{job.top_adrs} + sink_to_source(job, w));
+    }
+    ++rep.below_dropped;
+    ++rep.in_window;
+  }
 }
 
 // Units the sink cannot take beyond its last address are cut off; the data
@@ -180,7 +188,7 @@ bool convert_some(const JobParams& job, TransferState& ts, TransferReport& rep) 
   // Units for sink addresses below 0 never reach the writer.
   if (ts.wt_adrs < 0 && ts.sink_count > 0) {
     int drop = static_cast<int>(std::min<int64_t>(ts.sink_count, -int64_t{ts.wt_adrs}));
-    rep.in_window += data_units(ts, ts.sink_head, drop);  // the offset asked for this
+    count_below_sink(job, ts, rep, drop);
     ts.sink_head = (ts.sink_head + drop) & kRingMask;
     ts.sink_count = static_cast<int16_t>(ts.sink_count - drop);
     ts.wt_adrs += drop;
@@ -226,6 +234,7 @@ int16_t call_writer(Context& cx, TransferState& ts, int16_t n) {
   const int32_t w = ts.wt_adrs;
   const int16_t r = cx.media.writer(cx, n);
   account_taken(cx.media.report, ts, at, before - ts.sink_count, w);
+  if (cx.media.write_file.is_open()) ts.file_marks.after_call(cx.media.report, cx.media.write_file);
   return r;
 }
 
@@ -266,12 +275,29 @@ bool report_lost_data(Context& cx) {
                    Tone::alert);
     lost = true;
   }
+  if (rep.below_dropped > 0) {
+    cx.fe->fe_note(strf("Data dropped: %lld bytes below the first address 0 of the sink (write "
+                        "offset %s), the first from source address %s",
+                        static_cast<long long>(rep.below_dropped),
+                        ("-" + lx(static_cast<int32_t>(-int64_t{job.ofst_wt}))).c_str(),
+                        lx(rep.below_first).c_str()),
+                   Tone::alert);
+    lost = true;
+  }
   if (rep.source_dropped > 0) {
     cx.fe->fe_note(strf("Data dropped: %lld bytes beyond the last address %s of the read medium, "
                         "the first at address %s",
                         static_cast<long long>(rep.source_dropped), lx(job.maxad1b).c_str(),
                         lx(rep.source_first).c_str()),
                    Tone::alert);
+    lost = true;
+  }
+  if (rep.not_records > 0) {
+    cx.fe->fe_note(
+        strf("%lld %s of the read file %s: a record may be lost",
+             static_cast<long long>(rep.not_records), rep.not_records == 1 ? "line" : "lines",
+             rep.not_records == 1 ? "is not a record" : "are not records"),
+        Tone::alert);
     lost = true;
   }
   if (rep.in_window == 0) {
@@ -281,9 +307,18 @@ bool report_lost_data(Context& cx) {
   return lost;
 }
 
+// A write file that failed holds less than its writer took: the report
+// keeps what the file holds.
+void settle_file_sink(Context& cx) {
+  const MediaFile& out = cx.media.write_file;
+  if (out.is_open() && out.failed())
+    run_state(cx).file_marks.keep_what_the_file_holds(cx.media.report);
+}
+
 // A run that stopped early: romwriter_tty's status becomes 0 (a check pass
 // leaves the status to the operation).
 int stopped(Context& cx) {
+  settle_file_sink(cx);
   if (cx.rules().exit_status && !cx.media.dry_run) cx.job.exit_code = 0;
   return -1;
 }
@@ -399,6 +434,7 @@ int transfer(Context& cx) {
 
   ts.final_call = true;
   flush_sink(cx, ts);
+  settle_file_sink(cx);
   // A second failure in the last, partial block stops the run as well: the
   // addresses after it were never programmed or compared.
   if (job.err_count > 1) return stopped(cx);

@@ -31,6 +31,20 @@ TransferProgress::~TransferProgress() {
   if (shown_) cx_.fe->fe_progress("");
 }
 
+void TransferProgress::share_done(int64_t& done, int64_t& total) const {
+  const MediaState& m = cx_.media;
+  if (m.expected_units > 0) {
+    // Counted before the run: the share of the data units moved so far.
+    done = m.report.data_bytes;
+    total = m.expected_units;
+    return;
+  }
+  // Else the share of the window's source addresses passed.
+  const TransferState& ts = run_state(cx_);
+  done = int64_t{ts.q_base} + ts.q_count;
+  total = cx_.job.total_ad_n > 0 ? cx_.job.total_ad_n : 1;
+}
+
 int32_t TransferProgress::now() const {
   const ClockReading r = cx_.clock->now();
   return (static_cast<int32_t>(r.minutes) * 60 + r.seconds) * 100 + r.hundredths;
@@ -43,9 +57,9 @@ void TransferProgress::draw() {
   if (elapsed - last_draw_ < kRedraw) return;
   last_draw_ = elapsed;
   const TransferState& ts = run_state(cx_);
-  const JobParams& job = cx_.job;
-  const int64_t done = int64_t{ts.q_base} + ts.q_count;
-  const int64_t total = job.total_ad_n > 0 ? job.total_ad_n : 1;
+  int64_t done = 0;
+  int64_t total = 1;
+  share_done(done, total);
   int percent = static_cast<int>(done * 100 / total);
   if (percent > 100) percent = 100;
   if (percent < 0) percent = 0;

@@ -1,5 +1,6 @@
 // The progress line of a transfer that reads, programs or compares the
-// device: the device byte address, the share of the window done, the time
+// device: the device byte address, the share done (of the data units a
+// check pass counted before the run, else of the window), the time
 // since the start and the rate, redrawn about twice a second where the front
 // end shows such a line, and cleared when the run ends.
 #pragma once
@@ -25,6 +26,8 @@ class TransferProgress {
  private:
   static constexpr int kRoundsPerLook = 16;
   void draw();
+  // How much of the run is done, out of how much.
+  void share_done(int64_t& done, int64_t& total) const;
   int32_t now() const;
 
   Context& cx_;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/base/state/context.h"
+#include "core/transfer/file_sink_marks.h"
 
 namespace rw {
 
@@ -63,7 +64,8 @@ struct TransferState {
   // Called when a reader error or the operator's stop ends the run, for a
   // writer that holds units back (the page writer writes its page).
   void (*on_stop)(Context& cx) = nullptr;
-  TextRecord record;  // the text readers' record being delivered
+  TextRecord record;         // the text readers' record being delivered
+  FileSinkMarks file_marks;  // what a file sink holds for certain
 
   // Reader side: appends one unit after this call's earlier ones.
   void push(int16_t unit) {

@@ -292,10 +292,11 @@ TEST(UserMistakes, AGoodWriteRunsAsBeforeWithItsSummaryOnStandardError) {
   unsigned sum = 0;
   for (unsigned char b : image) sum += b;
   char line[160];
-  std::snprintf(line, sizeof line,
-                "Summary: 32768 bytes to sink addresses 0-7fff, window 0-3fffffff, sum-16 %04x, "
-                "CRC-32 %08x\n",
-                sum & 0xFFFF, crc32_of(image));
+  std::snprintf(
+      line, sizeof line,
+      "Summary: 32768 bytes to sink addresses 0-7fff, window everything from 0, sum-16 %04x, "
+      "CRC-32 %08x\n",
+      sum & 0xFFFF, crc32_of(image));
   // Once for the programming pass, once for the verify pass, each with the
   // time the pass took on the board.
   const std::regex board_time(", device time [0-9]+\\.[0-9]{3} s\n");

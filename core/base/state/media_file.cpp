@@ -11,6 +11,7 @@ bool MediaFile::open(const std::string& path, const char* mode, bool text, bool 
   path_ = path;
   errno_ = 0;
   base_ = 0;
+  accepted_ = 0;
   file_ = std::fopen(path.c_str(), mode);
   if (file_ == nullptr) {
     errno_ = errno;
@@ -82,6 +83,7 @@ bool MediaFile::flush() {
   if (failed_) return false;
   if (pos_ > 0) {
     std::size_t done = std::fwrite(buf_.get(), 1, pos_, file_);
+    accepted_ += static_cast<int64_t>(done);
     if (done != pos_) {
       errno_ = errno;
       failed_ = true;

@@ -90,6 +90,10 @@ class MediaFile {
   // Hands the buffered bytes to the stream; false once the stream failed.
   bool flush();
   bool failed() const { return failed_; }
+  // A write file: the bytes the system has accepted, and those given to the
+  // file so far (accepted or still in the buffer; once it failed, accepted).
+  int64_t accepted() const { return accepted_; }
+  int64_t given() const { return failed_ ? accepted_ : accepted_ + static_cast<int64_t>(pos_); }
 
   // The name it was opened with, and the system's error number of the last
   // failure (opening, reading or writing); 0 when there was none.
@@ -111,7 +115,8 @@ class MediaFile {
   std::FILE* file_ = nullptr;
   std::string path_;
   int errno_ = 0;
-  int64_t base_ = 0;  // file offset of buf_[0] while reading
+  int64_t base_ = 0;      // file offset of buf_[0] while reading
+  int64_t accepted_ = 0;  // bytes the stream took while writing
   std::unique_ptr<uint8_t[]> buf_;
   // Both at kBufferSize while closed, so that get and put fail without a buffer.
   std::size_t pos_ = kBufferSize;

@@ -41,6 +41,10 @@ struct MediaState {
   // it at the source's end; -1 when no window check preceded the run. Data
   // beyond the cut but inside this window is dropped unasked.
   int64_t asked_total = -1;
+  // The data units the run will move, counted by a check pass over the same
+  // source and window before it (the Write's); -1 when none counted them.
+  // The progress line gives its share of them.
+  int64_t expected_units = -1;
   // "Interrupted" has been posted (once, however many steps see the request).
   bool interrupt_noted = false;
   // A run that only checks (the Write's passes before programming): it posts

@@ -17,6 +17,9 @@ struct TransferReport {
   int32_t sink_first = 0;      // source byte address of the first of them
   int64_t source_dropped = 0;  // data units cut off by the source medium's limit
   int32_t source_first = 0;    // byte address of the first of them
+  int64_t below_dropped = 0;   // data units a negative offset put below sink address 0
+  int32_t below_first = 0;     // source byte address of the first of them
+  int64_t not_records = 0;     // lines of a text read file that were no record
   int32_t sink_low = 0;        // lowest and highest sink address the writer took
   int32_t sink_high = -1;
   DataChecksums sums;
@@ -26,7 +29,8 @@ struct TransferReport {
   bool completed = false;       // the engine made its final writer call
   bool interrupted = false;     // an interrupt request stopped the run
   // A run that ended with its final call and yet left something undone:
-  // a counted failure, dropped data, or no data at all.
+  // a counted failure, dropped data, a line that was no record, or no data
+  // at all.
   bool failed = false;
 };
 

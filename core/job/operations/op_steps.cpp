@@ -51,6 +51,15 @@ int run_transfer(Context& cx, const Message& stopped) {
   return result;
 }
 
+std::string window_text(const JobParams& j) {
+  if (j.total_ad_n <= 0) return "empty window";
+  const int64_t end = int64_t{j.top_adrs} + j.total_ad_n;  // exclusive
+  // A window cut only by the end of the address space (a binary, S-record
+  // or Intel hex 32 source with "everything") has no end of its own.
+  if (end >= kTotalAll) return "window everything from " + lx(j.top_adrs);
+  return "window " + lx(j.top_adrs) + "-" + lx(static_cast<int32_t>(end - 1));
+}
+
 std::string transfer_summary(const Context& cx) {
   const TransferReport& rep = cx.media.report;
   const JobParams& j = cx.job;
@@ -58,9 +67,8 @@ std::string transfer_summary(const Context& cx) {
   if (rep.data_bytes > 0) {
     text += strf(" to sink addresses %s-%s", lx(rep.sink_low).c_str(), lx(rep.sink_high).c_str());
   }
-  const int64_t end = int64_t{j.top_adrs} + j.total_ad_n - 1;
-  text += strf(", window %s-%s, sum-16 %04x, CRC-32 %08lx", lx(j.top_adrs).c_str(),
-               lx(static_cast<int32_t>(end)).c_str(), static_cast<unsigned>(rep.sums.sum16()),
+  text += ", " + window_text(j);
+  text += strf(", sum-16 %04x, CRC-32 %08lx", static_cast<unsigned>(rep.sums.sum16()),
                static_cast<unsigned long>(rep.sums.crc32()));
   // What the run would take on the real board.
   if (rep.board_start_ns >= 0 && cx.port != nullptr &&

@@ -8,6 +8,7 @@
 #include "core/base/services/front_end.h"
 #include "core/base/services/message.h"
 #include "core/base/state/exit_status.h"
+#include "core/base/state/job_params.h"
 
 namespace rw {
 
@@ -38,6 +39,11 @@ void check_alignment(Context& cx);
 // run's summary as a detail line. Returns the transfer's result (-1 also
 // after a write error).
 int run_transfer(Context& cx, const Message& stopped);
+
+// The window of the job in the summary's words: "window 100-1ff", "empty
+// window", "window everything from 0" (a window that reaches the end of
+// the address space, 40000000h).
+std::string window_text(const JobParams& j);
 
 // The summary of the last run: data bytes moved, the window, their sum-16
 // and CRC-32 (the figures a build's checksum is compared with).

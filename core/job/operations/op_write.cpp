@@ -107,6 +107,22 @@ int part_checked(Context& cx) {
   return kPassFailed;
 }
 
+// The data units the check pass found for the part, which the programming
+// and the verify pass will move (their progress is a share of them); kept
+// in cx.media while the guard lives.
+class ExpectedUnits {
+ public:
+  ExpectedUnits(Context& cx, bool counted) : cx_(cx) {
+    cx_.media.expected_units = counted ? cx_.media.report.data_bytes : -1;
+  }
+  ~ExpectedUnits() { cx_.media.expected_units = -1; }
+  ExpectedUnits(const ExpectedUnits&) = delete;
+  ExpectedUnits& operator=(const ExpectedUnits&) = delete;
+
+ private:
+  Context& cx_;
+};
+
 // The Write ends before programming: says so, nothing was programmed.
 int write_refused(Context& cx, int check) {
   if (check == kPassFailed) {
@@ -157,6 +173,8 @@ int cmd_write(Context& cx) {
     return -1;
   }
   int check = write_source_check(cx);
+  // A Rom source is not read before (write_source_check).
+  const ExpectedUnits expected(cx, read_medium(cx, j.read_fmt) != Medium::rom);
   if (check == kPassRan && clears_bits_only(cx)) check = part_checked(cx);
   if (check != kPassRan) return write_refused(cx, check);
 

@@ -31,14 +31,18 @@ int ntofh(Context& cx, uint32_t value, int n, int& sum) {
 }
 
 int fhtob_slow(MediaFile& f) {
+  // A first character that is no digit (a line that ends early) is the last
+  // one taken, so that a message names the line where the record broke off.
   int a = f.get();
-  int b = a < 0 ? a : f.get();
-  if (a == MediaFile::kError || b == MediaFile::kError) return -3;
+  if (a == MediaFile::kError) return -3;
   if (a < 0) return -1;
-  if (b < 0) return -2;
   unsigned hi = hex_table::kValue[static_cast<unsigned>(a)];
+  if (hi > 0xF) return -2;
+  int b = f.get();
+  if (b == MediaFile::kError) return -3;
+  if (b < 0) return -2;
   unsigned lo = hex_table::kValue[static_cast<unsigned>(b)];
-  if ((hi | lo) > 0xF) return -2;
+  if (lo > 0xF) return -2;
   return static_cast<int>((hi << 4) | lo);
 }
 

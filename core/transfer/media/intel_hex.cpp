@@ -6,6 +6,7 @@
 #include "core/base/text/hex_text.h"
 #include "core/base/text/strf.h"
 #include "core/transfer/media/hex_digits.h"
+#include "core/transfer/media/record_lines.h"
 #include "core/transfer/media/text_record.h"
 #include "core/transfer/media_messages.h"
 #include "core/transfer/transfer_state.h"
@@ -18,6 +19,12 @@ ReadStatus read_failure(Context& cx) {
   post(cx, "File read error", Tone::alert);
   note_file_line(cx, cx.media.read_file);
   return ReadStatus::read_error;
+}
+
+ReadStatus end_record_missing(Context& cx) {
+  const ReadStatus r = read_failure(cx);
+  note_missing_end_record(cx, cx.media.read_file, "its end record", ":00000001FF");
+  return r;
 }
 
 ReadStatus checksum_failure(Context& cx, const char* which, int32_t address, int sum, int ends) {
@@ -43,13 +50,12 @@ ReadStatus ihex_rd(Context& cx) {
   }
   MediaFile& f = cx.media.read_file;
   for (;;) {
-    int c;
-    do {
-      c = f.get();
-    } while (c >= 0 && c != ':');
+    const int c = next_record_mark(cx, f, ':');
+    if (c == MediaFile::kEnd) return end_record_missing(cx);
     if (c < 0) return read_failure(cx);
+    // Nothing is read after the first byte that fails: the message names its line.
     int len = fhtob(f);
-    int hi = fhtob(f);
+    int hi = len < 0 ? len : fhtob(f);
     int lo = hi < 0 ? hi : fhtob(f);
     int type = (len < 0 || lo < 0) ? -1 : fhtob(f);
     if (len < 0 || hi < 0 || lo < 0 || type < 0) return read_failure(cx);

@@ -4,6 +4,7 @@
 #include "core/base/text/hex_text.h"
 #include "core/base/text/strf.h"
 #include "core/transfer/media/hex_digits.h"
+#include "core/transfer/media/record_lines.h"
 #include "core/transfer/media/text_record.h"
 #include "core/transfer/media_messages.h"
 #include "core/transfer/transfer.h"
@@ -17,6 +18,13 @@ ReadStatus read_failure(Context& cx) {
   post(cx, {"File read error ", LineEnd::newline}, Tone::alert);
   note_file_line(cx, cx.media.read_file);
   return ReadStatus::read_error;
+}
+
+ReadStatus end_record_missing(Context& cx) {
+  const ReadStatus r = read_failure(cx);
+  note_missing_end_record(cx, cx.media.read_file, "an S7, S8 or S9 record",
+                          "S70500000000FA (S3 records), S804000000FB (S2) or S9030000FC (S1)");
+  return r;
 }
 
 ReadStatus checksum_failure(Context& cx, int32_t address) {
@@ -36,10 +44,8 @@ ReadStatus sfmt_rd(Context& cx) {
   }
   MediaFile& f = cx.media.read_file;
   for (;;) {
-    int c;
-    do {
-      c = f.get();
-    } while (c >= 0 && c != 'S');
+    const int c = next_record_mark(cx, f, 'S');
+    if (c == MediaFile::kEnd) return end_record_missing(cx);
     if (c < 0) return read_failure(cx);
     int t = f.get();
     if (t < 0) return read_failure(cx);

@@ -34,6 +34,15 @@ void count_source_drop(Context& cx, int64_t s, int n) {
   rep.source_dropped += to - from;
 }
 
+// Where a record's digits break off (a line that ends early): the bytes up
+// to and including the first character that is no digit, so that it is the
+// last one taken and the message names its line.
+std::size_t digits_before_failure(const uint8_t* p, std::size_t n) {
+  std::size_t i = 0;
+  while (i < n && hex_table::kValue[p[i]] <= 0xF) ++i;
+  return i < n ? i + 1 : n;
+}
+
 }  // namespace
 
 bool record_pending(const TransferState& ts) { return ts.record.next < ts.record.len; }
@@ -94,10 +103,10 @@ bool decode_into_ring(Context& cx, TransferState& ts, MediaFile& f, int64_t addr
   }
   unsigned c = hex_table::kPairValue[static_cast<unsigned>(p[2 * len]) << 8 | p[2 * len + 1]];
   flags |= c;
-  f.advance(digits);
   sum += acc;
   ck = static_cast<int>(c & 0xFF);
   bad = flags > 0xFF;
+  f.advance(bad ? digits_before_failure(p, digits) : digits);
   return true;
 }
 

@@ -30,7 +30,8 @@ bool record_pending(const TransferState& ts);
 // wholly inside the window. Then it is announced with gibs, its bytes are
 // decoded after the call's pending units (not yet counted: see
 // accept_decoded), `sum` grows by their sum, `ck` is the checksum byte and
-// `bad` tells that a character was not a digit; true. Otherwise nothing is
+// `bad` tells that a character was not a digit (then the file stands just
+// after the first such character); true. Otherwise nothing is
 // read or changed; false.
 bool decode_into_ring(Context& cx, TransferState& ts, MediaFile& f, int64_t address, int len,
                       int& sum, int& ck, bool& bad);

@@ -2,6 +2,7 @@
 // stop rules, driven by the real binary and Intel hex readers.
 #include <gtest/gtest.h>
 
+#include "core/base/text/strf.h"
 #include "core/transfer/buffer_memory.h"
 #include "core/transfer/media/binary_media.h"
 #include "core/transfer/media/intel_hex.h"
@@ -105,6 +106,58 @@ TEST(Engine, NegativeOffsetDropsTheFirstUnits) {
   j.cx.job.ofst_wt = -8;
   ASSERT_EQ(j.run(test::code::binary, "in.bin", test::code::binary, "out.bin"), 0);
   EXPECT_EQ(test::read_bytes("out.bin"), data.substr(8));
+}
+
+// Units a negative offset puts below sink address 0 are dropped data, as
+// those above the sink's last address are: counted, with the source address
+// of the first data byte among them; holes are not data.
+TEST(Engine, DataBelowSinkAddressZeroIsCountedAsDropped) {
+  struct Case {
+    const char* what;
+    test::Alignment align;
+    int32_t top, offset;
+    int64_t dropped;
+    int32_t first;
+  };
+  const Case cases[] = {
+      {"A, -10h from top 4", test::kAlignA, 4, -0x10, 0x10, 4},
+      // D1: the odd byte of each word; sink address e - 3 for word e.
+      {"D1, -3", test::kAlignD1, 0, -3, 3, 1},
+      // H1: each byte as the odd byte of a word, the even one a hole.
+      {"H1, -5", test::kAlignH1, 0, -5, 2, 0},
+      {"A, no offset", test::kAlignA, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    TransferJob j;
+    test::write_bytes("in.bin", test::pattern(0x20));
+    test::set_alignment_fields(j.cx.job, c.align);
+    j.cx.job.top_adrs = c.top;
+    j.cx.job.ofst_wt = c.offset;
+    ASSERT_EQ(run_to_recorder(j, test::code::binary, "in.bin"), 0);
+    const TransferReport& rep = j.cx.media.report;
+    EXPECT_EQ(rep.below_dropped, c.dropped);
+    EXPECT_EQ(rep.failed, c.dropped > 0);
+    if (c.dropped == 0) {
+      EXPECT_TRUE(j.fe.notes.empty());
+      continue;
+    }
+    EXPECT_EQ(rep.below_first, c.first);
+    ASSERT_FALSE(j.fe.notes.empty());
+    EXPECT_EQ(j.fe.notes[0],
+              strf("Data dropped: %lld bytes below the first address 0 of the sink "
+                   "(write offset -%x), the first from source address %x",
+                   static_cast<long long>(c.dropped), static_cast<unsigned>(-c.offset),
+                   static_cast<unsigned>(c.first)));
+    // Nothing below 0 reached the writer, and everything else did.
+    int64_t data = 0;
+    for (const auto& call : j.fe.sink_calls) {
+      EXPECT_GE(call.address, 0);
+      for (int16_t u : call.units) data += u >= 0 ? 1 : 0;
+    }
+    EXPECT_EQ(data, rep.data_bytes);
+  }
 }
 
 TEST(Engine, SinkLimitDropsEverythingAboveItSilently) {

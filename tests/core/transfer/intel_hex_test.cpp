@@ -88,13 +88,17 @@ TEST(IntelHex, PlainVariantKeepsTheFirstSixtyFourKiB) {
   EXPECT_TRUE(j.alerts().empty());
 }
 
-TEST(IntelHex, ReaderAcceptsLowerCaseLfOnlyTextBetweenAndSkipsTypes3And5) {
+// Text between the records is read over, but a line that is not a record
+// may be one that lost its ":": each is named with its line, and the run
+// fails. Blank lines and text after a record on its own line say nothing.
+TEST(IntelHex, ReaderAcceptsLowerCaseLfOnlyNamesTextBetweenAndSkipsTypes3And5) {
   TempDir dir;
   test::write_bytes("in.hex",
                     "junk before\n"
                     ":0400000300001234b1\n"  // start segment address, wrong checksum: skipped
-                    ":04000000deadbeefc4\r\n"
+                    ":04000000deadbeefc4  trailing text\r\n"
                     "  ; comment\n"
+                    "\n \t\n"
                     ":0400000500000000FF\n"  // start linear address, wrong checksum: skipped
                     ":02000400cafe32\n"
                     ":00000001ff\n"
@@ -103,6 +107,66 @@ TEST(IntelHex, ReaderAcceptsLowerCaseLfOnlyTextBetweenAndSkipsTypes3And5) {
   ASSERT_EQ(j.run(test::code::ihex, "in.hex", test::code::binary, "out.bin"), 0);
   EXPECT_EQ(test::read_bytes("out.bin"), "\xDE\xAD\xBE\xEF\xCA\xFE");
   EXPECT_TRUE(j.alerts().empty());
+  EXPECT_EQ(j.fe.notes,
+            (std::vector<std::string>{
+                "in.hex: line 1 is not a record (it does not begin with \":\"): \"junk before\"",
+                "in.hex: line 4 is not a record (it does not begin with \":\"): \"; comment\"",
+                "2 lines of the read file are not records: a record may be lost"}));
+  EXPECT_EQ(j.cx.media.report.not_records, 2);
+  EXPECT_TRUE(j.cx.media.report.failed);
+}
+
+// A byte order mark before the first record is not text.
+TEST(IntelHex, AByteOrderMarkBeforeTheFirstRecordSaysNothing) {
+  TempDir dir;
+  test::write_bytes("in.hex", "\xEF\xBB\xBF" + test::ihex_record(0, 0, "\x42") + test::kIhexEnd);
+  TransferJob j;
+  ASSERT_EQ(j.run(test::code::ihex, "in.hex", test::code::binary, "out.bin"), 0);
+  EXPECT_EQ(test::read_bytes("out.bin"), "\x42");
+  EXPECT_TRUE(j.fe.notes.empty());
+  EXPECT_FALSE(j.cx.media.report.failed);
+}
+
+// Only the first lines that are not records are named; all are counted.
+TEST(IntelHex, ManyLinesThatAreNotRecordsAreCountedAndTheFirstNamed) {
+  TempDir dir;
+  std::string text;
+  for (int i = 0; i < 25; ++i) text += "x\n";
+  test::write_bytes("in.hex", text + test::ihex_record(0, 0, "\x42") + test::kIhexEnd);
+  TransferJob j;
+  ASSERT_EQ(j.run(test::code::ihex, "in.hex", test::code::binary, "out.bin"), 0);
+  EXPECT_EQ(test::read_bytes("out.bin"), "\x42");
+  ASSERT_EQ(j.fe.notes.size(), 11u);
+  EXPECT_EQ(j.fe.notes[9], "in.hex: line 10 is not a record (it does not begin with \":\"): \"x\"");
+  EXPECT_EQ(j.fe.notes[10], "25 lines of the read file are not records: a record may be lost");
+}
+
+// A record that breaks off is named by the line where it breaks off, not by
+// the next one, wherever it breaks: in its length, address, type, data or
+// checksum, in text mode and with LF-only lines. A file that ends without
+// its end record says after which line it is missing.
+TEST(IntelHex, ReadErrorsNameTheLineWhereTheRecordBreaksOff) {
+  const std::string rec = test::ihex_record(0, 0x10, std::string(16, '\x5A'));  // 44 chars + LF
+  const std::string whole = test::ihex_record(0, 0, "ab") + "\n";
+  for (std::size_t cut : std::vector<std::size_t>{2, 5, 8, 20, 41, 42}) {
+    for (const char* end : {"\n", "\r\n"}) {
+      SCOPED_TRACE(std::to_string(cut) + (end[0] == '\r' ? " CR LF" : " LF"));
+      TempDir dir;
+      test::write_bytes("in.hex", whole + rec.substr(0, cut) + end + rec + test::kIhexEnd);
+      TransferJob j;
+      EXPECT_EQ(j.run(test::code::ihex, "in.hex", test::code::binary, "out.bin"), -1);
+      EXPECT_EQ(j.alerts(), std::vector<std::string>{"File read error"});
+      EXPECT_EQ(j.fe.notes, std::vector<std::string>{"in.hex: line 3"});
+    }
+  }
+  TempDir dir;
+  test::write_bytes("in.hex", whole + rec + "\n  \n");
+  TransferJob j;
+  EXPECT_EQ(j.run(test::code::ihex, "in.hex", test::code::binary, "out.bin"), -1);
+  ASSERT_EQ(j.fe.notes.size(), 2u);
+  EXPECT_EQ(j.fe.notes[1],
+            "in.hex: the end record is missing after line 3: the file ends without its end record; "
+            "add :00000001FF as its last line");
 }
 
 TEST(IntelHex, WindowDropsBytesBelowTopAndBeyondTheTotalButReadsToTheEnd) {

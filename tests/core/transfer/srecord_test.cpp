@@ -115,6 +115,33 @@ TEST(Srecord, ChecksumAndReadErrorsStopTheTransfer) {
   }
 }
 
+// A file without its termination record (what srec_cat writes for S2 and S3
+// records without an execution start address: the S5 count record last)
+// says after which line it is missing and what to add; a line that is not
+// a record is named and fails the run, blank lines do not.
+TEST(Srecord, MissingTerminationAndLinesThatAreNotRecordsAreNamed) {
+  TempDir dir;
+  test::write_bytes("in.s", "S00600004844521B\n" + srec(3, 0, 4, "ab") + "S5030001FB\n\n");
+  TransferJob j;
+  EXPECT_EQ(j.run(test::code::sformat, "in.s", test::code::binary, "out.bin"), -1);
+  ASSERT_EQ(j.fe.notes.size(), 2u);
+  EXPECT_EQ(j.fe.notes[0], "in.s: line 4");
+  EXPECT_EQ(j.fe.notes[1],
+            "in.s: the end record is missing after line 3: the file ends without an S7, S8 or S9 "
+            "record; add S70500000000FA (S3 records), S804000000FB (S2) or S9030000FC (S1) as its "
+            "last line");
+
+  test::write_bytes("in.s", srec(1, 0, 2, "x") + "\n  \n" + "1105000179AF\n" + srec(1, 1, 2, "y") +
+                                srec(9, 0, 2, ""));
+  TransferJob k;
+  EXPECT_EQ(k.run(test::code::sformat, "in.s", test::code::binary, "out.bin"), 0);
+  EXPECT_EQ(test::read_bytes("out.bin"), "xy");
+  EXPECT_EQ(k.fe.notes[0],
+            "in.s: line 4 is not a record (it does not begin with \"S\"): \"1105000179AF\"");
+  EXPECT_EQ(k.cx.media.report.not_records, 1);
+  EXPECT_TRUE(k.cx.media.report.failed);
+}
+
 TEST(Srecord, RoundTripOfASparseImageAboveOneMiB) {
   TempDir dir;
   std::string a = test::pattern(0x1234, 1), b = test::pattern(0x777, 2);

@@ -3,7 +3,9 @@
 // format's "File write error", and romwriter_tty's status does not claim a
 // completed copy (0, as after a stopped run; 5 is a completed one).
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -63,6 +65,68 @@ TEST(WriteFault, AWriteFileThatWorksStillGivesTheCompletedStatus) {
     EXPECT_EQ(j.cx.job.exit_code, 5) << code;
     EXPECT_TRUE(j.alerts().empty());
   }
+}
+
+}  // namespace
+}  // namespace rw
+
+namespace rw {
+namespace {
+
+// The data bytes of the whole S3 records (line end included) in text.
+int64_t s3_data_in(const std::string& text) {
+  int64_t n = 0;
+  for (std::size_t p = 0; (p = text.find("S3", p)) != std::string::npos; p += 2) {
+    const std::size_t end = text.find("\r\n", p);
+    if (end == std::string::npos) break;
+    n += std::stoi(text.substr(p + 2, 2), nullptr, 16) - 5;
+  }
+  return n;
+}
+
+// A file that fails: the summary counts only what the file holds, never the
+// units its writer took into the buffer that did not reach it.
+TEST(WriteFault, TheReportCountsOnlyTheDataThatReachedTheFile) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  TempDir dir;
+  test::write_bytes("src.bin", test::pattern(0x30000));
+  for (int16_t code : {test::code::binary, test::code::sformat, test::code::ihex32}) {
+    SCOPED_TRACE(code);
+    TransferJob j;
+    EXPECT_EQ(j.run(test::code::binary, "src.bin", code, "/dev/full"), 0);
+    EXPECT_EQ(j.cx.media.report.data_bytes, 0);
+    EXPECT_EQ(j.cx.media.report.sums.crc32(), DataChecksums{}.crc32());
+  }
+
+  // A file that stops growing at 100000 bytes: the first buffers reach it.
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 100000;
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  TransferJob bin;
+  const int bin_result = bin.run(test::code::binary, "src.bin", test::code::binary, "out.bin");
+  TransferJob srec;
+  const int srec_result = srec.run(test::code::binary, "src.bin", test::code::sformat, "out.s");
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(bin_result, 0);
+  EXPECT_EQ(srec_result, 0);
+
+  const TransferReport& rb = bin.cx.media.report;
+  const std::string file = test::read_bytes("out.bin");
+  ASSERT_EQ(file.size(), 100000u);
+  EXPECT_GE(rb.data_bytes, 0x10000);  // the first buffer is in the file
+  ASSERT_LE(rb.data_bytes, static_cast<int64_t>(file.size()));
+  DataChecksums held;
+  held.add(reinterpret_cast<const uint8_t*>(file.data()), static_cast<std::size_t>(rb.data_bytes));
+  EXPECT_EQ(rb.sums.crc32(), held.crc32());
+  EXPECT_EQ(rb.sink_high, rb.data_bytes - 1);
+
+  const TransferReport& rs = srec.cx.media.report;
+  EXPECT_GT(rs.data_bytes, 0);
+  EXPECT_LE(rs.data_bytes, s3_data_in(test::read_bytes("out.s")));
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ struct Case {
   std::vector<std::string> same_as_with;
 };
 
-TEST(NothingHidden, EachRunNamesItsCauseWithItsStatusAndFiles) {
+TEST(BoardCauses, EachRunNamesItsCauseWithItsStatusAndFiles) {
   const std::string programmed = pattern(0x8000, 0x33);
   const std::string image = pattern(0x200, 0x5A);  // 5Ah 5Bh 58h ...
   const std::string uv_erase =
