@@ -20,6 +20,7 @@
 #include "platform/interrupt_signals.h"
 #include "platform/stdio_console.h"
 #include "platform/system_clock.h"
+#include "platform/write_faults.h"
 #include "platform/terminal/headless_session.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_console.h"
@@ -42,6 +43,8 @@ int run_with(KeySource& keys, Console& console, InterruptSource& interrupt,
   rw::Context cx(Program::romwriter);
   cx.interrupt = &interrupt;
   cx.console = &console;
+  const auto write_faults = WriteFaults::from_environment();
+  cx.write_seam = write_faults.get();
   // Chosen before the screen is taken over, so that a refusal is read on a
   // plain terminal; it ends the program before anything is powered.
   std::unique_ptr<BoardPort> board;

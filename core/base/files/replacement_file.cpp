@@ -65,6 +65,7 @@ void sync_dir(const std::string& dir) {
 bool ReplacementFile::open(const std::string& target) {
   discard();
   errno_ = 0;
+  size_ = 0;
   failed_ = false;
   target_ = resolved(target);
   const std::string dir = dir_of(target_);
@@ -113,6 +114,7 @@ bool ReplacementFile::write(const void* data, std::size_t n) {
     }
     p += done;
     n -= static_cast<std::size_t>(done);
+    size_ += static_cast<std::size_t>(done);
   }
   return true;
 }

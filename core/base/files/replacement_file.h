@@ -21,6 +21,7 @@ class ReplacementFile {
   ReplacementFile& operator=(const ReplacementFile&) = delete;
   // A version neither committed nor kept is removed.
   ~ReplacementFile() { discard(); }
+  void use_seam(WriteSeam* seam) { seam_ = seam; }
 
   // Creates the fresh file beside target. A target that is a symbolic link
   // to a file has that file replaced (the link stays). The new file gets
@@ -43,6 +44,8 @@ class ReplacementFile {
   int error_number() const { return errno_; }
   // True once a write failed.
   bool failed() const { return failed_; }
+  // Bytes written so far.
+  std::size_t size() const { return size_; }
 
  private:
   bool step();  // the seam's answer; false with errno_ set when it fails the step
@@ -53,6 +56,7 @@ class ReplacementFile {
   std::string temp_;
   int fd_ = -1;
   int errno_ = 0;
+  std::size_t size_ = 0;
   bool failed_ = false;
 };
 
