@@ -78,6 +78,7 @@ void close_job_files(Context& cx) {
   if (!out.close() && unreported) {
     post(cx, "File write error", Tone::alert);
     note_file_reason(cx, out);
+    note_failure(cx);  // the run's own status said it ended well
   }
   if (!out.partial_path().empty()) {
     cx.fe->fe_note(out.path() + " was left as it was; what the stopped run wrote is in " +
