@@ -20,11 +20,11 @@
 #include "platform/interrupt_signals.h"
 #include "platform/stdio_console.h"
 #include "platform/system_clock.h"
-#include "platform/write_faults.h"
 #include "platform/terminal/headless_session.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_console.h"
 #include "platform/terminal/terminal_session.h"
+#include "platform/write_faults.h"
 
 namespace rw {
 namespace {

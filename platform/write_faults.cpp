@@ -1,7 +1,7 @@
 #include "platform/write_faults.h"
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 

@@ -139,8 +139,9 @@ int romdef_open(Context& cx) {
       // Only the full-screen program writes the catalogue, so only it loses
       // something by a catalogue that may not be written.
       if (cx.rules().keeps_job && !cx.device.read_only_noted) {
-        cx.fe->fe_note(*path + ": opens only for reading; ROM.CFG is used read-only and the job "
-                               "values are not saved",
+        cx.fe->fe_note(*path +
+                           ": opens only for reading; ROM.CFG is used read-only and the job "
+                           "values are not saved",
                        Tone::alert);
         cx.device.read_only_noted = true;
       }
@@ -159,9 +160,10 @@ int romdef_commit(Context& cx) {
     cfg.settle(std::string(cfg.bytes()));
     return 0;
   }
-  post(cx, strf("%s write error: %s; the file was left as it was", cfg.path().c_str(),
-                std::strerror(e)),
-       Tone::alert);
+  post(
+      cx,
+      strf("%s write error: %s; the file was left as it was", cfg.path().c_str(), std::strerror(e)),
+      Tone::alert);
   romdef_discard(cx);
   return -1;
 }

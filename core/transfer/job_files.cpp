@@ -81,9 +81,9 @@ void close_job_files(Context& cx) {
     note_failure(cx);  // the run's own status said it ended well
   }
   if (!out.partial_path().empty()) {
-    cx.fe->fe_note(out.path() + " was left as it was; what the stopped run wrote is in " +
-                       out.partial_path(),
-                   Tone::alert);
+    cx.fe->fe_note(
+        out.path() + " was left as it was; what the stopped run wrote is in " + out.partial_path(),
+        Tone::alert);
   }
 }
 

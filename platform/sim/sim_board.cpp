@@ -29,8 +29,7 @@ void SimBoard::save_image() {
     ++counters_.image_errors;
     if (console_ != nullptr && counters_.image_errors == 1) {  // once per run
       console_->write_error(std::string(kSimEnvironment) + ": cannot write the image file " +
-                            settings_.image + ": " + std::strerror(error_number) +
-                            "\n");
+                            settings_.image + ": " + std::strerror(error_number) + "\n");
     }
   }
 }

@@ -28,8 +28,8 @@ std::vector<uint8_t> sim_image_load(const std::string& path, std::size_t size) {
   return contents;
 }
 
-bool sim_image_save(const std::string& path, const std::vector<uint8_t>& contents,
-                    WriteSeam* seam, int* error_number) {
+bool sim_image_save(const std::string& path, const std::vector<uint8_t>& contents, WriteSeam* seam,
+                    int* error_number) {
   if (path.empty()) return true;
   const int e = replace_file(
       path, std::string_view(reinterpret_cast<const char*>(contents.data()), contents.size()),

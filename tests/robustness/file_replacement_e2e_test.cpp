@@ -41,13 +41,12 @@ struct ProgramRun {
 
 // Runs binary in dir with args, input on standard input (romwriter: its key
 // script) and the extra environment.
-ProgramRun run_in(const std::string& binary, const fs::path& dir, const std::vector<std::string>& args,
-           const std::string& input, std::vector<std::string> env = {}) {
+ProgramRun run_in(const std::string& binary, const fs::path& dir,
+                  const std::vector<std::string>& args, const std::string& input,
+                  std::vector<std::string> env = {}) {
   const fs::path io = fs::temp_directory_path() / ("romw-io-" + std::to_string(::getpid()));
   fs::create_directories(io);
-  {
-    std::ofstream(io / "in", std::ios::binary) << input;
-  }
+  { std::ofstream(io / "in", std::ios::binary) << input; }
   const bool screen = binary == kScreen;
   if (screen) {
     env.push_back("ROMW_KEYS=" + (io / "in").string());
@@ -162,8 +161,9 @@ std::vector<WriteFileCase> write_file_cases() {
          EXPECT_EQ(ws.read("OUT.BIN"), kOld);
          EXPECT_EQ(ws.read("OUT.BIN.partial"), part.substr(0, 0x10000));
          EXPECT_TRUE(contains(r.err, "OUT.BIN: No space left on device")) << r.err;
-         EXPECT_TRUE(contains(r.err, "OUT.BIN was left as it was; what the stopped run wrote is "
-                                     "in OUT.BIN.partial"))
+         EXPECT_TRUE(contains(r.err,
+                              "OUT.BIN was left as it was; what the stopped run wrote is "
+                              "in OUT.BIN.partial"))
              << r.err;
          EXPECT_EQ(changed_files(before, snapshot(ws), {"OUT.BIN.partial"}),
                    std::set<std::string>{});
@@ -291,7 +291,8 @@ TEST(FileReplacementE2e, RomCfgIsTheOldOrTheNewFileAtEveryStopOfAChange) {
       const ProgramRun r =
           run_in(kScreen, w.dir, c.args, c.keys, {"ROMW_WRITE_FAULT=kill:" + std::to_string(k)});
       const std::string now = w.read("ROM.CFG");
-      EXPECT_TRUE(now == old_cfg || now == new_cfg) << "ROM.CFG is neither the old nor the new file";
+      EXPECT_TRUE(now == old_cfg || now == new_cfg)
+          << "ROM.CFG is neither the old nor the new file";
       if (!r.killed) {
         EXPECT_EQ(now, new_cfg);
         EXPECT_EQ(extra_names(w.dir, names), std::set<std::string>{});
@@ -428,8 +429,9 @@ std::vector<FullDiskCase> full_disk_cases(const fs::path& examples) {
          write_file(disk / "SOCKET.BIN", std::string(0x8000, '\xFF'));
        },
        [](const fs::path& disk, const ProgramRun& r, const test::Snapshot& before) {
-         EXPECT_TRUE(contains(r.err, "ROMW_SIM: cannot write the image file SOCKET.BIN: No "
-                                     "space left on device"))
+         EXPECT_TRUE(contains(r.err,
+                              "ROMW_SIM: cannot write the image file SOCKET.BIN: No "
+                              "space left on device"))
              << r.err;
          EXPECT_EQ(changed_files(before, snapshot_of(disk)), std::set<std::string>{});
        }},
