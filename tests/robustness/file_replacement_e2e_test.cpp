@@ -241,6 +241,90 @@ TEST(FileReplacementE2e, WriteFilesAndTheirNamesInLineMode) {
   }
 }
 
+// The same rows where romwriter asks or shows: a typed name and a name from
+// the command line keep their case (in the file made and in the job saved),
+// and a Read that fails half way leaves the old file.
+struct ScreenCase {
+  const char* what;
+  bool screen;
+  std::vector<std::string> args;
+  std::string input;  // romwriter: keys; romwriter_tty: standard input
+  std::vector<std::string> env;
+  const char* made;      // the file the run writes
+  const char* job_name;  // romwriter: ROM.CFG line 8 (write name) afterwards
+};
+
+bool have_romwriter();
+
+TEST(FileReplacementE2e, NamesKeepTheirCaseInBothPrograms) {
+  const std::vector<std::string> job = {"-MC", "-S1", "-TIN.BIN", "-LA", "-X0", "-Y", "-Z0", "-Q"};
+  auto with = [&job](std::vector<std::string> extra) {
+    std::vector<std::string> a = job;
+    a.insert(a.end(), extra.begin(), extra.end());
+    return a;
+  };
+  std::vector<std::string> screen_job = with({});
+  screen_job[1] = "-S0";  // romwriter counts the media from 0
+  const std::vector<ScreenCase> cases = {
+      {"romwriter_tty, -Vrb.bin", false, with({"-U1", "-Vrb.bin", "-C"}), "", {}, "rb.bin", ""},
+      {"romwriter_tty, typed at the prompt", false, with({"-C"}), "1\nrb.bin\n", {}, "rb.bin", ""},
+      {"romwriter, -Vrb.bin",
+       true,
+       [&] {
+         auto a = screen_job;
+         a.push_back("-U0");
+         a.push_back("-Vrb.bin");
+         return a;
+       }(),
+       "{enter}{enter}",
+       {},
+       "rb.bin",
+       "rb.bin"},
+      {"romwriter, typed in the name field",
+       true,
+       screen_job,
+       "{enter}rb.bin{enter}{enter}{enter}",
+       {},
+       "rb.bin",
+       "rb.bin"},
+  };
+  for (const ScreenCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.screen && !have_romwriter()) continue;
+    Workspace ws;
+    ws.write("IN.BIN", test::image_bytes(0x40));
+    const auto before = snapshot(ws);
+    const ProgramRun r = run_in(c.screen ? kScreen : kTty, ws.dir, c.args, c.input, c.env);
+    EXPECT_EQ(r.status, c.screen ? 0 : 5) << r.out << r.err;
+    EXPECT_EQ(ws.read(c.made), test::image_bytes(0x40));
+    std::set<std::string> allowed = {c.made};
+    if (c.screen) {
+      allowed.insert("ROM.CFG");
+      EXPECT_EQ(ws.read("ROM.CFG").substr(66 * 7, 64),
+                std::string(c.job_name) + std::string(64 - std::strlen(c.job_name), ' '));
+    }
+    EXPECT_EQ(changed_files(before, snapshot(ws), allowed), std::set<std::string>{});
+  }
+}
+
+TEST(FileReplacementE2e, ReadFailingHalfWayInRomwriterLeavesTheOldFile) {
+  if (!have_romwriter()) GTEST_SKIP() << "romwriter is not built";
+  Workspace ws;
+  const std::string part = test::image_bytes(0x20000, 5);
+  ws.write("SOCKET.BIN", part);
+  ws.write("OUT.BIN", kOld);
+  const ProgramRun r = run_in(
+      kScreen, ws.dir, {"-R27C010", "-MR", "-U0", "-VOUT.BIN", "-LA", "-X0", "-Y", "-Z0", "-Q"},
+      // Steps 1-3 put the device chosen by -R into ROM.CFG; 4 and 5 are the
+      // two 64 KiB writes of OUT.BIN.
+      "{enter}{enter}", {"ROMW_SIM=image=SOCKET.BIN", "ROMW_WRITE_FAULT=fail:5"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(contains(r.out, "File write error")) << r.out;
+  EXPECT_TRUE(contains(r.out, "OUT.BIN was left as it was;")) << r.out;
+  EXPECT_EQ(ws.read("OUT.BIN"), kOld);
+  EXPECT_TRUE(ws.read("OUT.BIN.partial") == part.substr(0, 0x10000));
+}
+
 // ---------------------------------------------------------------------------
 // ROM.CFG: stopped at every step of a change, the file is the old one or the
 // new one, never anything else.
@@ -503,7 +587,9 @@ TEST(FileReplacementE2e, ReadOnlyLocalRomCfgGivesWayToAWritableOneInRom) {
   const fs::path examples = fs::path(ROMW_SOURCE_DIR) / "examples";
   Workspace ws;  // the local place: ROM.CFG and VC.CFG
   fs::create_directory(ws.path("shared"));
-  fs::copy_file(examples / "ROM.CFG", ws.path("shared/ROM.CFG"));
+  std::string catalogue = read_file(examples / "ROM.CFG");
+  catalogue.replace(66 * 12, 20, "SHARED1             ");  // its first device, renamed
+  write_file(ws.path("shared/ROM.CFG"), catalogue);
   const std::string local = ws.read("ROM.CFG");
   const std::string shared = read_file(ws.path("shared/ROM.CFG"));
   fs::create_directory(ws.path("here"));
@@ -521,6 +607,13 @@ TEST(FileReplacementE2e, ReadOnlyLocalRomCfgGivesWayToAWritableOneInRom) {
   EXPECT_NE(saved, shared);
   EXPECT_EQ(saved.substr(66 * 6 + 6, 8), "00000100");
   EXPECT_FALSE(contains(r.out, "ROM.CFG is read-only")) << "the editor may change it";
+
+  // romwriter_tty takes its devices from the same catalogue: a device that
+  // only the one in ROM defines is found there.
+  const ProgramRun tty = run_in(kTty, ws.path("here"), {"-RSHARED1", "-MQ"}, "", {rom});
+  EXPECT_FALSE(contains(tty.out, "This rom type is not exist")) << tty.out;
+  const ProgramRun tty_alone = run_in(kTty, ws.path("here"), {"-RSHARED1", "-MQ"}, "");
+  EXPECT_TRUE(contains(tty_alone.out, "This rom type is not exist")) << tty_alone.out;
 
   // Neither writable: the local one is used read-only, and the note says so.
   const ProgramRun alone = run_in(kScreen, ws.path("here"), {"-X100", "-MRD", "-Q"}, "{esc}");
