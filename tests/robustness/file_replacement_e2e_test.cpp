@@ -450,21 +450,24 @@ std::vector<FullDiskCase> full_disk_cases(const fs::path& examples) {
   };
   const std::string part = test::image_bytes(0x8000, 4);
   return {
-      {"Add in the device editor: an alert, ROM.CFG unchanged",
+      {"Add in the device editor: an alert with the reason, ROM.CFG unchanged",
        true,
-       {"-MRD", "-Q"},
-       "ANEWPART{enter}{enter}{enter}{enter}{enter}{enter}15{enter}{enter}{enter}{esc}",
+       {"-MRD"},
+       "ANEWPART{enter}{enter}{enter}{enter}{enter}{enter}15{enter}{enter}{enter}{esc}{home}{home}{"
+       "ctrl-c}",
        {},
        with_catalogue,
        [](const fs::path& disk, const ProgramRun& r, const test::Snapshot& before) {
          EXPECT_TRUE(contains(r.out, "ROM.CFG could not be written and was left as it was"))
              << r.out;
+         // The message window (40 columns, shown by HOME) after the editor.
+         EXPECT_TRUE(contains(r.out, "ROM.CFG write error: No space left on de")) << r.out;
          EXPECT_EQ(changed_files(before, snapshot_of(disk)), std::set<std::string>{});
        }},
       {"romdef.lst (\"L\"): an alert, the old listing stays",
        true,
-       {"-MRD", "-Q"},
-       "L{esc}",
+       {"-MRD"},
+       "L{esc}{home}{home}{ctrl-c}",
        {},
        [with_catalogue](const fs::path& disk) {
          with_catalogue(disk);
@@ -472,6 +475,7 @@ std::vector<FullDiskCase> full_disk_cases(const fs::path& examples) {
        },
        [](const fs::path& disk, const ProgramRun& r, const test::Snapshot& before) {
          EXPECT_TRUE(contains(r.out, "romdef.lst was not written")) << r.out;
+         EXPECT_TRUE(contains(r.out, "romdef.lst write error: No space left")) << r.out;
          EXPECT_EQ(changed_files(before, snapshot_of(disk)), std::set<std::string>{});
        }},
       {"job_save at the end of romwriter: ROM.CFG unchanged",
