@@ -25,6 +25,7 @@
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_console.h"
 #include "platform/terminal/terminal_session.h"
+#include "platform/write_faults.h"
 
 namespace rw {
 namespace {
@@ -45,6 +46,8 @@ int run_with(KeySource& keys, Console& console, InterruptSource& interrupt,
   OperatorStop stop(&interrupt, keys);
   cx.interrupt = &stop;
   cx.console = &console;
+  const auto write_faults = WriteFaults::from_environment();
+  cx.write_seam = write_faults.get();
   // Chosen before the screen is taken over, so that a refusal is read on a
   // plain terminal; it ends the program before anything is powered.
   std::unique_ptr<BoardPort> board;

@@ -10,6 +10,7 @@
 #include "platform/interrupt_signals.h"
 #include "platform/stdio_console.h"
 #include "platform/system_clock.h"
+#include "platform/write_faults.h"
 #include "tty/tty_front_end.h"
 
 int main(int argc, char** argv) {
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
   cx.clock = &clock;
   cx.fe = &fe;
   cx.interrupt = &signals;
+  const auto write_faults = rw::WriteFaults::from_environment();
+  cx.write_seam = write_faults.get();
   try {
     // A board that cannot be used ends the program here, before anything is powered.
     const auto board = rw::make_default_board(cx);

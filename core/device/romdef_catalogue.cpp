@@ -1,10 +1,12 @@
 #include "core/device/romdef_catalogue.h"
 
-#include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "core/base/files/replacement_file.h"
 #include "core/base/services/message.h"
 #include "core/base/state/context.h"
+#include "core/base/text/strf.h"
 #include "core/device/device_messages.h"
 #include "core/device/device_select.h"
 #include "core/device/romdef_file.h"
@@ -13,6 +15,8 @@
 namespace rw {
 
 namespace {
+
+constexpr const char* kListFileName = "romdef.lst";
 
 // Makes def current and selects it; a definition that cannot be selected
 // leaves the device before current.
@@ -102,32 +106,27 @@ int romdef_list_file(Context& cx) {
     romdef_close(cx);
     return -1;
   }
-  std::FILE* out = std::fopen("romdef.lst", "wb");
-  if (out == nullptr) {
-    post(cx, "romdef.lst cannot be created", Tone::alert);
-    romdef_close(cx);
-    return -1;
-  }
-  int result = 0;
+  // The listing is built whole and replaces the old one in one step: a
+  // failure leaves the old listing (or none), never a part of the new one.
+  std::string listing;
   std::string line;
   for (int i = 0; i < count; ++i) {
     if (romdef_line_read(cx, i, line) < 0) {
-      result = -1;
-      break;
+      romdef_close(cx);
+      return -1;
     }
     romdef_parse(cx, line, 0);
     std::string text = device_line_text(cx, cx.device.scratch[0]);
     text.resize(67);
     text += "\r\n";
-    if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) {
-      post(cx, "romdef.lst write error", Tone::alert);
-      result = -1;
-      break;
-    }
+    listing += text;
   }
-  if (std::fclose(out) != 0) result = -1;
   romdef_close(cx);
-  return result;
+  if (const int e = replace_file(kListFileName, listing, cx.write_seam); e != 0) {
+    post(cx, strf("%s write error: %s", kListFileName, std::strerror(e)), Tone::alert);
+    return -1;
+  }
+  return 0;
 }
 
 }  // namespace rw

@@ -1,8 +1,14 @@
 #include "core/device/romdef_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <vector>
 
+#include "core/base/files/replacement_file.h"
+#include "core/base/services/front_end.h"
 #include "core/base/services/message.h"
 #include "core/base/state/context.h"
 #include "core/base/text/sjis.h"
@@ -19,10 +25,7 @@ constexpr int kRecordDigitColumns[] = {20, 21, 28, 30, 32, 33, 36, 37, 40};
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-long file_size(std::FILE* f) {
-  if (std::fseek(f, 0, SEEK_END) != 0) return -1;
-  return std::ftell(f);
-}
+long file_size(const Context& cx) { return static_cast<long>(cx.device.rom_cfg.bytes().size()); }
 
 // Raw read of line k: 66 bytes ending in CR LF. 0, or -1 after a report.
 int read_raw(Context& cx, int k, std::string& raw) {
@@ -31,19 +34,17 @@ int read_raw(Context& cx, int k, std::string& raw) {
     post(cx, "ROM.CFG is not open", Tone::alert);
     return -1;
   }
-  raw.assign(kCfgLineLength, '\0');
-  std::FILE* f = cfg.get();
-  if (std::fseek(f, static_cast<long>(k) * kCfgLineLength, SEEK_SET) != 0) {
-    cfg_report(cx, k, "seek error");
-    return -1;
-  }
-  const std::size_t got = std::fread(raw.data(), 1, raw.size(), f);
-  if (got != raw.size()) {
+  const std::string& bytes = cfg.bytes();
+  const std::size_t offset = static_cast<std::size_t>(k) * kCfgLineLength;
+  const std::size_t got =
+      offset >= bytes.size() ? 0 : std::min<std::size_t>(kCfgLineLength, bytes.size() - offset);
+  if (got != static_cast<std::size_t>(kCfgLineLength)) {
     cfg_report(
         cx, k,
         got == 0 ? "missing (the file ends before it)" : "shorter than 64 characters and CR LF");
     return -1;
   }
+  raw.assign(bytes, offset, kCfgLineLength);
   if (raw[64] != '\r' || raw[65] != '\n') {
     cfg_report(cx, k, "not 64 characters and CR LF");
     return -1;
@@ -52,7 +53,8 @@ int read_raw(Context& cx, int k, std::string& raw) {
 }
 
 // Raw write of line k: the first 64 characters of text, blank-padded, and
-// CR LF. Never leaves a gap behind the end of the file.
+// CR LF, into the catalogue's bytes (on the disk at the next commit).
+// Never leaves a gap behind the end of the file.
 int write_raw(Context& cx, int k, std::string_view text) {
   CatalogueFile& cfg = cx.device.rom_cfg;
   if (!cfg.is_open() || !cfg.writable()) {
@@ -60,23 +62,51 @@ int write_raw(Context& cx, int k, std::string_view text) {
          Tone::alert);
     return -1;
   }
-  std::FILE* f = cfg.get();
-  const long offset = static_cast<long>(k) * kCfgLineLength;
-  const long size = file_size(f);
-  if (size < 0 || offset > size) {
+  const std::size_t offset = static_cast<std::size_t>(k) * kCfgLineLength;
+  if (offset > cfg.bytes().size()) {
     cfg_report(cx, k, "cannot be written: the lines before it are missing");
     return -1;
   }
   std::string raw(text.substr(0, kCfgTextLength));
   raw.resize(kCfgTextLength, ' ');
   raw += "\r\n";
-  if (std::fseek(f, offset, SEEK_SET) != 0 ||
-      std::fwrite(raw.data(), 1, raw.size(), f) != raw.size() || std::fflush(f) != 0) {
-    cfg_report(cx, k, "write error");
-    return -1;
-  }
+  if (cfg.bytes().compare(offset, raw.size(), raw) == 0) return 0;  // no change
+  std::string& bytes = cfg.change();
+  bytes.replace(offset, std::min<std::size_t>(raw.size(), bytes.size() - offset), raw);
   return 0;
 }
+
+// The whole file, or nullopt with errno set.
+std::optional<std::string> read_whole(std::FILE* f) {
+  std::string bytes;
+  char chunk[1 << 14];
+  for (;;) {
+    const std::size_t got = std::fread(chunk, 1, sizeof chunk, f);
+    bytes.append(chunk, got);
+    if (got < sizeof chunk) break;
+  }
+  if (std::ferror(f)) return std::nullopt;
+  return bytes;
+}
+
+// Opens path with mode and takes its bytes; false when it does not open or
+// cannot be read (errno set).
+bool adopt_file(CatalogueFile& cfg, const std::string& path, const char* mode, bool writable) {
+  std::FILE* f = std::fopen(path.c_str(), mode);
+  if (f == nullptr) return false;
+  std::optional<std::string> bytes = read_whole(f);
+  const int e = errno;
+  std::fclose(f);
+  if (!bytes) {
+    errno = e;
+    return false;
+  }
+  cfg.adopt(std::move(*bytes), path, writable);
+  cfg.depth = 1;
+  return true;
+}
+
+bool permission_error(int e) { return e == EACCES || e == EROFS || e == EPERM; }
 
 }  // namespace
 
@@ -95,31 +125,64 @@ int romdef_open(Context& cx) {
     ++cfg.depth;
     return 0;
   }
-  for (const std::string& path : config_candidates("ROM", "ROM.CFG")) {
-    if (std::FILE* f = std::fopen(path.c_str(), "r+b")) {
-      cfg.adopt(f, path, true);
-      cfg.depth = 1;
-      return 0;
-    }
-    // A catalogue that may only be read still serves the line-mode program,
-    // which never writes it; writes are then refused one by one. EPERM is
-    // what a file marked immutable answers, whatever the caller's rights.
-    if (errno == EACCES || errno == EROFS || errno == EPERM) {
-      if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        cfg.adopt(f, path, false);
-        cfg.depth = 1;
-        return 0;
+  // The first place that opens for writing, in search order; only when none
+  // does, the first that may be read is used read-only. EPERM is what a file
+  // marked immutable answers, whatever the caller's rights.
+  const std::vector<std::string> paths = config_candidates("ROM", "ROM.CFG");
+  std::vector<const std::string*> read_only;
+  for (const std::string& path : paths) {
+    if (adopt_file(cfg, path, "r+b", true)) return 0;
+    if (permission_error(errno)) read_only.push_back(&path);
+  }
+  for (const std::string* path : read_only) {
+    if (adopt_file(cfg, *path, "rb", false)) {
+      // Only the full-screen program writes the catalogue, so only it loses
+      // something by a catalogue that may not be written.
+      if (cx.rules().keeps_job && !cx.device.read_only_noted) {
+        cx.fe->fe_note(*path +
+                           ": opens only for reading; ROM.CFG is used read-only and the job "
+                           "values are not saved",
+                       Tone::alert);
+        cx.device.read_only_noted = true;
       }
+      return 0;
     }
   }
   config_fatal(cx, sjis("コンフィグファイルがオープン出来ません。\n"),
                sjis("環境変数の指定は間違っていませんか。\n"));
 }
 
+int romdef_commit(Context& cx) {
+  CatalogueFile& cfg = cx.device.rom_cfg;
+  if (!cfg.is_open() || !cfg.dirty()) return 0;
+  const int e = replace_file(cfg.path(), cfg.bytes(), cx.write_seam);
+  if (e == 0) {
+    cfg.settle(std::string(cfg.bytes()));
+    return 0;
+  }
+  post(
+      cx,
+      strf("%s write error: %s; the file was left as it was", cfg.path().c_str(), std::strerror(e)),
+      Tone::alert);
+  romdef_discard(cx);
+  return -1;
+}
+
+void romdef_discard(Context& cx) {
+  CatalogueFile& cfg = cx.device.rom_cfg;
+  if (!cfg.is_open() || !cfg.dirty()) return;
+  // What the disk holds is what the program goes on with.
+  if (std::FILE* f = std::fopen(cfg.path().c_str(), "rb")) {
+    if (std::optional<std::string> bytes = read_whole(f)) cfg.settle(std::move(*bytes));
+    std::fclose(f);
+  }
+}
+
 void romdef_close(Context& cx) {
   CatalogueFile& cfg = cx.device.rom_cfg;
   if (!cfg.is_open()) return;
   if (--cfg.depth > 0) return;
+  romdef_commit(cx);
   cfg.close();
 }
 
@@ -131,7 +194,7 @@ int romdef_count_get(Context& cx) {
     return -1;
   }
   const int count = (raw[6] - '0') * 100 + (raw[7] - '0') * 10 + (raw[8] - '0');
-  const long size = file_size(cx.device.rom_cfg.get());
+  const long size = file_size(cx);
   const long needed = static_cast<long>(kCfgHeaderLines + count) * kCfgLineLength;
   if (size < needed) {
     const long held = size < kCfgHeaderLines * kCfgLineLength

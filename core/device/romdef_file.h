@@ -1,7 +1,8 @@
 // ROM.CFG used in place: lines of 64 characters and CR LF, line k at byte
 // 66 x k. Lines 0-11 are the header (job values in 4-8, the record count in
 // line 10, the current device in line 11); line 12 + i holds record i.
-// Every access reads or writes one line at its offset.
+// Every access reads or writes one line at its offset, in the bytes read
+// when the file was opened; a commit writes the changed file whole.
 #pragma once
 
 #include <string>
@@ -17,11 +18,22 @@ inline constexpr int kCfgHeaderLines = 12;
 inline constexpr int kCfgCountLine = 10;
 inline constexpr int kCurrentRecord = -1;  // record number of line 11
 
-// Opens ROM.CFG read/write (read-only when writing is not allowed). When it
-// is found in no place the program ends with status 1. Nested calls share
-// the open file; each romdef_close undoes one romdef_open.
+// Opens ROM.CFG: the first place (the current directory, then the one named
+// by "ROM") where it opens read/write; when it opens for writing in neither,
+// the first where it may be read, read-only. When it is found in no place
+// the program ends with status 1. Nested calls share the open file; each
+// romdef_close undoes one romdef_open, and the last one commits.
 int romdef_open(Context& cx);
 void romdef_close(Context& cx);
+
+// Puts the lines written since the file was opened or last committed on the
+// disk: the whole new file beside the old one, synced and renamed over it.
+// 0, or -1 after an alert naming the file and the system's reason; the
+// catalogue then holds what the disk holds (the old file).
+int romdef_commit(Context& cx);
+// Drops the lines written since the last commit: the catalogue is read
+// again from the disk.
+void romdef_discard(Context& cx);
 
 // The record count of line 10 (000-999), also kept in DeviceState; -1 after
 // a report when the line is missing or malformed, or the file holds fewer
@@ -36,7 +48,8 @@ int romdef_count_put(Context& cx, int count);
 // column.
 int romdef_line_read(Context& cx, int i, std::string& line);
 // Writes the first 64 characters of line (blank-padded) and CR LF as record
-// i. Refused (-1) where it would leave a gap behind the end of the file.
+// i (on the disk at the next commit). Refused (-1) where it would leave a
+// gap behind the end of the file.
 int romdef_line_write(Context& cx, int i, std::string_view line);
 
 // Header line k (0-11) as 64 characters, and its writer; the same checks

@@ -10,7 +10,7 @@ namespace {
 // Lines shared by both programs; the medium codes and the commands differ.
 constexpr std::string_view kOptionsIntro =
     "Options, one per argument, the value joined to its letter (letters and values\n"
-    "are upper-cased; addresses, sizes and data are hexadecimal):\n";
+    "but file names are upper-cased; addresses, sizes and data are hexadecimal):\n";
 
 constexpr std::string_view kTtyUsage =
     "Usage: romwriter_tty [OPTION]...\n"

@@ -59,6 +59,9 @@ int parse_option(Context& cx, char letter, std::string_view raw_value) {
     return input_error(cx, "Option value too long (99 characters at most)");
   }
   const std::string value = upper_case(raw_value);
+  // A file name keeps the case it was given in: the file system tells the
+  // cases apart (an existing file is still found whatever its case).
+  const std::string as_given(raw_value);
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
 
   switch (letter) {
@@ -99,13 +102,13 @@ int parse_option(Context& cx, char letter, std::string_view raw_value) {
       job.given.read_fmt = 1;
       return 0;
     case 'T':
-      return option_file_name(cx, value, job.read_name, job.given.read_name);
+      return option_file_name(cx, as_given, job.read_name, job.given.read_name);
     case 'U':
       job.write_fmt = medium_digit(value);
       job.given.write_fmt = 1;
       return 0;
     case 'V':
-      return option_file_name(cx, value, job.write_name, job.given.write_name);
+      return option_file_name(cx, as_given, job.write_name, job.given.write_name);
     case 'I':
       job.verify_fmt = medium_digit(value);
       job.given.verify = 1;

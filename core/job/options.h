@@ -11,9 +11,9 @@ namespace rw {
 struct Context;
 
 // Applies one option. letter and value are upper-cased here (ASCII letters
-// only). Returns 0, or -1 after reporting the error with job_error set to -1.
-// Values that do not fit their fields (kOptionValueMax, kExecModeMax,
-// kFileNameMax) are refused, never cut.
+// only), except the file names of -T and -V, which keep their case. Returns 0, or -1 after
+// reporting the error with job_error set to -1. Values that do not fit their fields
+// (kOptionValueMax, kExecModeMax, kFileNameMax) are refused, never cut.
 int parse_option(Context& cx, char letter, std::string_view value);
 
 // Walks the arguments (without the program name) from left to right: an

@@ -1,5 +1,6 @@
-// Finding the operator's files whatever their case: the options upper-case
-// the names, while the file system tells the cases apart.
+// Finding the operator's files: by the exact name first, then whatever its
+// case (old job files and catalogues name files in upper case, while the
+// file system tells the cases apart).
 #pragma once
 
 #include <string>

@@ -63,7 +63,7 @@ int open_write_file(Context& cx) {
     note_failure(cx);
     return -1;
   }
-  if (!cx.media.write_file.open_write(path, is_text_medium(m))) {
+  if (!cx.media.write_file.open_write(path, is_text_medium(m), cx.write_seam)) {
     return open_failure(cx, "Write file open error", path, cx.media.write_file.error_number());
   }
   return 0;
@@ -73,10 +73,17 @@ void close_job_files(Context& cx) {
   cx.media.read_file.close();
   // Bytes still buffered (a run stopped before its final call) go out now.
   // A failure already reported by the writer is not reported again.
-  bool unreported = cx.media.write_file.is_open() && !cx.media.write_file.failed();
-  if (!cx.media.write_file.close() && unreported) {
+  MediaFile& out = cx.media.write_file;
+  bool unreported = out.is_open() && !out.failed();
+  if (!out.close() && unreported) {
     post(cx, "File write error", Tone::alert);
-    note_file_reason(cx, cx.media.write_file);
+    note_file_reason(cx, out);
+    note_failure(cx);  // the run's own status said it ended well
+  }
+  if (!out.partial_path().empty()) {
+    cx.fe->fe_note(
+        out.path() + " was left as it was; what the stopped run wrote is in " + out.partial_path(),
+        Tone::alert);
   }
 }
 

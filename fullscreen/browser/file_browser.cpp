@@ -75,7 +75,8 @@ int file_browser(ScreenUi& ui, std::string& name, const std::string& typed) {
     console_text(ui, "ygetc err \n");
     program_exit(1);
   }
-  if (ydir_buf_set(ui, path, text) < 0) return -1;
+  // The typed text keeps its case; the listing finds names whatever their case.
+  if (ydir_buf_set(ui, path, text, true) < 0) return -1;
 
   const std::string title = sjis(kListTitle);
   MenuDef& menu = ui.menus[kListMenu];

@@ -40,6 +40,7 @@ class RomDefine {
   void remove(int i);
   int write_record(int i, const RomDef& def);
   void note(std::string text, std::string log_text);
+  void note_failed_write();
   void show_note();
 
   Context& cx_;
@@ -53,6 +54,12 @@ class RomDefine {
 void RomDefine::note(std::string text, std::string log_text) {
   note_ = std::move(text);
   cx_.fe->fe_msg(log_text, Tone::alert);
+}
+
+// The commit has posted the file and the reason; the bottom row says that
+// nothing changed.
+void RomDefine::note_failed_write() {
+  note_ = "ROM.CFG could not be written and was left as it was: see the message window";
 }
 
 void RomDefine::show_note() {
@@ -98,8 +105,15 @@ void RomDefine::add() {
   step_multiplier(e);
   step_display(e);
   if (e.edit_cancel) return;
-  if (write_record(count_, e.record) < 0) return;
-  if (romdef_count_put(cx_, count_ + 1) < 0) return;
+  // The record and the new count reach the disk together, or neither does.
+  if (write_record(count_, e.record) < 0 || romdef_count_put(cx_, count_ + 1) < 0) {
+    romdef_discard(cx_);
+    return;
+  }
+  if (romdef_commit(cx_) < 0) {
+    note_failed_write();
+    return;
+  }
   ++count_;
   refresh();
 }
@@ -155,7 +169,11 @@ void RomDefine::change(int i) {
       default:
         break;
     }
-    write_record(i, e.record);
+    if (write_record(i, e.record) < 0) {
+      romdef_discard(cx_);
+    } else if (romdef_commit(cx_) < 0) {
+      note_failed_write();
+    }
     refresh();
     if (j >= 8) break;
   }
@@ -168,12 +186,21 @@ void RomDefine::remove(int i) {
   if (confirm_key(ui_, 10, kNoteRow, romdef_key(def.name) + "This rom delete {return}",
                   attr_cyan) != 1)
     return;
+  // The moved records and the new count reach the disk in one step.
   for (int k = i; k < count_ - 1; ++k) {
-    // A failed step leaves the count as it was: a record may then stand
-    // twice, but none is lost.
-    if (romdef_line_read(cx_, k + 1, line) < 0 || romdef_line_write(cx_, k, line) < 0) return;
+    if (romdef_line_read(cx_, k + 1, line) < 0 || romdef_line_write(cx_, k, line) < 0) {
+      romdef_discard(cx_);
+      return;
+    }
   }
-  if (romdef_count_put(cx_, count_ - 1) < 0) return;
+  if (romdef_count_put(cx_, count_ - 1) < 0) {
+    romdef_discard(cx_);
+    return;
+  }
+  if (romdef_commit(cx_) < 0) {
+    note_failed_write();
+    return;
+  }
   --count_;
   refresh();
 }
@@ -208,9 +235,15 @@ void RomDefine::run() {
     } else if (k == 'D') {
       if (on_record && !refused()) remove(i);
     } else if (k == 'S') {
-      if (!refused()) romdef_rom_sort(cx_, ui_, count_);
+      if (!refused()) {
+        romdef_rom_sort(cx_, ui_, count_);
+        if (romdef_commit(cx_) < 0) note_failed_write();
+        refresh();
+      }
     } else if (k == 'L') {
-      romdef_list_file(cx_);
+      if (romdef_list_file(cx_) < 0) {
+        note("romdef.lst was not written: see the message window", "romdef.lst not written ");
+      }
     }
   }
   menu_close(ui_, kDeviceListMenu);

@@ -89,6 +89,8 @@ void romdef_rom_sort(Context& cx, ScreenUi& ui, int count) {
       }
     }
   }
+  // A sort that could not read a record is not written at all.
+  if (!ok) romdef_discard(cx);
   menu_refresh(ui, kDeviceListMenu, kDeviceListTitle, count);
 }
 

@@ -44,6 +44,7 @@ std::unique_ptr<BoardPort> make_board(const Context& cx, const BoardChoice& choi
   }
   auto board = std::make_unique<SimBoard>(&cx.device.setup, std::move(settings));
   board->report_to(cx.console);
+  board->write_through(cx.write_seam);
   return board;
 }
 

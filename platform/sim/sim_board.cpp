@@ -1,5 +1,6 @@
 #include "platform/sim/sim_board.h"
 
+#include <cstring>
 #include <limits>
 
 #include "core/base/services/console.h"
@@ -22,13 +23,14 @@ SimBoard::~SimBoard() {
 
 void SimBoard::save_image() {
   if (!part_.inserted() || !part_.dirty()) return;
-  if (sim_image_save(settings_.image, part_.contents())) {
+  int error_number = 0;
+  if (sim_image_save(settings_.image, part_.contents(), seam_, &error_number)) {
     part_.saved();
   } else {
     ++counters_.image_errors;
     if (console_ != nullptr && counters_.image_errors == 1) {  // once per run
       console_->write_error(std::string(kSimEnvironment) + ": cannot write the image file " +
-                            settings_.image + "\n");
+                            settings_.image + ": " + std::strerror(error_number) + "\n");
     }
   }
 }

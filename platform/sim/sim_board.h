@@ -41,6 +41,7 @@
 namespace rw {
 
 class Console;
+class WriteSeam;
 
 class SimBoard : public BoardPort {
  public:
@@ -67,6 +68,8 @@ class SimBoard : public BoardPort {
   void save_image();
   // Where a failure to write the image file is reported (none: counted only).
   void report_to(Console* console) { console_ = console; }
+  // The hand on the image file's replacement (none: it runs unhindered).
+  void write_through(WriteSeam* seam) { seam_ = seam; }
 
   // The voltage codes on the supply DAC channels.
   uint8_t dac_code(int channel) const { return dac_.code(channel); }
@@ -99,6 +102,7 @@ class SimBoard : public BoardPort {
 
   const RomCategory* socket_;
   Console* console_ = nullptr;
+  WriteSeam* seam_ = nullptr;
   SimSettings settings_;
   SimCounters counters_;
   SimPpi ppi_;

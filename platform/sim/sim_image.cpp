@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
+
+#include "core/base/files/replacement_file.h"
 
 namespace rw {
 
@@ -25,25 +28,14 @@ std::vector<uint8_t> sim_image_load(const std::string& path, std::size_t size) {
   return contents;
 }
 
-bool sim_image_save(const std::string& path, const std::vector<uint8_t>& contents) {
+bool sim_image_save(const std::string& path, const std::vector<uint8_t>& contents, WriteSeam* seam,
+                    int* error_number) {
   if (path.empty()) return true;
-  const std::string temp = path + ".tmp";
-  {
-    File f(std::fopen(temp.c_str(), "wb"));
-    if (!f) return false;
-    const bool written =
-        std::fwrite(contents.data(), 1, contents.size(), f.get()) == contents.size();
-    if (std::fflush(f.get()) != 0 || !written) {
-      f.reset();
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  const int e = replace_file(
+      path, std::string_view(reinterpret_cast<const char*>(contents.data()), contents.size()),
+      seam);
+  if (error_number != nullptr) *error_number = e;
+  return e == 0;
 }
 
 }  // namespace rw

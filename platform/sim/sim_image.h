@@ -9,12 +9,16 @@
 
 namespace rw {
 
+class WriteSeam;
+
 // The contents of a part of `size` bytes: the file's bytes when it holds
 // exactly that many, else a blank (all FFh) part.
 std::vector<uint8_t> sim_image_load(const std::string& path, std::size_t size);
 
-// Writes a temporary file beside path and renames it over path, so that an
-// interrupted write never leaves a damaged image. Returns false on failure.
-bool sim_image_save(const std::string& path, const std::vector<uint8_t>& contents);
+// Writes a new file beside path, syncs it and renames it over path, so that
+// an interrupted write never leaves a damaged image. Returns false on
+// failure, the system's reason in *error_number when given.
+bool sim_image_save(const std::string& path, const std::vector<uint8_t>& contents,
+                    WriteSeam* seam = nullptr, int* error_number = nullptr);
 
 }  // namespace rw

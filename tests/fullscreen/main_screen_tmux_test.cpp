@@ -54,7 +54,7 @@ TEST(MainScreenInTmux, LayoutKeysWriteSuspendAndTheTerminalGivenBack) {
   EXPECT_EQ(rows[1].rfind("╭──────────────────────────────────╮", 0), 0u) << rows[1];
   EXPECT_EQ(rows[2], "│ ＲＯＭ名    27C256               │  ╭─Exec mode input               ─╮");
   EXPECT_EQ(rows[3], "│ ＲＯＭカテゴリー           27256 │  │ Write rom                      │");
-  EXPECT_EQ(rows[8], "│ ファイル名  PATTERN27256.HEX     │  │ Copy file to file              │");
+  EXPECT_EQ(rows[8], "│ ファイル名  pattern27256.hex     │  │ Copy file to file              │");
   EXPECT_EQ(rows[14], "│ Top address                  0   │  │ Parameter change               │");
   EXPECT_EQ(rows[15], "│ Total address number      8000   │  │ Quit                           │");
   EXPECT_EQ(rows[20].rfind("╰──────────────────────────────────╯", 0), 0u) << rows[20];

@@ -85,7 +85,7 @@ TEST(RomwriterProgram, WriteFromTheCommandLineRunsVerifiesPausesAndSaves) {
   // The part holds the image; the job is saved.
   EXPECT_EQ(ws.read("SOCKET.BIN"), hex_image(ws.read("pattern27256.hex")));
   const std::string cfg = ws.read("ROM.CFG");
-  EXPECT_EQ(cfg.substr(66 * 8, 17), "PATTERN27256.HEX ");
+  EXPECT_EQ(cfg.substr(66 * 8, 17), "pattern27256.hex ");  // the name as given
   EXPECT_EQ(cfg.substr(66 * 6, 5), "3 3 0");
 }
 

@@ -73,7 +73,7 @@ check_install() {
     fail "the installed romwriter_tty ended a Copy with status $status"
   fi
   local size
-  size=$(wc -c <"$work/ws/COPY.BIN")
+  size=$(wc -c <"$work/ws/copy.bin")
   [ "$size" -eq 32768 ] || fail "the Copy wrote $size bytes instead of 32768"
   echo "cmake --install: $(wc -l <"$work/actual") files; the installed romwriter_tty runs a Copy"
 }

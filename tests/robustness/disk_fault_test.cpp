@@ -96,12 +96,15 @@ std::vector<CutFile> cut_files() {
 }
 
 // Copy from a cut file into a binary file: the records before the cut are
-// delivered, then "File read error" and the copy stops with status 0.
+// delivered, then "File read error" and the copy stops with status 0. The
+// good OUT.BIN of an earlier run stays; what the stopped copy wrote is in
+// OUT.BIN.partial, named on standard error.
 TEST(DiskFault, ReadFileEndingInsideARecordStopsTheCopy) {
   for (const CutFile& c : cut_files()) {
     SCOPED_TRACE(c.what);
     Workspace ws;
     ws.write("CUT.DAT", c.bytes);
+    ws.write("OUT.BIN", "an earlier run's file");
     const auto before = snapshot(ws);
     const auto r = test::run_tty(ws,
                                  {"-MC", std::string("-S") + c.code, "-TCUT.DAT", "-U1",
@@ -109,10 +112,16 @@ TEST(DiskFault, ReadFileEndingInsideARecordStopsTheCopy) {
                                  "");
     EXPECT_EQ(test::without_times(r.out), "Copy command \nFile read error \nCopy stopped \n<time>");
     EXPECT_EQ(r.status, 0);
-    const std::string out = ws.read("OUT.BIN");
+    const std::string out = ws.read("OUT.BIN.partial");
     EXPECT_LE(out.size(), 0x40u);
     EXPECT_EQ(out, test::image_bytes(0x40, 3).substr(0, out.size()));
-    EXPECT_EQ(changed_files(before, snapshot(ws), {"OUT.BIN"}), std::set<std::string>{});
+    if (!out.empty()) {
+      EXPECT_NE(r.err.find("OUT.BIN was left as it was; what the stopped run wrote is in "
+                           "OUT.BIN.partial"),
+                std::string::npos)
+          << r.err;
+    }
+    EXPECT_EQ(changed_files(before, snapshot(ws), {"OUT.BIN.partial"}), std::set<std::string>{});
   }
 }
 

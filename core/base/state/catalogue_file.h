@@ -1,8 +1,10 @@
-// The open ROM.CFG: a file handle that closes itself, the path it was found
-// at (for messages) and how many catalogue operations hold it open.
+// The open ROM.CFG: its bytes as read when it was opened and as changed
+// since, the path it was found at (for messages), whether it may be written
+// and how many catalogue operations hold it open. A change stays in memory
+// until it is committed: then the whole new file replaces the old one, so
+// that the file on disk is always the old version or the new one.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 namespace rw {
@@ -12,31 +14,46 @@ class CatalogueFile {
   CatalogueFile() = default;
   CatalogueFile(const CatalogueFile&) = delete;
   CatalogueFile& operator=(const CatalogueFile&) = delete;
-  ~CatalogueFile() { close(); }
 
-  bool is_open() const { return file_ != nullptr; }
-  std::FILE* get() const { return file_; }
+  bool is_open() const { return open_; }
   const std::string& path() const { return path_; }
   bool writable() const { return writable_; }
+  // The file's bytes; every line read or written is in here.
+  const std::string& bytes() const { return bytes_; }
+  std::string& change() {
+    dirty_ = true;
+    return bytes_;
+  }
+  // Changed since it was opened or last committed.
+  bool dirty() const { return dirty_; }
+  // The bytes now match the disk (after a commit, or after reading it again).
+  void settle(std::string bytes) {
+    bytes_ = std::move(bytes);
+    dirty_ = false;
+  }
 
-  void adopt(std::FILE* f, std::string path, bool writable) {
-    close();
-    file_ = f;
+  void adopt(std::string bytes, std::string path, bool writable) {
+    bytes_ = std::move(bytes);
     path_ = std::move(path);
     writable_ = writable;
+    dirty_ = false;
+    open_ = true;
   }
   void close() {
-    if (file_ != nullptr) std::fclose(file_);
-    file_ = nullptr;
+    open_ = false;
+    dirty_ = false;
+    bytes_.clear();
     depth = 0;
   }
 
   int depth = 0;  // nested romdef_open calls still holding the file
 
  private:
-  std::FILE* file_ = nullptr;
+  std::string bytes_;
   std::string path_;
   bool writable_ = false;
+  bool dirty_ = false;
+  bool open_ = false;
 };
 
 }  // namespace rw

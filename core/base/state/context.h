@@ -20,6 +20,7 @@ namespace rw {
 class BoardPort;
 class Clock;
 class InterruptSource;
+class WriteSeam;
 
 // The two programs built from this core; some texts and rules differ.
 enum class Program { romwriter, romwriter_tty };
@@ -54,6 +55,7 @@ struct Context {
   Clock* clock = nullptr;
   BoardPort* port = nullptr;
   InterruptSource* interrupt = nullptr;  // null: nothing asks to stop
+  WriteSeam* write_seam = nullptr;       // null: file replacements run unhindered
 };
 
 }  // namespace rw

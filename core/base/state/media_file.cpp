@@ -1,17 +1,32 @@
 #include "core/base/state/media_file.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace rw {
 
+void MediaFile::reset_buffer(bool text, bool writing) {
+  if (!buf_) buf_ = std::make_unique<uint8_t[]>(kBufferSize);
+  pos_ = 0;
+  len_ = 0;
+  text_ = text;
+  writing_ = writing;
+  failed_ = false;
+  accepted_ = 0;
+  at_marker_ = false;
+  status_ = kEnd;
+  outcome_ = Outcome::complete;
+}
+
 bool MediaFile::open(const std::string& path, const char* mode, bool text, bool writing) {
   close();
   path_ = path;
   errno_ = 0;
   base_ = 0;
-  accepted_ = 0;
+  partial_path_.clear();
   file_ = std::fopen(path.c_str(), mode);
   if (file_ == nullptr) {
     errno_ = errno;
@@ -19,14 +34,7 @@ bool MediaFile::open(const std::string& path, const char* mode, bool text, bool 
   }
   // The stream's own buffer would only be a second copy: we hand it whole blocks.
   std::setvbuf(file_, nullptr, _IONBF, 0);
-  if (!buf_) buf_ = std::make_unique<uint8_t[]>(kBufferSize);
-  pos_ = 0;
-  len_ = 0;
-  text_ = text;
-  writing_ = writing;
-  failed_ = false;
-  at_marker_ = false;
-  status_ = kEnd;
+  reset_buffer(text, writing);
   return true;
 }
 
@@ -34,15 +42,54 @@ bool MediaFile::open_read(const std::string& path, bool text) {
   return open(path, "rb", text, false);
 }
 
-bool MediaFile::open_write(const std::string& path, bool text) {
-  return open(path, "wb", text, true);
+bool MediaFile::open_write(const std::string& path, bool text, WriteSeam* seam) {
+  struct stat st {};
+  const bool special = ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+  if (special) return open(path, "wb", text, true);
+  close();
+  path_ = path;
+  errno_ = 0;
+  base_ = 0;
+  partial_path_.clear();
+  replacement_.use_seam(seam);
+  if (!replacement_.open(path)) {
+    errno_ = replacement_.error_number();
+    return false;
+  }
+  reset_buffer(text, true);
+  return true;
+}
+
+bool MediaFile::close_replacement(bool flushed) {
+  bool ok = flushed;
+  if (outcome_ == Outcome::complete && ok) {
+    if (replacement_.commit()) return true;
+    errno_ = replacement_.error_number();
+    return false;
+  }
+  // Stopped: the file keeps its old contents; what the run wrote, if
+  // anything, is kept beside it for the operator to look at.
+  if (outcome_ == Outcome::none || replacement_.size() == 0) {
+    replacement_.discard();
+    return ok;
+  }
+  const std::string partial = path_ + kPartialSuffix;
+  if (replacement_.keep_as(partial)) {
+    partial_path_ = partial;
+  } else if (ok) {
+    errno_ = replacement_.error_number();
+    ok = false;
+  }
+  return ok;
 }
 
 bool MediaFile::close() {
-  if (file_ == nullptr) return true;
+  if (!is_open()) return true;
   bool ok = true;
   if (writing_) ok = flush();
-  if (std::fclose(file_) != 0 && writing_) {
+  if (replacement_.is_open()) {
+    ok = close_replacement(ok);
+  } else if (std::fclose(file_) != 0 && writing_) {
     if (ok) errno_ = errno;
     ok = false;
   }
@@ -79,12 +126,21 @@ int64_t MediaFile::skip(int64_t n) {
 }
 
 bool MediaFile::flush() {
-  if (file_ == nullptr || !writing_) return false;
+  if (!is_open() || !writing_) return false;
   if (failed_) return false;
   if (pos_ > 0) {
-    std::size_t done = std::fwrite(buf_.get(), 1, pos_, file_);
-    accepted_ += static_cast<int64_t>(done);
-    if (done != pos_) {
+    bool written;
+    if (replacement_.is_open()) {
+      const std::size_t before = replacement_.size();
+      written = replacement_.write(buf_.get(), pos_);
+      accepted_ += static_cast<int64_t>(replacement_.size() - before);
+      if (!written) errno = replacement_.error_number();
+    } else {
+      const std::size_t done = std::fwrite(buf_.get(), 1, pos_, file_);
+      accepted_ += static_cast<int64_t>(done);
+      written = done == pos_;
+    }
+    if (!written) {
       errno_ = errno;
       failed_ = true;
       pos_ = kBufferSize;  // every later put comes back here and fails
@@ -96,7 +152,7 @@ bool MediaFile::flush() {
 }
 
 bool MediaFile::write(const char* p, std::size_t n) {
-  if (failed_ || file_ == nullptr) return false;
+  if (failed_ || !is_open()) return false;
   while (n > 0) {
     if (pos_ == kBufferSize && !flush()) return false;
     std::size_t take = kBufferSize - pos_;
@@ -110,7 +166,7 @@ bool MediaFile::write(const char* p, std::size_t n) {
 }
 
 bool MediaFile::fill(uint8_t c, int64_t n) {
-  if (failed_ || file_ == nullptr) return false;
+  if (failed_ || !is_open()) return false;
   while (n > 0) {
     if (pos_ == kBufferSize && !flush()) return false;
     std::size_t take = kBufferSize - pos_;

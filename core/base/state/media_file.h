@@ -11,7 +11,11 @@
 #include <memory>
 #include <string>
 
+#include "core/base/files/replacement_file.h"
+
 namespace rw {
+
+class WriteSeam;
 
 class MediaFile {
  public:
@@ -23,13 +27,28 @@ class MediaFile {
   MediaFile& operator=(const MediaFile&) = delete;
   ~MediaFile() { close(); }
 
-  // Opens for reading or writing (truncating); text selects the line-end
-  // emulation. False when the stream cannot be opened.
+  // Opens for reading or writing; text selects the line-end emulation.
+  // False when the file cannot be opened. A write file that is a regular
+  // file (or none yet) is written as a new version beside it (see
+  // ReplacementFile) and takes its name only when the run was complete;
+  // anything else (a device, a FIFO, standard output) is written directly.
   bool open_read(const std::string& path, bool text);
-  bool open_write(const std::string& path, bool text);
-  // Flushes (a write file) and closes; false when the last flush failed.
+  bool open_write(const std::string& path, bool text, WriteSeam* seam = nullptr);
+  // How the run that wrote the file ended: complete (the new version
+  // replaces the file at close; what a write file expects unless told
+  // otherwise), stopped (the file stays as it was and what was written is
+  // kept as the partial file, unless it is empty) or never run (the new version is dropped).
+  void mark_complete() { outcome_ = Outcome::complete; }
+  void mark_stopped() { outcome_ = Outcome::stopped; }
+  void mark_not_run() { outcome_ = Outcome::none; }
+  // Flushes (a write file) and closes; false when the last flush (or the
+  // replacement) failed.
   bool close();
-  bool is_open() const { return file_ != nullptr; }
+  bool is_open() const { return file_ != nullptr || replacement_.is_open(); }
+  // After a close that kept the data of a stopped run: where it is (the
+  // write file's name and ".partial"); else empty.
+  const std::string& partial_path() const { return partial_path_; }
+  static constexpr const char* kPartialSuffix = ".partial";
   bool writing() const { return writing_; }
   bool text() const { return text_; }
 
@@ -109,10 +128,16 @@ class MediaFile {
   static constexpr std::size_t kBufferSize = 1 << 16;
 
  private:
+  enum class Outcome { none, complete, stopped };
   bool open(const std::string& path, const char* mode, bool text, bool writing);
+  void reset_buffer(bool text, bool writing);
   bool refill();
+  bool close_replacement(bool flushed);
 
   std::FILE* file_ = nullptr;
+  ReplacementFile replacement_;  // open while a new version is written
+  Outcome outcome_ = Outcome::none;
+  std::string partial_path_;
   std::string path_;
   int errno_ = 0;
   int64_t base_ = 0;      // file offset of buf_[0] while reading

@@ -43,6 +43,8 @@ int cmd_read(Context& cx) {
     run_transfer(cx, "Read stopped");
     time_show(cx);
     result = 0;
+  } else {
+    cx.media.write_file.mark_not_run();  // the old file stays, and no partial one is made
   }
   close_job(cx);
   bind_read_medium(cx, j.read_fmt);

@@ -40,8 +40,14 @@ void check_alignment(Context& cx) {
 int run_transfer(Context& cx, const Message& stopped) {
   int result = transfer(cx);
   // A file writer that failed ended the run through its final call.
-  const MediaFile& out = cx.media.write_file;
+  MediaFile& out = cx.media.write_file;
   if (result == 0 && out.is_open() && out.failed()) result = -1;
+  // Only a complete run's file takes the write file's name.
+  if (result == 0 && !interrupted(cx)) {
+    out.mark_complete();
+  } else {
+    out.mark_stopped();
+  }
   if (result != 0) {
     note_failure(cx);
     post(cx, stopped, Tone::alert);

@@ -1,8 +1,10 @@
 // Finding the configuration files and refusing malformed ones.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 
+#include "core/base/files/write_seam.h"
 #include "core/base/services/program_exit.h"
 #include "core/base/text/sjis.h"
 #include "core/device/config_path.h"
@@ -261,6 +263,44 @@ TEST(CatalogueFile, WritesNeverLeaveAGapOrPassAReadOnlyFile) {
   EXPECT_EQ(romdef_count_get(r.cx), 1);
   EXPECT_EQ(romdef_line_write(r.cx, 0, rec), -1);
   romdef_close(r.cx);
+}
+
+// Fails every step of a file replacement as a full disk would.
+class DiskFull : public WriteSeam {
+ public:
+  int before_step() override { return ENOSPC; }
+};
+
+// Lines written stay in memory until the commit; a commit that fails says
+// which file and why, and the catalogue then holds what the disk holds.
+TEST(CatalogueFile, ChangesReachTheDiskWholeAtTheCommitOrNotAtAll) {
+  test::TempWorkDir dir;
+  const std::string content = test::rom_cfg({{"A", 1}, {"B", 2}});
+  test::write_file("ROM.CFG", content);
+  test::CfgContext c(Program::romwriter);
+  romdef_open(c.cx);
+  const std::string rec = test::CfgRecord{"C", 3}.text();
+  ASSERT_EQ(romdef_line_write(c.cx, 0, rec), 0);
+  EXPECT_EQ(test::read_file("ROM.CFG"), content) << "not on the disk before the commit";
+
+  DiskFull full;
+  c.cx.write_seam = &full;
+  EXPECT_EQ(romdef_commit(c.cx), -1);
+  ASSERT_FALSE(c.fe.msgs.empty());
+  EXPECT_EQ(c.fe.msgs.back().first,
+            "ROM.CFG write error: No space left on device; the file was left as it was");
+  EXPECT_EQ(c.fe.msgs.back().second, Tone::alert);
+  EXPECT_EQ(test::read_file("ROM.CFG"), content);
+  std::string line;
+  ASSERT_EQ(romdef_line_read(c.cx, 0, line), 0);
+  EXPECT_EQ(line.substr(0, 20), "A                   ") << "the change is dropped";
+
+  c.cx.write_seam = nullptr;
+  ASSERT_EQ(romdef_line_write(c.cx, 1, rec), 0);
+  romdef_close(c.cx);  // the last close commits
+  std::string expected = content;
+  expected.replace(66 * 13, 66, test::cfg_line(rec));
+  EXPECT_EQ(test::read_file("ROM.CFG"), expected);
 }
 
 }  // namespace

@@ -34,10 +34,12 @@ TEST(ParseOption, ValuesAndFlagsInBothPrograms) {
       {"-X100", [](const JobParams& j) { return j.top_adrs == 0x100 && j.given.top == 1; }},
       {"-x100", [](const JobParams& j) { return j.top_adrs == 0x100 && j.given.top == 1; }},
       {"-Xff", [](const JobParams& j) { return j.top_adrs == 0xFF; }},
+      // File names keep their case; every other value is upper-cased.
       {"-tabc.hex",
-       [](const JobParams& j) { return j.read_name == "ABC.HEX" && j.given.read_name == 1; }},
-      {"-vout.bin",
-       [](const JobParams& j) { return j.write_name == "OUT.BIN" && j.given.write_name == 1; }},
+       [](const JobParams& j) { return j.read_name == "abc.hex" && j.given.read_name == 1; }},
+      {"-vOut.Bin",
+       [](const JobParams& j) { return j.write_name == "Out.Bin" && j.given.write_name == 1; }},
+      {"-mwr", [](const JobParams& j) { return j.exec_mode == "WR"; }},
       {"-Y", [](const JobParams& j) { return j.total_ad_n == 0x40000000 && j.given.total == 1; }},
       {"-Y-10", [](const JobParams& j) { return j.total_ad_n == 0 && j.given.total == 1; }},
       {"-Y8000", [](const JobParams& j) { return j.total_ad_n == 0x8000; }},
@@ -161,8 +163,11 @@ TEST(ParseOption, OverlongValuesAreRefusedNotCut) {
 TEST(ParseOption, UpperCasingKeepsShiftJisCharactersWhole) {
   System s(Program::romwriter_tty);
   // 83 61 is katakana "ダ"; its second byte looks like "a".
+  parse_option(s.cx, 'm', "\x83\x61w");
+  EXPECT_EQ(s.cx.job.exec_mode, "\x83\x61W");
+  // A file name is taken as given.
   parse_option(s.cx, 't', "\x83\x61x.bin");
-  EXPECT_EQ(s.cx.job.read_name, "\x83\x61X.BIN");
+  EXPECT_EQ(s.cx.job.read_name, "\x83\x61x.bin");
 }
 
 TEST(ResetCommandState, ClearsPerCommandStateAndKeepsLastingOptions) {

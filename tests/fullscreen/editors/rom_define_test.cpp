@@ -273,7 +273,7 @@ TEST_F(RomDefineTest, ReadOnlyCatalogueIsShownAndNotChanged) {
   workspace(records, kCurrent);
   const std::string before = cfg();
   // The catalogue as it is opened when the file may only be read.
-  cx.device.rom_cfg.adopt(std::fopen("ROM.CFG", "rb"), "ROM.CFG", false);
+  cx.device.rom_cfg.adopt(read_file("ROM.CFG"), "ROM.CFG", false);
   cx.device.rom_cfg.depth = 1;
   type("A{enter}D{enter}S{enter}L{esc}");
   rom_define(cx, ui);

@@ -97,7 +97,9 @@ TEST_F(SimImage, AnImageThatCannotBeWrittenIsReported) {
   cx.port = board.get();
   write_word(0x10, 0x5A, -1);
   write_word(0x11, 0x5A, -1);
-  EXPECT_EQ(console.err, "ROMW_SIM: cannot write the image file no/such/dir/part.bin\n");
+  EXPECT_EQ(console.err,
+            "ROMW_SIM: cannot write the image file no/such/dir/part.bin: No such file or "
+            "directory\n");
   EXPECT_EQ(static_cast<SimBoard&>(*board).counters().image_errors, 2u);
 }
 

@@ -1,0 +1,180 @@
+#include "core/base/files/replacement_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "core/base/files/write_seam.h"
+
+namespace rw {
+
+namespace {
+
+constexpr int kNameTries = 64;
+constexpr std::size_t kChunk = std::size_t{1} << 20;
+
+// The file a target names: the file a symbolic link points at, so that the
+// link is kept and its file replaced; otherwise the name itself.
+std::string resolved(const std::string& target) {
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+  char buf[PATH_MAX];
+  if (::realpath(target.c_str(), buf) == nullptr) return target;
+  return buf;
+}
+
+std::string dir_of(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string base_of(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A name not taken yet is found by trying: pid, clock and the try number.
+std::string fresh_name(const std::string& dir, const std::string& base, int attempt) {
+  timespec ts{};
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  const unsigned long mix = (static_cast<unsigned long>(ts.tv_nsec) * 2654435761UL) ^
+                            (static_cast<unsigned long>(::getpid()) << 8) ^
+                            static_cast<unsigned long>(attempt);
+  char tag[16];
+  std::snprintf(tag, sizeof tag, "%06lx", mix & 0xFFFFFFUL);
+  return (dir == "." ? std::string() : dir + "/") + base + "." + tag + ".tmp";
+}
+
+void sync_dir(const std::string& dir) {
+  const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (d < 0) return;
+  ::fsync(d);  // the rename is in the directory; a failure here cannot undo it
+  ::close(d);
+}
+
+}  // namespace
+
+bool ReplacementFile::open(const std::string& target) {
+  discard();
+  errno_ = 0;
+  size_ = 0;
+  failed_ = false;
+  target_ = resolved(target);
+  const std::string dir = dir_of(target_);
+  const std::string base = base_of(target_);
+  struct stat old {};
+  const bool has_old = ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const mode_t mode = has_old ? (old.st_mode & 07777) : 0666;
+  for (int attempt = 0; attempt < kNameTries; ++attempt) {
+    std::string name = fresh_name(dir, base, attempt);
+    const int fd =
+        ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0666);
+    if (fd >= 0) {
+      fd_ = fd;
+      temp_ = std::move(name);
+      if (has_old) ::fchmod(fd_, mode);  // the old file's bits, not the umask's
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  errno_ = errno;
+  return false;
+}
+
+bool ReplacementFile::step() {
+  const int e = seam_ != nullptr ? seam_->before_step() : 0;
+  if (e == 0) return true;
+  errno_ = e;
+  return false;
+}
+
+bool ReplacementFile::write(const void* data, std::size_t n) {
+  if (fd_ < 0 || failed_) return false;
+  const char* p = static_cast<const char*>(data);
+  while (n > 0) {
+    if (!step()) {
+      failed_ = true;
+      return false;
+    }
+    const std::size_t want = n < kChunk ? n : kChunk;
+    const ssize_t done = ::write(fd_, p, want);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      errno_ = errno;
+      failed_ = true;
+      return false;
+    }
+    p += done;
+    n -= static_cast<std::size_t>(done);
+    size_ += static_cast<std::size_t>(done);
+  }
+  return true;
+}
+
+bool ReplacementFile::close_fd() {
+  if (fd_ < 0) return true;
+  const bool ok = ::close(fd_) == 0;
+  if (!ok && errno_ == 0) errno_ = errno;
+  fd_ = -1;
+  return ok;
+}
+
+bool ReplacementFile::commit() {
+  if (fd_ < 0) return false;
+  bool ok = !failed_ && step();
+  if (ok && ::fsync(fd_) != 0) {
+    errno_ = errno;
+    ok = false;
+  }
+  if (!close_fd()) ok = false;
+  ok = ok && step();
+  if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0) {
+    errno_ = errno;
+    ok = false;
+  }
+  if (!ok) {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+    return false;
+  }
+  temp_.clear();
+  sync_dir(dir_of(target_));
+  return true;
+}
+
+void ReplacementFile::discard() {
+  close_fd();
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+bool ReplacementFile::keep_as(const std::string& path) {
+  if (temp_.empty()) return false;
+  close_fd();
+  if (::rename(temp_.c_str(), path.c_str()) != 0) {
+    errno_ = errno;
+    discard();
+    return false;
+  }
+  temp_.clear();
+  return true;
+}
+
+int replace_file(const std::string& target, std::string_view bytes, WriteSeam* seam) {
+  ReplacementFile f(seam);
+  if (!f.open(target)) return f.error_number() != 0 ? f.error_number() : EIO;
+  if (!f.write(bytes.data(), bytes.size()) || !f.commit()) {
+    return f.error_number() != 0 ? f.error_number() : EIO;
+  }
+  return 0;
+}
+
+}  // namespace rw

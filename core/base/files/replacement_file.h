@@ -1,0 +1,67 @@
+// A new version of a file, written beside it under a fresh name and made
+// the file by one rename: at every instant the file's name holds the old
+// contents or the new ones, never a part. The fresh file is created
+// exclusively (O_CREAT | O_EXCL, never through a symbolic link) in the
+// directory of the file it replaces, so that the rename stays on one file
+// system.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace rw {
+
+class WriteSeam;
+
+class ReplacementFile {
+ public:
+  explicit ReplacementFile(WriteSeam* seam = nullptr) : seam_(seam) {}
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+  // A version neither committed nor kept is removed.
+  ~ReplacementFile() { discard(); }
+  void use_seam(WriteSeam* seam) { seam_ = seam; }
+
+  // Creates the fresh file beside target. A target that is a symbolic link
+  // to a file has that file replaced (the link stays). The new file gets
+  // the old one's permission bits. False with error_number() set.
+  bool open(const std::string& target);
+  bool is_open() const { return fd_ >= 0; }
+  // Appends n bytes. False once a write failed (error_number() tells why).
+  bool write(const void* data, std::size_t n);
+  // Syncs the new version and renames it over the target. False (the
+  // target untouched, the new version removed) when a step fails.
+  bool commit();
+  // Removes the new version; the target stays as it was.
+  void discard();
+  // Keeps what was written under path (on the target's file system), the
+  // target untouched. False when the rename fails (the version is removed).
+  bool keep_as(const std::string& path);
+
+  const std::string& target() const { return target_; }
+  const std::string& temp_path() const { return temp_; }
+  int error_number() const { return errno_; }
+  // True once a write failed.
+  bool failed() const { return failed_; }
+  // Bytes written so far.
+  std::size_t size() const { return size_; }
+
+ private:
+  bool step();  // the seam's answer; false with errno_ set when it fails the step
+  bool close_fd();
+
+  WriteSeam* seam_;
+  std::string target_;
+  std::string temp_;
+  int fd_ = -1;
+  int errno_ = 0;
+  std::size_t size_ = 0;
+  bool failed_ = false;
+};
+
+// The whole of bytes as the new contents of target. 0, or the errno value
+// of the step that failed (the target then holds its old contents).
+int replace_file(const std::string& target, std::string_view bytes, WriteSeam* seam = nullptr);
+
+}  // namespace rw

@@ -1,0 +1,115 @@
+// The one unit that puts a new version of a file on the disk: the old file
+// stays whole until the rename, a failed step leaves no temporary file, the
+// new file keeps the old one's permission bits, a link keeps pointing at the
+// file it names, and the data of a stopped run can be kept aside.
+#include "core/base/files/replacement_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "core/base/files/write_seam.h"
+#include "support/temp_dir.h"
+
+namespace rw {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), {}};
+}
+void write(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+std::set<std::string> names(const fs::path& dir) {
+  std::set<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
+  return out;
+}
+
+// Fails step `at` with ENOSPC and counts the steps.
+class FailAt : public WriteSeam {
+ public:
+  explicit FailAt(int at) : at_(at) {}
+  int before_step() override { return ++seen == at_ ? ENOSPC : 0; }
+  int seen = 0;
+
+ private:
+  int at_;
+};
+
+TEST(ReplacementFile, EveryFailedStepLeavesTheOldFileAndNoTemporaryFile) {
+  test::TempDir dir;
+  const std::string big(3 << 20, 'n');  // three writes of 1 MiB
+  write("DATA", "old");
+  FailAt count(0);
+  ASSERT_EQ(replace_file("DATA", big, &count), 0);
+  EXPECT_EQ(count.seen, 5) << "three writes, the sync and the rename";
+  EXPECT_EQ(read("DATA"), big);
+  for (int k = 1; k <= count.seen; ++k) {
+    SCOPED_TRACE("step " + std::to_string(k));
+    write("DATA", "old");
+    FailAt seam(k);
+    EXPECT_EQ(replace_file("DATA", big, &seam), ENOSPC);
+    EXPECT_EQ(read("DATA"), "old");
+    EXPECT_EQ(names("."), std::set<std::string>{"DATA"});
+  }
+}
+
+TEST(ReplacementFile, OldFileStaysUntilTheCommitAndKeepsItsModeAndItsLink) {
+  test::TempDir dir;
+  fs::create_directory("real");
+  write("real/file", "old");
+  ::chmod("real/file", 0640);
+  fs::create_symlink("real/file", "link");
+  ReplacementFile f;
+  ASSERT_TRUE(f.open("link"));
+  ASSERT_TRUE(f.write("new", 3));
+  EXPECT_EQ(read("real/file"), "old") << "nothing is visible before the commit";
+  ASSERT_TRUE(f.commit());
+  EXPECT_TRUE(fs::is_symlink("link"));
+  EXPECT_EQ(read("real/file"), "new");
+  struct stat st {};
+  ASSERT_EQ(::stat("real/file", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(names("real"), std::set<std::string>{"file"});
+}
+
+TEST(ReplacementFile, DiscardAndKeepAsLeaveTheTargetAlone) {
+  test::TempDir dir;
+  write("OUT", "old");
+  {
+    ReplacementFile f;
+    ASSERT_TRUE(f.open("OUT"));
+    ASSERT_TRUE(f.write("part", 4));
+    // Going out of scope unfinished drops the new version.
+  }
+  EXPECT_EQ(names("."), std::set<std::string>{"OUT"});
+  ReplacementFile f;
+  ASSERT_TRUE(f.open("OUT"));
+  ASSERT_TRUE(f.write("part", 4));
+  EXPECT_EQ(f.size(), 4u);
+  ASSERT_TRUE(f.keep_as("OUT.partial"));
+  EXPECT_EQ(read("OUT"), "old");
+  EXPECT_EQ(read("OUT.partial"), "part");
+  EXPECT_EQ(names("."), (std::set<std::string>{"OUT", "OUT.partial"}));
+}
+
+TEST(ReplacementFile, ANewFileInADirectoryThatIsMissingFailsWithTheReason) {
+  test::TempDir dir;
+  ReplacementFile f;
+  EXPECT_FALSE(f.open("no/such/dir/file"));
+  EXPECT_EQ(f.error_number(), ENOENT);
+  EXPECT_EQ(replace_file("no/such/dir/file", "x"), ENOENT);
+}
+
+}  // namespace
+}  // namespace rw
