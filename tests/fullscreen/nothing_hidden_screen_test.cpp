@@ -68,6 +68,7 @@ TEST(NothingHiddenOnScreen, TheMessageWindowSaysWhatWasLost) {
     const char* offset;
     std::vector<std::string> window;  // in the message window
     std::string out;                  // OUT.BIN afterwards
+    bool stopped = false;             // the run stopped: what it wrote is OUT.BIN.partial
   };
   const Case cases[] = {
       {"a negative offset",
@@ -84,12 +85,14 @@ TEST(NothingHiddenOnScreen, TheMessageWindowSaysWhatWasLost) {
         "the end record is missing after line 4: the file ends without its end "
         "record; add :00000001FF as its last line",
         "Copy stopped"},
-       image},
+       image,
+       true},
       {"a record cut short",
        joined(cut) + ":00000001FF\r\n",
        "-Z0",
        {"File read error", "IN.HEX: line 3", "Copy stopped"},
-       image.substr(0, 0x20)},
+       image.substr(0, 0x20),
+       true},
       {"a line that is not a record",
        joined(garbage) + ":00000001FF\r\n",
        "-Z0",
@@ -108,7 +111,10 @@ TEST(NothingHiddenOnScreen, TheMessageWindowSaysWhatWasLost) {
     EXPECT_EQ(r.status, 0);
     for (const std::string& w : c.window)
       EXPECT_NE(text.find(w), std::string::npos) << w << "\n" << text;
-    EXPECT_TRUE(ws.read("OUT.BIN") == c.out);
+    EXPECT_TRUE(ws.read(c.stopped ? "OUT.BIN.partial" : "OUT.BIN") == c.out);
+    if (c.stopped) {
+      EXPECT_FALSE(std::filesystem::exists(ws.dir / "OUT.BIN"));
+    }
   }
 }
 

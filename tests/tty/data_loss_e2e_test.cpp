@@ -259,7 +259,7 @@ std::vector<Row> rows() {
         "S9 record; add ",
         "S9030000FC (S1) as its last line\n"},
        {},
-       "OUT.BIN",
+       "OUT.BIN.partial",
        kImage},
       {"Intel hex file without an end record, blank lines after the last record",
        [=](const Workspace& ws) { ws.write("NOEND.HEX", joined(hex) + "\r\n  \r\n"); },
@@ -269,7 +269,7 @@ std::vector<Row> rows() {
        {"NOEND.HEX: the end record is missing after line 12: the file ends without its end "
         "record; add :00000001FF as its last line\n"},
        {"not a record"},
-       "OUT.BIN",
+       "OUT.BIN.partial",
        kImage},
       {"Read into /dev/full: the summary counts what the file holds",
        [=](const Workspace& ws) { ws.write("SOCKET.BIN", pattern(0x8000, 4)); },
@@ -327,7 +327,7 @@ std::vector<Row> rows() {
        {"Copy command \n", "File read error \n", "Copy stopped \n"},
        {"CUT.HEX: line 10\n"},
        {"line 11", "end record"},
-       "OUT.BIN",
+       "OUT.BIN.partial",
        kImage.substr(0, 0x90)},
       {"A record cut short after its address",
        [=](const Workspace& ws) { ws.write("CUT.HEX", joined(cut_head) + ":00000001FF\r\n"); },
@@ -336,7 +336,7 @@ std::vector<Row> rows() {
        {"Copy command \n", "File read error \n", "Copy stopped \n"},
        {"CUT.HEX: line 10\n"},
        {"line 11"},
-       "OUT.BIN",
+       "OUT.BIN.partial",
        kImage.substr(0, 0x90)},
       {"An S-record cut short in line 5",
        [=](const Workspace& ws) { ws.write("CUT.S", joined(scut) + "S9030000FC\r\n"); },
@@ -345,7 +345,7 @@ std::vector<Row> rows() {
        {"Copy command \n", "File read error \n", "Copy stopped \n"},
        {"CUT.S: line 5\n"},
        {"line 6"},
-       "OUT.BIN",
+       "OUT.BIN.partial",
        kImage.substr(0, 0x40)},
       {"Intel hex lines that are no record: named, the run fails",
        [=](const Workspace& ws) { ws.write("GARB.HEX", joined(garbage) + ":00000001FF\r\n"); },
@@ -409,6 +409,12 @@ TEST(DataLoss, LostDataAndUnreadableLinesAreNamedAndFailTheRun) {
         << r.out;
     if (c.file != nullptr) {
       EXPECT_TRUE(ws.read(c.file) == c.bytes) << c.file;
+      // A run that stopped keeps what it wrote beside the file, never at its name.
+      const std::string name = c.file;
+      const std::string partial = ".partial";
+      if (name.ends_with(partial)) {
+        EXPECT_FALSE(ws.exists(name.substr(0, name.size() - partial.size()))) << name;
+      }
     }
     if (c.check) c.check(r);
   }
