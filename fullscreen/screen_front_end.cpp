@@ -6,6 +6,7 @@
 #include "fullscreen/main_screen.h"
 #include "fullscreen/questions/question_screens.h"
 #include "fullscreen/screen/line_input.h"
+#include "fullscreen/screen/message_window.h"
 #include "fullscreen/screen/screen_codes.h"
 #include "fullscreen/screen/screen_ui.h"
 
@@ -51,7 +52,7 @@ bool ScreenFrontEnd::fe_confirm(std::string_view text) {
 
 void ScreenFrontEnd::fe_pause() {
   ui_.log.msg_show(ui_.scr);
-  confirm_key(ui_, kPromptColumn, kPromptRow, "Command message {enter}", kPromptAttr);
+  message_window_confirm(ui_, kPromptColumn, kPromptRow, "Command message {enter}", kPromptAttr);
   ui_.log.msg_hide(ui_.scr);
 }
 

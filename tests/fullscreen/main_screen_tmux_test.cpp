@@ -52,7 +52,7 @@ TEST(MainScreenInTmux, LayoutKeysWriteSuspendAndTheTerminalGivenBack) {
   ASSERT_GE(rows.size(), 21u);
   EXPECT_EQ(rows[0].rfind(" メニュー画面  {home} コマンド、メッセージ変更", 0), 0u) << rows[0];
   EXPECT_EQ(rows[1].rfind("╭──────────────────────────────────╮", 0), 0u) << rows[1];
-  EXPECT_EQ(rows[2], "│ ＲＯＭ名    27C256               │  ╭─Exec mode input               ─╮");
+  EXPECT_EQ(rows[2], "│ ＲＯＭ名                  27C256 │  ╭─Exec mode input               ─╮");
   EXPECT_EQ(rows[3], "│ ＲＯＭカテゴリー           27256 │  │ Write rom                      │");
   EXPECT_EQ(rows[8], "│ ファイル名  PATTERN27256.HEX     │  │ Copy file to file              │");
   EXPECT_EQ(rows[14], "│ Top address                  0   │  │ Parameter change               │");
@@ -96,7 +96,7 @@ TEST(MainScreenInTmux, LayoutKeysWriteSuspendAndTheTerminalGivenBack) {
   ASSERT_TRUE(tmux.wait_for("ＲＯＭカテゴリー")) << tmux.screen();
   rows = lines_of(tmux.screen());
   ASSERT_GE(rows.size(), 21u);
-  EXPECT_EQ(rows[2], "│ ＲＯＭ名    27C256               │  ╭─Exec mode input               ─╮");
+  EXPECT_EQ(rows[2], "│ ＲＯＭ名                  27C256 │  ╭─Exec mode input               ─╮");
   EXPECT_EQ(rows[15], "│ Total address number      8000   │  │ Quit                           │");
   EXPECT_EQ(tmux.screen().find("Stopped"), std::string::npos) << tmux.screen();
 
