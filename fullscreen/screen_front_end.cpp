@@ -1,6 +1,7 @@
 #include "fullscreen/screen_front_end.h"
 
 #include "core/base/state/context.h"
+#include "core/base/text/sjis.h"
 #include "fullscreen/editors/hex_editor.h"
 #include "fullscreen/editors/rom_define.h"
 #include "fullscreen/main_screen.h"
@@ -22,16 +23,17 @@ constexpr int kEraseCheckRow = 23;
 
 }  // namespace
 
+// The system's texts fit a window line; the program's own messages that do
+// not (a file name too long, a broken ROM.CFG line) go on over the next
+// lines, broken between words, instead of losing their end.
 void ScreenFrontEnd::fe_msg(std::string_view text, Tone tone) {
-  if (tone == Tone::alert) {
-    ui_.log.msg_push(text, kAlertAttr);
-  } else {
-    ui_.log.msg_puts(text);
-  }
+  ui_.log.msg_push_wrapped(text, tone == Tone::alert ? kAlertAttr : attr_white);
 }
 
+// A detail names files and reasons as the system gives them (UTF-8): the
+// window shows them in its own code, as the panel shows a file name.
 void ScreenFrontEnd::fe_note(std::string_view text, Tone tone) {
-  ui_.log.msg_push_wrapped(text, tone == Tone::alert ? kAlertAttr : attr_white);
+  ui_.log.msg_push_wrapped(sjis(text), tone == Tone::alert ? kAlertAttr : attr_white);
 }
 
 void ScreenFrontEnd::fe_show() {

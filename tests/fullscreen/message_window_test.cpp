@@ -76,5 +76,30 @@ TEST(MessageWindow, AWriteWithAStuckCellKeepsItsLinesAndScrollsBack) {
   EXPECT_EQ(r.text(p + 7, 40, 2, 15), "Exec mode input");
 }
 
+// The program's own messages of more than 40 characters go on over the next
+// window lines, broken between words; a file name in a detail line shows as
+// on the panel, not as its UTF-8 bytes taken for Shift-JIS.
+TEST(MessageWindow, LongOwnMessagesWrapAndFileNamesShowAsOnThePanel) {
+  ScreenWorkspace ws;
+  ws.patch_cfg(10, 6, "999");  // a record count the file does not hold
+  const ScreenRun own = test::run_screen({"-T" + std::string(90, 'N')}, "{home}{ctrl-c}");
+  const std::vector<std::string> lines = window(own, 1);
+  const std::vector<std::string> expected = {
+      "ROM.CFG line 11: counts 999 records, the", "file holds 56",
+      "File name too long (79 characters at", "most)", "Memory size = 00100000"};
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 5, lines.end()), expected);
+  EXPECT_EQ(own.attrs(1, 38, 14, 40), std::string(40, 'r'));  // the alert's second line too
+
+  ScreenWorkspace fresh;
+  const ScreenRun r = test::run_screen(
+      {"-R27C256", "-S3", "-Tデータ.hex", "-LA", "-X0", "-Y", "-Z0"}, "{enter}{enter}{ctrl-c}");
+  const int pause = r.find(40, 22, "Command message {enter}");
+  ASSERT_GE(pause, 0);
+  EXPECT_EQ(r.text(static_cast<std::size_t>(pause), 14, 8, 10), "データ.HEX");  // the panel
+  const std::vector<std::string> shown = window(r, static_cast<std::size_t>(pause));
+  EXPECT_EQ(count_starting(shown, "Read file open error"), 1);
+  EXPECT_EQ(count_starting(shown, "データ.HEX: No such file or directory"), 1);
+}
+
 }  // namespace
 }  // namespace rw
