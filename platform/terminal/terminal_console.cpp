@@ -6,8 +6,9 @@
 namespace rw {
 namespace {
 
-// The most text kept for the end; a flood of diagnostics keeps its last part.
-constexpr std::size_t kKeptMax = 64 * 1024;
+// The most text kept for the end: room for the hex dump of a 4 MiB image;
+// a flood of diagnostics keeps its last part.
+constexpr std::size_t kKeptMax = 16 * 1024 * 1024;
 
 }  // namespace
 

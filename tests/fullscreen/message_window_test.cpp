@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,25 @@ TEST(MessageWindow, LongOwnMessagesWrapAndFileNamesShowAsOnThePanel) {
   const std::vector<std::string> shown = window(r, static_cast<std::size_t>(pause));
   EXPECT_EQ(count_starting(shown, "Read file open error"), 1);
   EXPECT_EQ(count_starting(shown, "データ.HEX: No such file or directory"), 1);
+}
+
+// With the hex dump as write medium the window says where the dump went;
+// standard output holds the dump alone.
+TEST(MessageWindow, TheHexDumpSaysWhereItGoes) {
+  ScreenWorkspace ws;
+  const ScreenRun r = test::run_screen({"-R2716", "-MR", "-U9", "-LA", "-X0", "-Y", "-Z0"},
+                                       "{enter}{enter}{ctrl-c}");
+  const int pause = r.find(40, 22, "Command message {enter}");
+  ASSERT_GE(pause, 0);
+  const std::vector<std::string> shown = window(r, static_cast<std::size_t>(pause));
+  const auto at = std::find(shown.begin(), shown.end(),
+                            "The hex dump goes to standard output: it");
+  ASSERT_NE(at, shown.end());
+  ASSERT_NE(at + 1, shown.end());
+  EXPECT_EQ(at[1], "is shown on the shell after Quit");
+  EXPECT_EQ(r.console.rfind("AD:     0  ", 0), 0u);
+  EXPECT_EQ(r.console.find("hex dump"), std::string::npos);
+  EXPECT_NE(r.console.find("\nAD:   7f0  "), std::string::npos);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/board/class_traits.h"
 #include "core/job/input_error.h"
 #include "core/transfer/media/text_record.h"
+#include "core/transfer/media/verify_dump.h"
 #include "core/transfer/transfer.h"
 
 namespace rw {
@@ -43,6 +44,10 @@ void check_alignment(Context& cx) {
 }
 
 int run_transfer(Context& cx, const Message& stopped) {
+  // The dump is printed behind the screen, which covers it at once.
+  if (cx.rules().message_window && cx.media.writer == hexdump_wt)
+    cx.fe->fe_note("The hex dump goes to standard output: it is shown on the shell after Quit",
+                   Tone::normal);
   int result = transfer(cx);
   // A file writer that failed ended the run through its final call.
   const MediaFile& out = cx.media.write_file;
