@@ -21,7 +21,12 @@ void TerminalConsole::write(std::string_view text) {
 
 std::optional<std::string> TerminalConsole::read_line() {
   std::string line;
-  session_.hold(true);
+  // After a stop and "fg" the terminal is blank: the text being read (a help
+  // page) comes again, from the top.
+  session_.hold(true, [this] {
+    out_.write("\x1b[H\x1b[2J");
+    out_.write(unseen_);
+  });
   for (;;) {
     const int key = session_.keys().get_key();
     if (key == key_return) break;

@@ -112,6 +112,40 @@ TEST(MainScreenInTmux, LayoutKeysWriteSuspendAndTheTerminalGivenBack) {
   EXPECT_EQ(ws.read("SOCKET.BIN").size(), 0x8000u);
 }
 
+// Ctrl-Z while a help page waits for RETURN: "fg" shows that page again,
+// and RETURN goes on with the next.
+TEST(MainScreenInTmux, SuspendedHelpPageComesBackWithFg) {
+  if (!test::TmuxSession::available())
+    GTEST_SKIP() << "NOTICE: tmux is not installed (scripts/test installs it with apt-get): the "
+                    "real-terminal test of romwriter does not run";
+  test::ScreenWorkspace ws;
+  const std::string program = std::string(ROMW_BINARY_DIR) + "/fullscreen/romwriter";
+  test::TmuxSession tmux("cd " + ws.dir.string() +
+                         " && env -i PATH=\"$PATH\" HOME=\"$HOME\" TERM=\"$TERM\" LANG=C.UTF-8 "
+                         "PS1='sh$ ' bash --norc --noprofile -i");
+  ASSERT_TRUE(tmux.wait_for("sh$")) << tmux.screen();
+  tmux.text("(ROMW_SIM=image=SOCKET.BIN " + program + " -H; echo status=$?)");
+  tmux.keys("Enter");
+  for (const char* page : {"FS: Full screen editer (rom, mem)", "-V<write file name>"}) {
+    ASSERT_TRUE(tmux.wait_for(page)) << tmux.screen();
+    tmux.keys("C-z");
+    ASSERT_TRUE(tmux.wait_for("Stopped")) << tmux.screen();
+    tmux.keys("C-l");
+    tmux.text("fg");
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.wait_for(page)) << tmux.screen();
+    EXPECT_EQ(tmux.screen().find("Stopped"), std::string::npos) << tmux.screen();
+    EXPECT_EQ(lines_of(tmux.screen()).at(0).rfind(page[0] == 'F' ? "-m<exec mode>" : "**** option",
+                                                  0),
+              0u)
+        << tmux.screen();
+    tmux.keys("Enter");
+  }
+  ASSERT_TRUE(tmux.wait_for("Exec mode input")) << tmux.screen();
+  tmux.keys("C-c");
+  ASSERT_TRUE(tmux.wait_for("status=0")) << tmux.screen();
+}
+
 // The other ways out: SIGTERM and SIGHUP at the menu leave as "Q" does
 // (status 0, the job saved); a fatal configuration error ends with status 1.
 // What the program printed and the screen covered (that error's message, an
