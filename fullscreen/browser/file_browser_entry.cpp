@@ -50,7 +50,8 @@ std::string size_field(const DirEntry& e) {
   uint64_t n = e.size;
   for (const char unit : {'K', 'M', 'G', 'T'}) {
     n /= 1024;
-    if (n <= 9999999u || unit == 'T') return strf("%7llu%c", static_cast<unsigned long long>(n), unit);
+    if (n <= 9999999u || unit == 'T')
+      return strf("%7llu%c", static_cast<unsigned long long>(n), unit);
   }
   return std::string(8, ' ');
 }

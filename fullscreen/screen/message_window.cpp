@@ -14,8 +14,7 @@ int message_window_key(ScreenUi& ui) {
   }
 }
 
-int message_window_confirm(ScreenUi& ui, int column, int row, std::string_view text,
-                           uint8_t attr) {
+int message_window_confirm(ScreenUi& ui, int column, int row, std::string_view text, uint8_t attr) {
   const std::size_t end = text.find('\0');
   const int n = static_cast<int>(end == std::string_view::npos ? text.size() : end) + 1;
   ui.scr.put_text(column, row, n, text, attr);

@@ -17,7 +17,6 @@ int message_window_key(ScreenUi& ui);
 // As confirm_key, with the window shown and scrollable meanwhile: shows
 // `text` at (column, row), waits for a key other than the scroll keys and
 // blanks the prompt again. 1 when the key was RETURN, else 0.
-int message_window_confirm(ScreenUi& ui, int column, int row, std::string_view text,
-                           uint8_t attr);
+int message_window_confirm(ScreenUi& ui, int column, int row, std::string_view text, uint8_t attr);
 
 }  // namespace rw

@@ -41,9 +41,7 @@ TEST(BrowserInTheProgram, EntriesThatCannotBeChosenSayWhyAtOnce) {
   ScreenWorkspace ws;
   ASSERT_EQ(::mkfifo((ws.dir / "A_FIFO").c_str(), 0644), 0);
   std::filesystem::create_symlink("gone", ws.dir / "B_GONE");
-  {
-    std::ofstream big(ws.dir / "C_BIG.BIN");
-  }
+  { std::ofstream big(ws.dir / "C_BIG.BIN"); }
   std::filesystem::resize_file(ws.dir / "C_BIG.BIN", 5ull << 30);  // sparse
   // Listing: . .. A_FIFO B_GONE C_BIG.BIN D_SUB pattern27256.hex README.md ROM.CFG VC.CFG
   const std::string script = std::string(kToListing) + "{down}{down}{enter}" + "{enter}" +

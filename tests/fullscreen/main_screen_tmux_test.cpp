@@ -135,9 +135,9 @@ TEST(MainScreenInTmux, SuspendedHelpPageComesBackWithFg) {
     tmux.keys("Enter");
     ASSERT_TRUE(tmux.wait_for(page)) << tmux.screen();
     EXPECT_EQ(tmux.screen().find("Stopped"), std::string::npos) << tmux.screen();
-    EXPECT_EQ(lines_of(tmux.screen()).at(0).rfind(page[0] == 'F' ? "-m<exec mode>" : "**** option",
-                                                  0),
-              0u)
+    EXPECT_EQ(
+        lines_of(tmux.screen()).at(0).rfind(page[0] == 'F' ? "-m<exec mode>" : "**** option", 0),
+        0u)
         << tmux.screen();
     tmux.keys("Enter");
   }

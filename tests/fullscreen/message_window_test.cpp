@@ -38,9 +38,9 @@ TEST(MessageWindow, AWriteWithAStuckCellKeepsItsLinesAndScrollsBack) {
   // An empty -L posts the eight lines of the mode list first. Write,
   // confirm; at the pause: up, page up, page down, then RETURN; in the menu
   // HOME/CLR, up, HOME/CLR; quit.
-  const ScreenRun r = test::run_screen(
-      {"-R27C256", "-S3", "-Tpattern27256.hex", "-L", "-LA", "-X0", "-Y", "-Z0"},
-      "{enter}{enter}{up}{pgup}{pgdn}{enter}{home}{up}{home}{ctrl-c}");
+  const ScreenRun r =
+      test::run_screen({"-R27C256", "-S3", "-Tpattern27256.hex", "-L", "-LA", "-X0", "-Y", "-Z0"},
+                       "{enter}{enter}{up}{pgup}{pgdn}{enter}{home}{up}{home}{ctrl-c}");
   EXPECT_EQ(r.keys_left, 0u);
   const int pause = r.find(40, 22, "Command message {enter}");
   ASSERT_GE(pause, 0);
@@ -111,8 +111,7 @@ TEST(MessageWindow, TheHexDumpSaysWhereItGoes) {
   const int pause = r.find(40, 22, "Command message {enter}");
   ASSERT_GE(pause, 0);
   const std::vector<std::string> shown = window(r, static_cast<std::size_t>(pause));
-  const auto at = std::find(shown.begin(), shown.end(),
-                            "The hex dump goes to standard output: it");
+  const auto at = std::find(shown.begin(), shown.end(), "The hex dump goes to standard output: it");
   ASSERT_NE(at, shown.end());
   ASSERT_NE(at + 1, shown.end());
   EXPECT_EQ(at[1], "is shown on the shell after Quit");

@@ -135,14 +135,14 @@ TEST(MessageLog, ScrollBackOverTheLastThousandLines) {
     int key;
     int back;
   };
-  const Step steps[] = {{key_up, 1},       {key_up, 2},         {key_down, 1},
-                        {key_page_up, 16}, {key_page_down, 1},  {key_down, 0},
-                        {key_down, 0},     {key_page_down, 0}};
+  const Step steps[] = {{key_up, 1},        {key_up, 2},   {key_down, 1}, {key_page_up, 16},
+                        {key_page_down, 1}, {key_down, 0}, {key_down, 0}, {key_page_down, 0}};
   for (const Step& s : steps) {
     EXPECT_TRUE(log.scroll_key(s.key));
     EXPECT_EQ(log.scrolled_back(), s.back) << s.key;
   }
-  for (int key : {int{'A'}, key_return, key_home, key_esc}) EXPECT_FALSE(log.scroll_key(key)) << key;
+  for (int key : {int{'A'}, key_return, key_home, key_esc})
+    EXPECT_FALSE(log.scroll_key(key)) << key;
   for (int i = 0; i < 100; ++i) EXPECT_TRUE(log.scroll_key(key_page_up));
   log.msg_show(f.ui.scr);
   // The oldest line shown is one of the last thousand or older.
