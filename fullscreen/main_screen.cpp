@@ -14,6 +14,7 @@
 #include "core/transfer/media/media_codes.h"
 #include "fullscreen/panel_names.h"
 #include "fullscreen/screen/menu.h"
+#include "fullscreen/screen/message_window.h"
 #include "fullscreen/screen/screen_codes.h"
 #include "fullscreen/screen/screen_ui.h"
 #include "platform/terminal/key_codes.h"
@@ -221,7 +222,7 @@ int screen_ask_command(Context& cx, ScreenUi& ui) {
     if (key == key_home) {
       menu_close(ui, kExecMenu);
       ui.log.msg_show(ui.scr);
-      while (ui.get_key() != key_home) {
+      while (message_window_key(ui) != key_home) {
       }
       ui.log.msg_hide(ui.scr);
       menu_open(ui, kExecMenu, kExecTitle, static_cast<int>(kExecItems.size()));

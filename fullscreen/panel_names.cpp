@@ -62,6 +62,8 @@ std::string panel_category_name(int ctg) {
 
 std::string panel_device_name(std::string_view name) {
   name = name.substr(0, name.find('\0'));
+  // A catalogue name is held padded with blanks to 20 characters.
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
   if (name.size() >= 20) return std::string(name.substr(0, 20));
   return std::string(20 - name.size(), ' ') + std::string(name);
 }

@@ -19,7 +19,8 @@ std::string_view panel_verify_medium_name(int code);
 // 8 cells; blanks for a number outside the table.
 std::string panel_category_name(int ctg);
 
-// The device name right-aligned in 20 characters (cut after 20).
+// The device name without its padding blanks, right-aligned in 20
+// characters (cut after 20).
 std::string panel_device_name(std::string_view name);
 
 // Eight hex digits with every leading "0" a blank, "0" in the last place

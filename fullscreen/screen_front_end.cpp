@@ -1,11 +1,13 @@
 #include "fullscreen/screen_front_end.h"
 
 #include "core/base/state/context.h"
+#include "core/base/text/sjis.h"
 #include "fullscreen/editors/hex_editor.h"
 #include "fullscreen/editors/rom_define.h"
 #include "fullscreen/main_screen.h"
 #include "fullscreen/questions/question_screens.h"
 #include "fullscreen/screen/line_input.h"
+#include "fullscreen/screen/message_window.h"
 #include "fullscreen/screen/screen_codes.h"
 #include "fullscreen/screen/screen_ui.h"
 
@@ -21,16 +23,17 @@ constexpr int kEraseCheckRow = 23;
 
 }  // namespace
 
+// The system's texts fit a window line; the program's own messages that do
+// not (a file name too long, a broken ROM.CFG line) go on over the next
+// lines, broken between words, instead of losing their end.
 void ScreenFrontEnd::fe_msg(std::string_view text, Tone tone) {
-  if (tone == Tone::alert) {
-    ui_.log.msg_push(text, kAlertAttr);
-  } else {
-    ui_.log.msg_puts(text);
-  }
+  ui_.log.msg_push_wrapped(text, tone == Tone::alert ? kAlertAttr : attr_white);
 }
 
+// A detail names files and reasons as the system gives them (UTF-8): the
+// window shows them in its own code, as the panel shows a file name.
 void ScreenFrontEnd::fe_note(std::string_view text, Tone tone) {
-  ui_.log.msg_push_wrapped(text, tone == Tone::alert ? kAlertAttr : attr_white);
+  ui_.log.msg_push_wrapped(sjis(text), tone == Tone::alert ? kAlertAttr : attr_white);
 }
 
 void ScreenFrontEnd::fe_show() {
@@ -53,7 +56,7 @@ bool ScreenFrontEnd::fe_confirm(std::string_view text) {
 
 void ScreenFrontEnd::fe_pause() {
   ui_.log.msg_show(ui_.scr);
-  confirm_key(ui_, kPromptColumn, kPromptRow, "Command message {enter}", kPromptAttr);
+  message_window_confirm(ui_, kPromptColumn, kPromptRow, "Command message {enter}", kPromptAttr);
   ui_.log.msg_hide(ui_.scr);
 }
 

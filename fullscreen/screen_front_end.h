@@ -17,7 +17,7 @@ class ScreenFrontEnd : public FrontEnd {
   ScreenFrontEnd(Context& cx, ScreenUi& ui) : cx_(cx), ui_(ui) {}
 
   void fe_msg(std::string_view text, Tone tone) override;
-  // A detail line goes on over as many window lines as it needs.
+  // A message or detail line goes on over as many window lines as it needs.
   void fe_note(std::string_view text, Tone tone) override;
   void fe_show() override;
   bool fe_confirm(std::string_view text) override;

@@ -1,5 +1,10 @@
 #include "fullscreen/browser/file_browser.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "core/base/services/console.h"
 #include "core/base/services/program_exit.h"
 #include "core/base/text/sjis.h"
@@ -30,6 +35,36 @@ bool fits(ScreenUi& ui, const std::string& name) {
   ui.log.msg_push("Path too long (79 bytes at most)", attr_red);
   ui.log.msg_show(ui.scr);
   return false;
+}
+
+// The listing is drawn over the message window: what the window showed where
+// the listing's frame will stand is blanked first, so that none of it shows
+// between the frame and the items.
+void clear_listing_area(ScreenUi& ui, int count) {
+  const MenuDef& m = ui.menus[kListMenu];
+  ui.scr.clear_area(m.column - 2, m.row - 1, m.width + 4, std::min(count, m.max_rows) + 2);
+}
+
+// The listing erased on the way back to the name field: the message window
+// it stood on comes back whole, with what the browser posted.
+void close_listing(ScreenUi& ui) {
+  menu_close(ui, kListMenu);
+  ui.log.msg_show(ui.scr);
+}
+
+// Why an entry that is neither a file nor a directory cannot be chosen.
+std::string not_chosen_reason(const std::string& path) {
+  std::error_code ec;
+  const auto link = std::filesystem::symlink_status(path, ec);
+  if (!ec && std::filesystem::is_symlink(link) && !std::filesystem::exists(path, ec))
+    return "a link to nothing";
+  const auto st = std::filesystem::status(path, ec);
+  if (ec) return ec.message();
+  if (std::filesystem::is_fifo(st)) return "a FIFO, not a file";
+  if (std::filesystem::is_socket(st)) return "a socket, not a file";
+  if (std::filesystem::is_block_file(st) || std::filesystem::is_character_file(st))
+    return "a device, not a file";
+  return "not a file";
 }
 
 // An absolute name below the current directory, relative to it.
@@ -81,29 +116,35 @@ int file_browser(ScreenUi& ui, std::string& name, const std::string& typed) {
   const std::string title = sjis(kListTitle);
   MenuDef& menu = ui.menus[kListMenu];
   menu.item_text = [&ui](int i) { return entry_text(ui, i); };
+  clear_listing_area(ui, ui.dir_table.count);
   menu_open(ui, kListMenu, title, ui.dir_table.count);
   for (;;) {
     int index = 0, key = 0;
     menu_select(ui, kListMenu, title, index, key);
     if (key == key_esc) return 0;  // the listing stays for the caller's redraw
     if (key != key_return) continue;
-    menu_close(ui, kListMenu);
     const DirEntry& e = ui.dir_table.entries[static_cast<std::size_t>(index)];
+    const std::string entry_path = path.substr(0, path.find_last_of('/') + 1) + e.name;
     if (e.attr == dir_attr_file) {
-      const std::string chosen =
-          relative_to_cwd(path.substr(0, path.find_last_of('/') + 1) + e.name);
+      menu_close(ui, kListMenu);  // the question redraws the window after the answer
+      const std::string chosen = relative_to_cwd(entry_path);
       if (!fits(ui, chosen)) return -1;
       name = chosen;
       return 1;
     }
     if (e.attr != dir_attr_directory) {
+      ui.log.msg_push_wrapped(sjis(e.name + ": " + not_chosen_reason(entry_path)), attr_red);
+      close_listing(ui);
       console_text(ui, "dir entry error\n");
       return -1;
     }
+    menu_close(ui, kListMenu);
     if (ydir_buf_set(ui, path, e.name, true) < 0) {
+      ui.log.msg_show(ui.scr);
       console_text(ui, "loop ydir_buf_set error \n");
       return -1;
     }
+    clear_listing_area(ui, ui.dir_table.count);
     menu_draw(ui, kListMenu, title);
   }
 }

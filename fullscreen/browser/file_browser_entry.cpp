@@ -41,11 +41,19 @@ std::string name_field(const std::string& fs_name) {
   return field;
 }
 
+// Eight cells: the bytes, or beyond eight digits the KiB, MiB or GiB
+// (rounded down) with their letter.
 std::string size_field(const DirEntry& e) {
   if (e.attr == dir_attr_directory) return "   <DIR>";
   if (e.size == 0) return std::string(8, ' ');
-  if (e.size > 99999999u) return strf("%7uK", static_cast<unsigned>(e.size / 1024));
-  return strf("%8u", static_cast<unsigned>(e.size));
+  if (e.size <= 99999999u) return strf("%8llu", static_cast<unsigned long long>(e.size));
+  uint64_t n = e.size;
+  for (const char unit : {'K', 'M', 'G', 'T'}) {
+    n /= 1024;
+    if (n <= 9999999u || unit == 'T')
+      return strf("%7llu%c", static_cast<unsigned long long>(n), unit);
+  }
+  return std::string(8, ' ');
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/base/services/console.h"
+#include "core/base/text/sjis.h"
 #include "fullscreen/browser/file_browser.h"
 #include "fullscreen/browser/file_browser_fs.h"
 #include "fullscreen/screen/screen_codes.h"
@@ -88,9 +89,10 @@ void too_long(ScreenUi& ui) {
 }
 
 // A directory that cannot be read: its name and the system's reason go to
-// the message window.
+// the message window, shown at once.
 int unreadable(ScreenUi& ui, const PathMatch& m) {
-  ui.log.msg_puts(last_component(m.dir) + ": " + m.error);
+  ui.log.msg_puts(sjis(last_component(m.dir) + ": " + m.error));
+  ui.log.msg_show(ui.scr);
   return -1;
 }
 
@@ -181,8 +183,10 @@ int ydir_buf_set(ScreenUi& ui, std::string& path, std::string name, bool keep_ca
     const DirItem& item = (*items)[static_cast<std::size_t>(i)];
     DirEntry& e = table.entries[static_cast<std::size_t>(i)];
     e.name = item.name;
-    e.attr = attr_of(item.kind);
-    e.size = static_cast<uint32_t>(std::min<uint64_t>(item.size, UINT32_MAX));
+    // In a directory that may be listed but not entered nothing can be
+    // looked at; "." and ".." are directories all the same.
+    e.attr = item.name == "." || item.name == ".." ? dir_attr_directory : attr_of(item.kind);
+    e.size = item.size;
     dos_stamp(item.mtime, e.date, e.time);
   }
   table.count = static_cast<int16_t>(n);

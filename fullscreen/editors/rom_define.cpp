@@ -247,6 +247,8 @@ void RomDefine::run() {
     }
   }
   menu_close(ui_, kDeviceListMenu);
+  // The bottom row is the main screen's prompt area, which it does not blank.
+  ui_.scr.put_field(0, kNoteRow, 80, "", attr_white);
   if (writable_) romdef_count_put(cx_, count_);
   romdef_close(cx_);
 }

@@ -18,7 +18,7 @@ struct DirEntry {
   std::string name;   // the whole name as stored (file-system bytes)
   uint16_t date = 0;  // bits 15-9 years since 1980, 8-5 month, 4-0 day
   uint16_t time = 0;  // bits 15-11 hours, 10-5 minutes
-  uint32_t size = 0;  // bytes
+  uint64_t size = 0;  // bytes (the host's files may pass 4 GiB)
   uint8_t attr = dir_attr_other;
 };
 

@@ -1,8 +1,12 @@
 #include "fullscreen/screen/message_log.h"
 
+#include <algorithm>
+#include <string>
+
 #include "core/base/text/sjis.h"
 #include "fullscreen/screen/screen_codes.h"
 #include "fullscreen/screen/text_screen.h"
+#include "platform/terminal/key_codes.h"
 
 namespace rw {
 namespace {
@@ -41,13 +45,15 @@ void MessageLog::msg_push(std::string_view text, uint8_t attr) {
 }
 
 void MessageLog::push_line(std::string_view text, uint8_t attr) {
-  auto& l = lines_[static_cast<std::size_t>(head_)];
+  const auto slot = static_cast<std::size_t>(total_ % kept_lines);
+  auto& l = lines_[slot];
   std::size_t n = fitting_length(text, line_length);
   l.fill(' ');
   text.copy(l.data(), n);
   l[line_length] = '\0';
-  attrs_[static_cast<std::size_t>(head_)] = attr;
-  head_ = (head_ + 1) % line_count;
+  attrs_[slot] = attr;
+  ++total_;
+  back_ = 0;  // a new line shows the newest ones again
 }
 
 void MessageLog::msg_puts(std::string_view text) { msg_push(text, attr_white); }
@@ -75,20 +81,45 @@ void MessageLog::msg_push_wrapped(std::string_view text, uint8_t attr) {
   }
 }
 
+// Every held line becomes blanks (the attributes stay: a line never
+// written stays invisible) and there is nothing to scroll back to.
 void MessageLog::msg_reset() {
   for (auto& l : lines_) {
     l.fill(' ');
     l[line_length] = '\0';
   }
+  first_ = total_;
+  back_ = 0;
+}
+
+int MessageLog::most_back() const {
+  const int64_t oldest = std::max(first_, total_ - kept_lines);
+  return static_cast<int>(std::max<int64_t>(0, total_ - line_count - oldest));
+}
+
+const MessageLog::Line& MessageLog::held(int k, int back) const {
+  return lines_[static_cast<std::size_t>((total_ - line_count - back + k) % kept_lines)];
+}
+
+uint8_t MessageLog::held_attr(int k, int back) const {
+  return attrs_[static_cast<std::size_t>((total_ - line_count - back + k) % kept_lines)];
 }
 
 std::string_view MessageLog::line(int k) const {
-  const auto& l = lines_[static_cast<std::size_t>((head_ + k) % line_count)];
-  return std::string_view(l.data(), line_length);
+  return std::string_view(held(k, 0).data(), line_length);
 }
 
-uint8_t MessageLog::line_attr(int k) const {
-  return attrs_[static_cast<std::size_t>((head_ + k) % line_count)];
+uint8_t MessageLog::line_attr(int k) const { return held_attr(k, 0); }
+
+bool MessageLog::scroll_key(int key) {
+  int step = 0;
+  if (key == key_up) step = 1;
+  if (key == key_down) step = -1;
+  if (key == key_page_up) step = line_count;
+  if (key == key_page_down) step = -line_count;
+  if (step == 0) return false;
+  back_ = std::clamp(back_ + step, 0, most_back());
+  return true;
 }
 
 void MessageLog::msg_show(TextScreen& scr) const {
@@ -97,12 +128,20 @@ void MessageLog::msg_show(TextScreen& scr) const {
                 attr_white_reverse);
   for (int k = 0; k < line_count; ++k) {
     scr.clear_area(window_column + 1, window_row + 1 + k, line_length, 1);
-    scr.put_text(window_column + 1, window_row + 1 + k, line_length, line(k), line_attr(k));
+    scr.put_text(window_column + 1, window_row + 1 + k, line_length,
+                 std::string_view(held(k, back_).data(), line_length), held_attr(k, back_));
+  }
+  if (back_ > 0) {
+    const std::string note =
+        " " + std::to_string(back_) + (back_ == 1 ? " newer line below " : " newer lines below ");
+    scr.put_text(window_column + 2, window_row + window_height - 1, static_cast<int>(note.size()),
+                 note, attr_green);
   }
 }
 
-void MessageLog::msg_hide(TextScreen& scr) const {
+void MessageLog::msg_hide(TextScreen& scr) {
   scr.clear_area(window_column, window_row, window_width, window_height);
+  back_ = 0;
 }
 
 }  // namespace rw

@@ -13,5 +13,9 @@ inline constexpr int key_return = 0x0D;
 inline constexpr int key_home = 0x1A;  // HOME/CLR, "{home}" in screen texts
 inline constexpr int key_esc = 0x1B;
 inline constexpr int key_left = key_bs;
+// ROLL DOWN and ROLL UP: a page back and a page on (a terminal's PgUp and
+// PgDn), as two control codes that no other key of the program uses.
+inline constexpr int key_page_up = 0x12;
+inline constexpr int key_page_down = 0x13;
 
 }  // namespace rw

@@ -148,6 +148,8 @@ void KeyDecoder::finish_csi(uint8_t final_byte) {
   if (final_byte == '~') {
     int n = first_param(params_);
     if (n == 1 || n == 7) emit(key_home);
+    if (n == 5) emit(key_page_up);
+    if (n == 6) emit(key_page_down);
     return;
   }
   if (final_byte == '$' || final_byte == '^' || final_byte == '@') {

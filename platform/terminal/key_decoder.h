@@ -6,8 +6,9 @@
 // Cursor keys (xterm normal and application mode, VT100, rxvt, Linux
 // console, tmux and screen, with or without modifiers) become 0Bh up, 0Ah
 // down, 0Ch right and 08h left; every form of Home becomes 1Ah; Enter (also
-// on the keypad) 0Dh; Backspace (7Fh or 08h) 08h; Ctrl-C stays 03h. Other
-// escape sequences (function keys, End, Insert, Delete, paging) have no key
+// on the keypad) 0Dh; Backspace (7Fh or 08h) 08h; Ctrl-C stays 03h; PgUp
+// and PgDn become the ROLL DOWN and ROLL UP keys (12h, 13h). Other escape
+// sequences (function keys, End, Insert, Delete) have no key
 // on the target and are dropped whole, so none of their bytes turns into a
 // typed character. Ctrl-Z becomes suspend_request. An ESC that no sequence follows within the
 // timeout is the ESC key. UTF-8 characters are handed on as their Shift-JIS bytes.

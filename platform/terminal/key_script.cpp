@@ -15,9 +15,9 @@ std::optional<int> named_key(std::string_view name) {
     int code;
   };
   static constexpr Named names[] = {
-      {"enter", key_return}, {"return", key_return}, {"esc", key_esc},   {"bs", key_bs},
-      {"up", key_up},        {"down", key_down},     {"left", key_left}, {"right", key_right},
-      {"home", key_home},    {"ctrl-c", key_ctrl_c},
+      {"enter", key_return}, {"return", key_return}, {"esc", key_esc},      {"bs", key_bs},
+      {"up", key_up},        {"down", key_down},     {"left", key_left},    {"right", key_right},
+      {"home", key_home},    {"ctrl-c", key_ctrl_c}, {"pgup", key_page_up}, {"pgdn", key_page_down},
   };
   for (const Named& n : names)
     if (n.name == name) return n.code;

@@ -1,6 +1,6 @@
 // Headless key input: the keys of a script, one after the other. A script is
 // text in which "{name}" stands for a key: {enter} {return} {esc} {bs} {up}
-// {down} {left} {right} {home} {ctrl-c}, {xx} for the key code xx in hex,
+// {down} {left} {right} {home} {ctrl-c} {pgup} {pgdn}, {xx} for the key code xx in hex,
 // and {{ for "{". Other text is taken as typed; UTF-8 characters become
 // their Shift-JIS bytes, so "ＲＯＭ" types the same bytes as on the target.
 #pragma once

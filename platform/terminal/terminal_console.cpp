@@ -6,8 +6,9 @@
 namespace rw {
 namespace {
 
-// The most text kept for the end; a flood of diagnostics keeps its last part.
-constexpr std::size_t kKeptMax = 64 * 1024;
+// The most text kept for the end: room for the hex dump of a 4 MiB image;
+// a flood of diagnostics keeps its last part.
+constexpr std::size_t kKeptMax = 16 * 1024 * 1024;
 
 }  // namespace
 
@@ -20,7 +21,12 @@ void TerminalConsole::write(std::string_view text) {
 
 std::optional<std::string> TerminalConsole::read_line() {
   std::string line;
-  session_.hold(true);
+  // After a stop and "fg" the terminal is blank: the text being read (a help
+  // page) comes again, from the top.
+  session_.hold(true, [this] {
+    out_.write("\x1b[H\x1b[2J");
+    out_.write(unseen_);
+  });
   for (;;) {
     const int key = session_.keys().get_key();
     if (key == key_return) break;

@@ -26,7 +26,7 @@ class TerminalConsole : public Console {
   // input ends.
   std::optional<std::string> read_line() override;
 
-  // The text written since the last line was read (its last 64 KiB); emptied.
+  // The text written since the last line was read (its last 16 MiB); emptied.
   std::string take_unseen();
 
  private:

@@ -19,8 +19,13 @@ bool TerminalSession::shown() {
 }
 
 void TerminalSession::present() {
-  if (RawTerminal::take_resumed()) display_.invalidate();
-  if (held_ || vram_ == nullptr) return;
+  const bool resumed = RawTerminal::take_resumed();
+  if (resumed) display_.invalidate();
+  if (held_) {
+    if (resumed && show_again_) show_again_();
+    return;
+  }
+  if (vram_ == nullptr) return;
   display_.present(*vram_);
 }
 

@@ -42,8 +42,13 @@ class TerminalSession {
   void stop_when(std::function<bool()> requested) { keys_.stop_when(std::move(requested)); }
   // Ctrl-Z: the program stops until the shell continues it.
   void suspend() { raw_.suspend(); }
-  // While held, present() draws nothing (text on the terminal is being read).
-  void hold(bool on) { held_ = on; }
+  // While held, present() draws nothing (text on the terminal is being
+  // read). A program continued from a stop meanwhile finds the terminal
+  // blank: `show_again` then writes the text once more.
+  void hold(bool on, std::function<void()> show_again = {}) {
+    held_ = on;
+    show_again_ = on ? std::move(show_again) : std::function<void()>();
+  }
 
  private:
   // Whether the screen is shown, so that a key may be acted on: false while
@@ -56,6 +61,7 @@ class TerminalSession {
   TerminalKeys keys_;
   const TextVram* vram_ = nullptr;
   bool held_ = false;
+  std::function<void()> show_again_;
 };
 
 }  // namespace rw

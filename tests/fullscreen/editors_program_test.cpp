@@ -2,6 +2,7 @@
 // of romwriter, with the bundled workspace and the simulated board.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "program_fixture.h"
@@ -52,6 +53,22 @@ TEST(EditorsInTheProgram, DeviceEditorAddsARecordToTheBundledCatalogue) {
   EXPECT_EQ(after.substr(after.size() - 66), record + "\r\n");
   // The records before it are as they were.
   EXPECT_EQ(after.substr(12 * 66, before.size() - 12 * 66), before.substr(12 * 66));
+}
+
+// A catalogue that may only be read: the editor says so on its bottom row,
+// and the main screen that follows does not keep the note.
+TEST(EditorsInTheProgram, TheReadOnlyNoteGoesWithTheDeviceEditor) {
+  ScreenWorkspace ws;
+  const auto run = run_screen({"-MRD"}, "{esc}{ctrl-c}", [](Context& cx) {
+    // ROM.CFG as it is opened when the file may only be read, for the whole run.
+    cx.device.rom_cfg.adopt(std::fopen("ROM.CFG", "rb"), "ROM.CFG", false);
+    cx.device.rom_cfg.depth = 1;
+  });
+  EXPECT_EQ(run.keys_left, 0u);
+  ASSERT_EQ(run.waits.size(), 2u);
+  EXPECT_EQ(run.text(0, 0, 23, 20), "ROM.CFG is read-only");
+  EXPECT_EQ(run.text(1, 40, 2, 15), "Exec mode input");
+  EXPECT_EQ(run.line(1, 23), "");
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ TEST(MainScreen, TitleBarAndDeviceRowsOfTheCurrentDevice) {
   EXPECT_EQ(r.text(0, 35, 10, 1), u("│"));
   EXPECT_EQ(r.attrs(0, 0, 1, 36), std::string(36, 'g'));
   EXPECT_EQ(r.attrs(0, 0, 20, 36), std::string(36, 'g'));
-  EXPECT_EQ(r.text(0, 2, 2, 32), u("ＲＯＭ名    27C256              "));
+  // The name is right-aligned in cells 14-33, its padding blanks in front.
+  EXPECT_EQ(r.text(0, 2, 2, 32), u("ＲＯＭ名") + std::string(18, ' ') + "27C256");
   EXPECT_EQ(r.text(0, 2, 3, 32), u("ＲＯＭカテゴリー           27256"));
   EXPECT_EQ(r.text(0, 2, 4, 32), u("ＶＣＣ   6.25V  ＶＰＰ   12.75V "));
   // The pulse width value and "リトライ" share columns 18-20: both show.

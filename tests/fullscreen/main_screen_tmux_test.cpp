@@ -52,7 +52,7 @@ TEST(MainScreenInTmux, LayoutKeysWriteSuspendAndTheTerminalGivenBack) {
   ASSERT_GE(rows.size(), 21u);
   EXPECT_EQ(rows[0].rfind(" メニュー画面  {home} コマンド、メッセージ変更", 0), 0u) << rows[0];
   EXPECT_EQ(rows[1].rfind("╭──────────────────────────────────╮", 0), 0u) << rows[1];
-  EXPECT_EQ(rows[2], "│ ＲＯＭ名    27C256               │  ╭─Exec mode input               ─╮");
+  EXPECT_EQ(rows[2], "│ ＲＯＭ名                  27C256 │  ╭─Exec mode input               ─╮");
   EXPECT_EQ(rows[3], "│ ＲＯＭカテゴリー           27256 │  │ Write rom                      │");
   EXPECT_EQ(rows[8], "│ ファイル名  pattern27256.hex     │  │ Copy file to file              │");
   EXPECT_EQ(rows[14], "│ Top address                  0   │  │ Parameter change               │");
@@ -96,7 +96,7 @@ TEST(MainScreenInTmux, LayoutKeysWriteSuspendAndTheTerminalGivenBack) {
   ASSERT_TRUE(tmux.wait_for("ＲＯＭカテゴリー")) << tmux.screen();
   rows = lines_of(tmux.screen());
   ASSERT_GE(rows.size(), 21u);
-  EXPECT_EQ(rows[2], "│ ＲＯＭ名    27C256               │  ╭─Exec mode input               ─╮");
+  EXPECT_EQ(rows[2], "│ ＲＯＭ名                  27C256 │  ╭─Exec mode input               ─╮");
   EXPECT_EQ(rows[15], "│ Total address number      8000   │  │ Quit                           │");
   EXPECT_EQ(tmux.screen().find("Stopped"), std::string::npos) << tmux.screen();
 
@@ -110,6 +110,40 @@ TEST(MainScreenInTmux, LayoutKeysWriteSuspendAndTheTerminalGivenBack) {
   EXPECT_EQ(ws.read("after.txt"), ws.read("before.txt"));
   EXPECT_EQ(ws.read("during.txt"), ws.read("before.txt"));
   EXPECT_EQ(ws.read("SOCKET.BIN").size(), 0x8000u);
+}
+
+// Ctrl-Z while a help page waits for RETURN: "fg" shows that page again,
+// and RETURN goes on with the next.
+TEST(MainScreenInTmux, SuspendedHelpPageComesBackWithFg) {
+  if (!test::TmuxSession::available())
+    GTEST_SKIP() << "NOTICE: tmux is not installed (scripts/test installs it with apt-get): the "
+                    "real-terminal test of romwriter does not run";
+  test::ScreenWorkspace ws;
+  const std::string program = std::string(ROMW_BINARY_DIR) + "/fullscreen/romwriter";
+  test::TmuxSession tmux("cd " + ws.dir.string() +
+                         " && env -i PATH=\"$PATH\" HOME=\"$HOME\" TERM=\"$TERM\" LANG=C.UTF-8 "
+                         "PS1='sh$ ' bash --norc --noprofile -i");
+  ASSERT_TRUE(tmux.wait_for("sh$")) << tmux.screen();
+  tmux.text("(ROMW_SIM=image=SOCKET.BIN " + program + " -H; echo status=$?)");
+  tmux.keys("Enter");
+  for (const char* page : {"FS: Full screen editer (rom, mem)", "-V<write file name>"}) {
+    ASSERT_TRUE(tmux.wait_for(page)) << tmux.screen();
+    tmux.keys("C-z");
+    ASSERT_TRUE(tmux.wait_for("Stopped")) << tmux.screen();
+    tmux.keys("C-l");
+    tmux.text("fg");
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.wait_for(page)) << tmux.screen();
+    EXPECT_EQ(tmux.screen().find("Stopped"), std::string::npos) << tmux.screen();
+    EXPECT_EQ(
+        lines_of(tmux.screen()).at(0).rfind(page[0] == 'F' ? "-m<exec mode>" : "**** option", 0),
+        0u)
+        << tmux.screen();
+    tmux.keys("Enter");
+  }
+  ASSERT_TRUE(tmux.wait_for("Exec mode input")) << tmux.screen();
+  tmux.keys("C-c");
+  ASSERT_TRUE(tmux.wait_for("status=0")) << tmux.screen();
 }
 
 // The other ways out: SIGTERM and SIGHUP at the menu leave as "Q" does

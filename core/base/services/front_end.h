@@ -24,7 +24,8 @@ class FrontEnd {
   // system's reason, dropped data, a transfer's summary, an interrupt. Line
   // mode writes it to standard error so that standard output keeps exactly
   // its texts; the full-screen program shows it as a line of its message
-  // window (this default). No line end in text.
+  // window (this default). No line end in text; unlike the other texts it
+  // is UTF-8, as the system gives names and reasons.
   virtual void fe_note(std::string_view text, Tone tone) { fe_msg(text, tone); }
   // The progress line of a long device operation, redrawn in place; an
   // empty text clears it. Only a terminal shows it (the default: nowhere).

@@ -9,9 +9,15 @@
 #include "core/board/class_traits.h"
 #include "core/job/input_error.h"
 #include "core/transfer/media/text_record.h"
+#include "core/transfer/media/verify_dump.h"
 #include "core/transfer/transfer.h"
 
 namespace rw {
+namespace {
+
+constexpr std::size_t kWindowLine = 40;  // cells of a message window line
+
+}  // namespace
 
 bool op_confirm(Context& cx, const Message& text) {
   return cx.fe->fe_confirm(message_text(cx, {text.full, text.line, LineEnd::none}));
@@ -38,6 +44,10 @@ void check_alignment(Context& cx) {
 }
 
 int run_transfer(Context& cx, const Message& stopped) {
+  // The dump is printed behind the screen, which covers it at once.
+  if (cx.rules().message_window && cx.media.writer == hexdump_wt)
+    cx.fe->fe_note("The hex dump goes to standard output: it is shown on the shell after Quit",
+                   Tone::normal);
   int result = transfer(cx);
   // A file writer that failed ended the run through its final call.
   MediaFile& out = cx.media.write_file;
@@ -66,9 +76,28 @@ std::string window_text(const JobParams& j) {
   return "window " + lx(j.top_adrs) + "-" + lx(static_cast<int32_t>(end - 1));
 }
 
+namespace {
+
+// The summary as one line of the message window: the line must not push
+// the operation's own lines out of the window. The byte count and the two
+// sums, then fewer words where a long count leaves no room.
+std::string window_summary(const TransferReport& rep) {
+  const long long n = rep.data_bytes;
+  const unsigned sum16 = rep.sums.sum16();
+  const auto crc = static_cast<unsigned long>(rep.sums.crc32());
+  std::string text = strf("%lld bytes, sum-16 %04x, CRC-32 %08lx", n, sum16, crc);
+  if (text.size() <= kWindowLine) return text;
+  text = strf("%lld bytes sum-16 %04x CRC-32 %08lx", n, sum16, crc);
+  if (text.size() <= kWindowLine) return text;
+  return strf("%lld bytes CRC-32 %08lx", n, crc);
+}
+
+}  // namespace
+
 std::string transfer_summary(const Context& cx) {
   const TransferReport& rep = cx.media.report;
   const JobParams& j = cx.job;
+  if (cx.rules().message_window) return window_summary(rep);
   std::string text = strf("Summary: %lld bytes", static_cast<long long>(rep.data_bytes));
   if (rep.data_bytes > 0) {
     text += strf(" to sink addresses %s-%s", lx(rep.sink_low).c_str(), lx(rep.sink_high).c_str());

@@ -46,7 +46,8 @@ int run_transfer(Context& cx, const Message& stopped);
 std::string window_text(const JobParams& j);
 
 // The summary of the last run: data bytes moved, the window, their sum-16
-// and CRC-32 (the figures a build's checksum is compared with).
+// and CRC-32 (the figures a build's checksum is compared with). In a
+// message window one line: the byte count and the sums.
 std::string transfer_summary(const Context& cx);
 
 // After an operation that an interrupt request stopped: "Interrupted", and

@@ -308,7 +308,7 @@ TEST_F(Questions, DeviceChosenKeptOrCancelled) {
   catalogue();
   EXPECT_EQ(run(screen_ask_device, "{esc}"), 0x1B);
   EXPECT_EQ(cx.device.current.name.substr(0, 7), "27C256 ");
-  EXPECT_EQ(text(14, 2, 20), "27C256");  // the panel
+  EXPECT_EQ(text(14, 2, 20), "              27C256");  // the panel, right-aligned
   EXPECT_EQ(run(screen_ask_device, "{down}{enter}"), 1);
   EXPECT_NE(cx.device.current.name.substr(0, 7), "27C256 ");
   EXPECT_EQ(job.job_error, 0);

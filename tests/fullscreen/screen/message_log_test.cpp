@@ -4,6 +4,7 @@
 
 #include "core/base/text/sjis.h"
 #include "core/base/text/strf.h"
+#include "platform/terminal/key_codes.h"
 #include "support/ui_fixture.h"
 
 namespace rw {
@@ -116,6 +117,51 @@ TEST(MessageLog, WrappedLinesKeepTheirEnd) {
   f.ui.log.msg_push_wrapped("short\n", 0xE1);
   EXPECT_EQ(f.ui.log.line(14).substr(0, 6), "short ");
   EXPECT_EQ(f.ui.log.line(13).substr(0, 2), sjis("表"));
+}
+
+}  // namespace
+}  // namespace rw
+
+namespace rw {
+namespace {
+
+// Behind the window the log keeps at least the last 1000 lines; the arrows
+// move one line, the page keys 15, never beyond the oldest or the newest.
+TEST(MessageLog, ScrollBackOverTheLastThousandLines) {
+  test::UiFixture f;
+  MessageLog& log = f.ui.log;
+  for (int i = 1; i <= 1100; ++i) log.msg_puts(strf("line %d", i));
+  struct Step {
+    int key;
+    int back;
+  };
+  const Step steps[] = {{key_up, 1},        {key_up, 2},   {key_down, 1}, {key_page_up, 16},
+                        {key_page_down, 1}, {key_down, 0}, {key_down, 0}, {key_page_down, 0}};
+  for (const Step& s : steps) {
+    EXPECT_TRUE(log.scroll_key(s.key));
+    EXPECT_EQ(log.scrolled_back(), s.back) << s.key;
+  }
+  for (int key : {int{'A'}, key_return, key_home, key_esc})
+    EXPECT_FALSE(log.scroll_key(key)) << key;
+  for (int i = 0; i < 100; ++i) EXPECT_TRUE(log.scroll_key(key_page_up));
+  log.msg_show(f.ui.scr);
+  // The oldest line shown is one of the last thousand or older.
+  const std::string top = f.text(38, 3, 40);
+  ASSERT_EQ(top.rfind("line ", 0), 0u) << top;
+  EXPECT_LE(std::stoi(top.substr(5)), 101);
+  EXPECT_EQ(f.text(38, 17, 40), strf("line %d", std::stoi(top.substr(5)) + 14));
+  // A new line, or hiding the window, brings back the newest lines.
+  log.msg_puts("newest");
+  EXPECT_EQ(log.scrolled_back(), 0);
+  EXPECT_TRUE(log.scroll_key(key_up));
+  log.msg_hide(f.ui.scr);
+  log.msg_show(f.ui.scr);
+  EXPECT_EQ(f.text(38, 17, 40), "newest");
+  // Only lines that were written are scrolled to.
+  MessageLog few;
+  few.msg_puts("one");
+  EXPECT_TRUE(few.scroll_key(key_up));
+  EXPECT_EQ(few.scrolled_back(), 0);
 }
 
 }  // namespace

@@ -50,7 +50,9 @@ TEST(KeyDecoder, CursorAndHomeKeysOfCommonTerminals) {
       // keys without a counterpart are dropped whole
       {"function keys", "\x1bOP\x1b[15~\x1b[24;2~", {}},
       {"linux console F1", "\x1b[[A", {}},
-      {"insert delete page up down", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {}},
+      {"insert delete", "\x1b[2~\x1b[3~", {}},
+      // page up and down scroll the message window back and on
+      {"page up, page down, ctrl page up", "\x1b[5~\x1b[6~\x1b[5;5~", {0x12, 0x13, 0x12}},
       {"focus in and out", "\x1b[I\x1b[O", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.terminal;
