@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "program_fixture.h"
@@ -61,7 +63,9 @@ TEST(EditorsInTheProgram, TheReadOnlyNoteGoesWithTheDeviceEditor) {
   ScreenWorkspace ws;
   const auto run = run_screen({"-MRD"}, "{esc}{ctrl-c}", [](Context& cx) {
     // ROM.CFG as it is opened when the file may only be read, for the whole run.
-    cx.device.rom_cfg.adopt(std::fopen("ROM.CFG", "rb"), "ROM.CFG", false);
+    std::ifstream f("ROM.CFG", std::ios::binary);
+    cx.device.rom_cfg.adopt({std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()},
+                            "ROM.CFG", false);
     cx.device.rom_cfg.depth = 1;
   });
   EXPECT_EQ(run.keys_left, 0u);

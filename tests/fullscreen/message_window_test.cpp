@@ -96,10 +96,10 @@ TEST(MessageWindow, LongOwnMessagesWrapAndFileNamesShowAsOnThePanel) {
       {"-R27C256", "-S3", "-Tデータ.hex", "-LA", "-X0", "-Y", "-Z0"}, "{enter}{enter}{ctrl-c}");
   const int pause = r.find(40, 22, "Command message {enter}");
   ASSERT_GE(pause, 0);
-  EXPECT_EQ(r.text(static_cast<std::size_t>(pause), 14, 8, 10), "データ.HEX");  // the panel
+  EXPECT_EQ(r.text(static_cast<std::size_t>(pause), 14, 8, 10), "データ.hex");  // the panel
   const std::vector<std::string> shown = window(r, static_cast<std::size_t>(pause));
   EXPECT_EQ(count_starting(shown, "Read file open error"), 1);
-  EXPECT_EQ(count_starting(shown, "データ.HEX: No such file or directory"), 1);
+  EXPECT_EQ(count_starting(shown, "データ.hex: No such file or directory"), 1);
 }
 
 // With the hex dump as write medium the window says where the dump went;

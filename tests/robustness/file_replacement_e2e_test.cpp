@@ -461,7 +461,8 @@ std::vector<FullDiskCase> full_disk_cases(const fs::path& examples) {
          EXPECT_TRUE(contains(r.out, "ROM.CFG could not be written and was left as it was"))
              << r.out;
          // The message window (40 columns, shown by HOME) after the editor.
-         EXPECT_TRUE(contains(r.out, "ROM.CFG write error: No space left on de")) << r.out;
+         EXPECT_TRUE(contains(r.out, "ROM.CFG write error: No space left on")) << r.out;
+         EXPECT_TRUE(contains(r.out, "│device; the file was left as it was")) << r.out;
          EXPECT_EQ(changed_files(before, snapshot_of(disk)), std::set<std::string>{});
        }},
       {"romdef.lst (\"L\"): an alert, the old listing stays",
