@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/job/batch_args.h"
 #include "core/job/version_info.h"
 
 namespace rw {
@@ -127,15 +128,20 @@ std::string version_text(Program program) {
 
 std::optional<int> answer_long_options(Program program, std::span<const char* const> args,
                                        std::FILE* out, std::FILE* err) {
-  for (const char* arg : args) {
-    const std::string_view a(arg);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view a(args[i]);
     if (!a.starts_with("--")) continue;
     if (a == "--help") return answer_with(program, usage_text(program), out, err);
     if (a == "--version") return answer_with(program, version_text(program), out, err);
+    // The job and batch options, with the values that belong to them.
+    if (const int values = long_option_values(program, a); values >= 0) {
+      i += static_cast<std::size_t>(values);
+      continue;
+    }
     const std::string name = program_name(program);
     put(err, name + ": unrecognized option '" + std::string(a) + "'\nTry '" + name +
                  " --help' for more information.\n");
-    return 1;
+    return batch_requested(args) ? 2 : 1;
   }
   return std::nullopt;
 }

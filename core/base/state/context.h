@@ -20,6 +20,7 @@ namespace rw {
 class BoardPort;
 class Clock;
 class InterruptSource;
+class JobObserver;
 
 // The two programs built from this core; some texts and rules differ.
 enum class Program { romwriter, romwriter_tty };
@@ -54,6 +55,7 @@ struct Context {
   Clock* clock = nullptr;
   BoardPort* port = nullptr;
   InterruptSource* interrupt = nullptr;  // null: nothing asks to stop
+  JobObserver* observer = nullptr;       // null: nobody follows the jobs
 };
 
 }  // namespace rw
