@@ -13,6 +13,7 @@
 #include "core/device/romdef_record.h"
 #include "core/job/batch_status.h"
 #include "core/job/job_log.h"
+#include "core/job/long_options.h"
 
 namespace rw {
 namespace {
@@ -115,6 +116,16 @@ std::string device_list_json(const RomDef& def) {
          ",\"erase\":" + json_string(f.erase) + "}";
 }
 
+namespace {
+
+int catalogue_unreadable(Context& cx) {
+  cx.console->write_error(std::string(program_name(cx.program)) +
+                          ": the catalogue (ROM.CFG) could not be read\n");
+  return kBatchUsage;
+}
+
+}  // namespace
+
 int list_devices_command(Context& cx, const std::string& pattern, bool json) {
   std::vector<RomDef> found;
   try {
@@ -124,7 +135,7 @@ int list_devices_command(Context& cx, const std::string& pattern, bool json) {
     for (int i = 0; i < count; ++i) {
       if (romdef_line_read(cx, i, line) < 0) {
         romdef_close(cx);
-        return kBatchUsage;  // reported there
+        return catalogue_unreadable(cx);
       }
       const RomDef def = romdef_decode(line);
       const RomCategory* row = category_row(def.ctg);
@@ -134,9 +145,9 @@ int list_devices_command(Context& cx, const std::string& pattern, bool json) {
       }
     }
     romdef_close(cx);
-    if (count < 0) return kBatchUsage;
+    if (count < 0) return catalogue_unreadable(cx);
   } catch (const ProgramExit&) {
-    return kBatchUsage;  // no catalogue: reported where it was looked for
+    return catalogue_unreadable(cx);
   }
   std::string out = json ? "[" : "";
   for (std::size_t i = 0; i < found.size(); ++i) {

@@ -38,16 +38,23 @@ std::string format_text(const Context& cx, int16_t code, Medium m) {
   return medium_info(m).name;
 }
 
+// A job that stopped before its medium was chosen names no format.
+bool format_unknown(const Context& cx, int16_t given) {
+  return cx.job.job_error == -1 && given == 0;
+}
+
 JobFile read_file(const Context& cx) {
   const Medium m = read_medium(cx, cx.job.read_fmt);
   return {"read", is_file_medium(m) ? cx.job.read_name : std::string(medium_info(m).name),
-          format_text(cx, cx.job.read_fmt, m)};
+          format_unknown(cx, cx.job.given.read_fmt) ? "unknown"
+                                                    : format_text(cx, cx.job.read_fmt, m)};
 }
 
 JobFile write_file(const Context& cx) {
   const Medium m = write_medium(cx, cx.job.write_fmt);
   return {"write", is_file_medium(m) ? cx.job.write_name : std::string(medium_info(m).name),
-          format_text(cx, cx.job.write_fmt, m)};
+          format_unknown(cx, cx.job.given.write_fmt) ? "unknown"
+                                                     : format_text(cx, cx.job.write_fmt, m)};
 }
 
 // The job's parameters as they stand when the operation ends.
@@ -104,6 +111,7 @@ void pass_reasons(const PassRecord& p, std::vector<std::string>& out) {
 
 bool JobRecorder::run_instead(Context& cx) {
   record_ = JobRecord{};
+  checks_.clear();
   record_.time = utc_now();
   exit_before_ = cx.job.exit_code;
   // Alerts of the options (an unknown device) belong to the first operation.
@@ -145,6 +153,11 @@ void JobRecorder::transfer_ended(Context& cx, int result) {
   record_.passes.push_back(p);
 }
 
+void JobRecorder::check_ended(Context& cx, int result) {
+  checks_.push_back({checks_.empty() ? "source check" : "part check", cx.media.report,
+                     cx.job.err_count, result});
+}
+
 void JobRecorder::board_problem(std::string_view line, bool fails) {
   record_.problems.push_back({std::string(line), fails});
 }
@@ -174,14 +187,17 @@ void JobRecorder::operation_ended(Context& cx) {
     if (exit_before_ == 0 && (p.report.failed || !p.report.completed || p.result != 0)) failed = true;
   }
   const TransferReport& rep = cx.media.report;
-  if (j.exec_mode == "W" && r.passes.empty() && rep.not_blank > 0) {
-    r.reasons.push_back(strf("the part is not blank: %lld bytes of the image need a bit that "
-                             "the part holds at 0, the first at address %s",
-                             static_cast<long long>(rep.not_blank),
-                             lx(rep.not_blank_first).c_str()));
-  } else if (j.exec_mode == "W" && r.passes.empty() && !usage && failed) {
-    PassRecord check{"source check", rep, j.err_count, 0};
-    pass_reasons(check, r.reasons);
+  // A Write refused before programming: the check that refused it.
+  if (r.passes.empty() && !checks_.empty() && failed) {
+    const PassRecord& check = checks_.back();
+    if (check.report.not_blank > 0) {
+      r.reasons.push_back(strf("the part is not blank: %lld bytes of the image need a bit that "
+                               "the part holds at 0, the first at address %s",
+                               static_cast<long long>(check.report.not_blank),
+                               lx(check.report.not_blank_first).c_str()));
+    } else {
+      pass_reasons(check, r.reasons);
+    }
   }
   if (j.exec_mode == "E" && j.err_count > 0) {
     r.reasons.push_back(strf("%d%s bytes not erased, the first at address %s", j.err_count,

@@ -29,6 +29,7 @@ class JobRecorder : public JobObserver {
 
   bool run_instead(Context& cx) override;
   void transfer_ended(Context& cx, int result) override;
+  void check_ended(Context& cx, int result) override;
   void board_problem(std::string_view line, bool fails) override;
   void operation_ended(Context& cx) override;
 
@@ -42,6 +43,7 @@ class JobRecorder : public JobObserver {
  private:
   RecorderOptions options_;
   JobRecord record_;
+  std::vector<PassRecord> checks_;  // the check passes before programming
   int16_t exit_before_ = 3;
   bool usage_error_ = false;
   bool log_failed_ = false;

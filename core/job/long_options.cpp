@@ -141,7 +141,7 @@ std::optional<int> answer_long_options(Program program, std::span<const char* co
     const std::string name = program_name(program);
     put(err, name + ": unrecognized option '" + std::string(a) + "'\nTry '" + name +
                  " --help' for more information.\n");
-    return batch_requested(args) ? 2 : 1;
+    return program == Program::romwriter_tty && batch_requested(args) ? 2 : 1;
   }
   return std::nullopt;
 }

@@ -27,6 +27,12 @@ class JobObserver {
     (void)cx;
     (void)result;
   }
+  // After a check pass that reads the source (and the part) before anything
+  // is programmed; its report in cx.media.report.
+  virtual void check_ended(Context& cx, int result) {
+    (void)cx;
+    (void)result;
+  }
   // A fault the board saw at the part, as its line reads; fails: it fails
   // the operation.
   virtual void board_problem(std::string_view line, bool fails) {
