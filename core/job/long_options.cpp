@@ -76,6 +76,34 @@ constexpr std::string_view kScreenOptions =
     "  -G<hex>      buffer memory size in bytes (at least 1000)\n"
     "  -Q           quit after the first command\n";
 
+constexpr std::string_view kTtyJobOptions =
+    "Long options, GNU style (--name=value or --name value); each stands for its\n"
+    "letters. Addresses and counts are hexadecimal, 0x optional; a size may be\n"
+    "given as 32k or 1M:\n"
+    "      --device=NAME         the device (-R)\n"
+    "      --write=FILE          Write FILE into the part and verify it (-MW -T)\n"
+    "      --read=FILE           Read the part into FILE (-MR -V)\n"
+    "      --verify=FILE         compare the part with FILE (-MV -T)\n"
+    "      --blank-check         check that the part is erased (-ME)\n"
+    "      --erase               erase an EEPROM (-MRE)\n"
+    "      --copy IN OUT         copy file IN into file OUT (-MC -T -V)\n"
+    "      --format=NAME         format of the file named before it (-S, -U):\n"
+    "                            bin, ihex, ihex-seg, ihex32, srec\n"
+    "      --align=MODE          alignment (-L)\n"
+    "      --top=ADDR            top address in the source (-X)\n"
+    "      --count=N             total address number; all: up to the end (-Y)\n"
+    "      --offset=ADDR         write or verify offset (-Z)\n"
+    "      --batch               never read standard input, never prompt; defaults\n"
+    "                            for what is not given; status 0 done, 1 failed,\n"
+    "                            2 usage or configuration error\n"
+    "      --dry-run             what a Write would program; nothing is powered\n";
+
+constexpr std::string_view kCatalogueOptions =
+    "      --list-devices[=PATTERN]  the catalogue with sizes, voltages and methods;\n"
+    "                            PATTERN: a glob on the name or the category\n"
+    "      --json                the list as a JSON array\n"
+    "      --log=FILE            append one JSON line per operation to FILE\n";
+
 constexpr std::string_view kLongOptions =
     "      --help     display this help and exit\n"
     "      --version  display the version and exit\n"
@@ -106,6 +134,9 @@ std::string usage_text(Program program) {
   std::string text(tty ? kTtyUsage : kScreenUsage);
   text += kOptionsIntro;
   text += tty ? kTtyOptions : kScreenOptions;
+  text += "\n";
+  if (tty) text += kTtyJobOptions;
+  text += kCatalogueOptions;
   text += kLongOptions;
   text += tty ? "The help pages: option -H, or command H at the command prompt.\n"
               : "The help pages: option -H.\n";
