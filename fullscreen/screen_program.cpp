@@ -81,8 +81,8 @@ std::string env(const char* name) {
   return v != nullptr ? v : "";
 }
 
-int run_headless(StdioConsole& console, std::span<const char* const> args,
-                 JobObserver* observer, const std::string& script) {
+int run_headless(StdioConsole& console, std::span<const char* const> args, JobObserver* observer,
+                 const std::string& script) {
   std::string error;
   auto keys = load_key_script(script, error);
   if (!keys) {
@@ -106,8 +106,7 @@ int run_headless(StdioConsole& console, std::span<const char* const> args,
       });
 }
 
-int run_terminal(StdioConsole& console, std::span<const char* const> args,
-                 JobObserver* observer) {
+int run_terminal(StdioConsole& console, std::span<const char* const> args, JobObserver* observer) {
   std::string unseen;
   int status = 0;
   {

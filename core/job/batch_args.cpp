@@ -119,8 +119,9 @@ class Translator {
       s.format = f;
       return;
     }
-    fail("option '--format' names the format of a file given before it (--write, --read, "
-         "--verify or --copy)");
+    fail(
+        "option '--format' names the format of a file given before it (--write, --read, "
+        "--verify or --copy)");
   }
   void number(std::string_view option, std::string_view value, char letter, bool negative) {
     long long v = 0;

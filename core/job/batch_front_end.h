@@ -23,8 +23,7 @@ struct Context;
 // line.
 class BatchFrontEnd : public FrontEnd {
  public:
-  BatchFrontEnd(Context& cx, FrontEnd& inner, bool batch)
-      : cx_(cx), inner_(inner), batch_(batch) {}
+  BatchFrontEnd(Context& cx, FrontEnd& inner, bool batch) : cx_(cx), inner_(inner), batch_(batch) {}
 
   bool batch() const { return batch_; }
   // The first alert message or note of the operation ("Rom type input

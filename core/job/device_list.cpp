@@ -103,8 +103,8 @@ bool glob_matches(std::string_view pattern, std::string_view text) {
 std::string device_list_line(const RomDef& def) {
   const Facts f = facts_of(def);
   return strf("%-20s %-10s %8lld bytes %2d-bit Vcc %-7s Vpp %-7s pulse %-6s %s; erased: %s",
-              f.name.c_str(), f.category.c_str(), f.size, f.bus_bits, f.vcc.c_str(),
-              f.vpp.c_str(), f.pulse.c_str(), f.method, f.erase);
+              f.name.c_str(), f.category.c_str(), f.size, f.bus_bits, f.vcc.c_str(), f.vpp.c_str(),
+              f.pulse.c_str(), f.method, f.erase);
 }
 
 std::string device_list_json(const RomDef& def) {

@@ -11,7 +11,9 @@
 namespace rw {
 namespace {
 
-std::string hex32(uint32_t v, int digits) { return strf("\"%0*lx\"", digits, static_cast<unsigned long>(v)); }
+std::string hex32(uint32_t v, int digits) {
+  return strf("\"%0*lx\"", digits, static_cast<unsigned long>(v));
+}
 
 std::string pass_json(const PassRecord& p) {
   const TransferReport& r = p.report;
@@ -66,10 +68,14 @@ std::string job_log_line(const JobRecord& r) {
   // The figures of the last pass: the verify pass of a Write compares what
   // was programmed.
   const PassRecord* last = r.passes.empty() ? nullptr : &r.passes.back();
-  s += strf(",\"bytes\":%lld", last != nullptr ? static_cast<long long>(last->report.data_bytes) : 0LL);
-  s += ",\"sum16\":" + (last != nullptr ? hex32(last->report.sums.sum16(), 4) : std::string("null"));
-  s += ",\"crc32\":" + (last != nullptr ? hex32(last->report.sums.crc32(), 8) : std::string("null"));
-  s += ",\"device_time_s\":" + (r.device_time_s >= 0 ? strf("%.3f", r.device_time_s) : std::string("null"));
+  s += strf(",\"bytes\":%lld",
+            last != nullptr ? static_cast<long long>(last->report.data_bytes) : 0LL);
+  s +=
+      ",\"sum16\":" + (last != nullptr ? hex32(last->report.sums.sum16(), 4) : std::string("null"));
+  s +=
+      ",\"crc32\":" + (last != nullptr ? hex32(last->report.sums.crc32(), 8) : std::string("null"));
+  s += ",\"device_time_s\":" +
+       (r.device_time_s >= 0 ? strf("%.3f", r.device_time_s) : std::string("null"));
   s += ",\"passes\":[";
   for (std::size_t i = 0; i < r.passes.size(); ++i) {
     if (i > 0) s += ',';

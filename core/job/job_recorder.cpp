@@ -45,9 +45,9 @@ bool format_unknown(const Context& cx, int16_t given) {
 
 JobFile read_file(const Context& cx) {
   const Medium m = read_medium(cx, cx.job.read_fmt);
-  return {"read", is_file_medium(m) ? cx.job.read_name : std::string(medium_info(m).name),
-          format_unknown(cx, cx.job.given.read_fmt) ? "unknown"
-                                                    : format_text(cx, cx.job.read_fmt, m)};
+  return {
+      "read", is_file_medium(m) ? cx.job.read_name : std::string(medium_info(m).name),
+      format_unknown(cx, cx.job.given.read_fmt) ? "unknown" : format_text(cx, cx.job.read_fmt, m)};
 }
 
 JobFile write_file(const Context& cx) {
@@ -66,13 +66,14 @@ void fill_job(const Context& cx, JobRecord& r) {
   r.device = trimmed(cx.device.current.name);
   r.uses_device = !(j.exec_mode == "C" || j.exec_mode == "ME");
   r.files.clear();
-  if (j.exec_mode == "W" || j.exec_mode == "V" || j.exec_mode == "C") r.files.push_back(read_file(cx));
+  if (j.exec_mode == "W" || j.exec_mode == "V" || j.exec_mode == "C")
+    r.files.push_back(read_file(cx));
   if (j.exec_mode == "R" || j.exec_mode == "C") r.files.push_back(write_file(cx));
   r.top = j.top_adrs;
   r.total = j.total_ad_n;
   r.offset = j.ofst_wt;
-  r.alignment = strf("%d%d%d%d%d%d", j.rom_width, j.elmnt_rd, j.elmnt_wt, j.rd_pos, j.wt_pos,
-                     j.invert);
+  r.alignment =
+      strf("%d%d%d%d%d%d", j.rom_width, j.elmnt_rd, j.elmnt_wt, j.rd_pos, j.wt_pos, j.invert);
 }
 
 // The failures of one pass, in words.
@@ -89,21 +90,24 @@ void pass_reasons(const PassRecord& p, std::vector<std::string>& out) {
     out.push_back("the compare could not be made (the board or the buffer did not answer)");
   }
   if (r.sink_dropped > 0) {
-    out.push_back(strf("%lld bytes of data dropped beyond the end of the sink, the first from "
-                       "source address %s",
-                       static_cast<long long>(r.sink_dropped), lx(r.sink_first).c_str()));
+    out.push_back(
+        strf("%lld bytes of data dropped beyond the end of the sink, the first from "
+             "source address %s",
+             static_cast<long long>(r.sink_dropped), lx(r.sink_first).c_str()));
   }
   if (r.source_dropped > 0) {
-    out.push_back(strf("%lld bytes of data dropped beyond the limit of the source medium, the "
-                       "first at address %s",
-                       static_cast<long long>(r.source_dropped), lx(r.source_first).c_str()));
+    out.push_back(
+        strf("%lld bytes of data dropped beyond the limit of the source medium, the "
+             "first at address %s",
+             static_cast<long long>(r.source_dropped), lx(r.source_first).c_str()));
   }
   if (r.interrupted) out.push_back("interrupted");
   if (r.completed && r.in_window == 0) out.push_back("no data in the window");
   if (!r.completed && !r.interrupted && r.failed_units == 0 && p.err_count <= 1) {
-    out.push_back(strf("the %s stopped: a read or checksum error in the source or a file that "
-                       "could not be written",
-                       p.pass.c_str()));
+    out.push_back(
+        strf("the %s stopped: a read or checksum error in the source or a file that "
+             "could not be written",
+             p.pass.c_str()));
   }
 }
 
@@ -119,7 +123,8 @@ bool JobRecorder::run_instead(Context& cx) {
   if (options_.dry_run) {
     record_.dry_run = true;
     if (cx.job.exec_mode != "W") {
-      if (options_.front != nullptr) options_.front->refuse("--dry-run goes with a Write (--write FILE)");
+      if (options_.front != nullptr)
+        options_.front->refuse("--dry-run goes with a Write (--write FILE)");
       return true;
     }
     PassRecord pass;
@@ -154,8 +159,8 @@ void JobRecorder::transfer_ended(Context& cx, int result) {
 }
 
 void JobRecorder::check_ended(Context& cx, int result) {
-  checks_.push_back({checks_.empty() ? "source check" : "part check", cx.media.report,
-                     cx.job.err_count, result});
+  checks_.push_back(
+      {checks_.empty() ? "source check" : "part check", cx.media.report, cx.job.err_count, result});
 }
 
 void JobRecorder::board_problem(std::string_view line, bool fails) {
@@ -177,32 +182,33 @@ void JobRecorder::operation_ended(Context& cx) {
   r.reasons.clear();
   if (usage) {
     usage_error_ = true;
-    r.reasons.push_back(batch_usage ? front->usage_text()
-                                    : "the job did not start: " +
-                                          (alert.empty() ? std::string("a parameter was refused")
-                                                         : alert));
+    r.reasons.push_back(batch_usage
+                            ? front->usage_text()
+                            : "the job did not start: " +
+                                  (alert.empty() ? std::string("a parameter was refused") : alert));
   }
   for (const PassRecord& p : r.passes) {
     pass_reasons(p, r.reasons);
-    if (exit_before_ == 0 && (p.report.failed || !p.report.completed || p.result != 0)) failed = true;
+    if (exit_before_ == 0 && (p.report.failed || !p.report.completed || p.result != 0))
+      failed = true;
   }
   const TransferReport& rep = cx.media.report;
   // A Write refused before programming: the check that refused it.
   if (r.passes.empty() && !checks_.empty() && failed) {
     const PassRecord& check = checks_.back();
     if (check.report.not_blank > 0) {
-      r.reasons.push_back(strf("the part is not blank: %lld bytes of the image need a bit that "
-                               "the part holds at 0, the first at address %s",
-                               static_cast<long long>(check.report.not_blank),
-                               lx(check.report.not_blank_first).c_str()));
+      r.reasons.push_back(
+          strf("the part is not blank: %lld bytes of the image need a bit that "
+               "the part holds at 0, the first at address %s",
+               static_cast<long long>(check.report.not_blank),
+               lx(check.report.not_blank_first).c_str()));
     } else {
       pass_reasons(check, r.reasons);
     }
   }
   if (j.exec_mode == "E" && j.err_count > 0) {
     r.reasons.push_back(strf("%d%s bytes not erased, the first at address %s", j.err_count,
-                             j.err_count >= 10 ? " or more" : "",
-                             lx(rep.not_blank_first).c_str()));
+                             j.err_count >= 10 ? " or more" : "", lx(rep.not_blank_first).c_str()));
     if (exit_before_ == 0) failed = true;
   }
   for (const BoardProblemRecord& p : r.problems) {
@@ -218,15 +224,16 @@ void JobRecorder::operation_ended(Context& cx) {
     if (start >= 0 && now > start) r.device_time_s = static_cast<double>(now - start) / 1e9;
   }
   r.ok = !failed && !usage;
-  if (!r.ok && r.reasons.empty()) r.reasons.push_back(alert.empty() ? "see the messages above" : alert);
+  if (!r.ok && r.reasons.empty())
+    r.reasons.push_back(alert.empty() ? "see the messages above" : alert);
 
   if (options_.result_line) cx.fe->fe_note(result_line(r), r.ok ? Tone::normal : Tone::alert);
   if (!options_.log_file.empty()) {
     std::string error;
     if (!job_log_append(options_.log_file, job_log_line(r), error)) {
       log_failed_ = true;
-      cx.fe->fe_note(strf("Job log %s: the record was not written: %s",
-                          options_.log_file.c_str(), error.c_str()),
+      cx.fe->fe_note(strf("Job log %s: the record was not written: %s", options_.log_file.c_str(),
+                          error.c_str()),
                      Tone::alert);
     }
   }

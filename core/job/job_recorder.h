@@ -15,9 +15,9 @@ namespace rw {
 class BatchFrontEnd;
 
 struct RecorderOptions {
-  bool result_line = true;   // line mode: the result line on standard error
-  bool dry_run = false;      // a Write runs as a dry run
-  std::string log_file;      // empty: no job log
+  bool result_line = true;  // line mode: the result line on standard error
+  bool dry_run = false;     // a Write runs as a dry run
+  std::string log_file;     // empty: no job log
   // The front end laid over the program's (line mode): batch mode's usage
   // errors and the first alert of each operation. Null: none.
   BatchFrontEnd* front = nullptr;

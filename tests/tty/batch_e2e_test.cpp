@@ -63,7 +63,7 @@ struct Job {
   std::vector<std::string> env;
   int batch_status;
   int letter_status;
-  const char* result;  // what the result line holds
+  const char* result;                           // what the result line holds
   std::function<void(const Workspace&)> check;  // the files after the batch run
   bool same_out = true;  // the letter run's standard output equals the batch run's
 };
@@ -79,7 +79,8 @@ TEST(BatchEndToEnd, JobsInBatchModeAndInSingleLetters) {
        {"--device=27C256", "--write", "fw.bin", "--align", "D0"},
        {c, "-MW", "-S1", "-Tfw.bin", "-LD0", "-X0", "-Y", "-Z0", "-C", "-Q"},
        {"ROMW_SIM=image=EVEN.BIN"},
-       0, 5,
+       0,
+       5,
        "Result: Write, file FW.BIN (bin), device 27C256: OK",
        [](const Workspace& ws) { EXPECT_EQ(ws.read("EVEN.BIN"), bytes_every(kImage64k, 0, 2)); }},
       {"odd half of a 68000 pair",
@@ -87,7 +88,8 @@ TEST(BatchEndToEnd, JobsInBatchModeAndInSingleLetters) {
        {"--device", "27C256", "--write=fw.bin", "--align=D1", "--format", "bin"},
        {c, "-MW", "-S1", "-Tfw.bin", "-LD1", "-X0", "-Y", "-Z0", "-C", "-Q"},
        {"ROMW_SIM=image=ODD.BIN"},
-       0, 5,
+       0,
+       5,
        "Result: Write, file FW.BIN (bin), device 27C256: OK",
        [](const Workspace& ws) { EXPECT_EQ(ws.read("ODD.BIN"), bytes_every(kImage64k, 1, 2)); }},
       {"lane 2 of four",
@@ -95,7 +97,8 @@ TEST(BatchEndToEnd, JobsInBatchModeAndInSingleLetters) {
        {"--device=27C256", "--write", "fw32.hex", "--align", "G2", "--count", "64k"},
        {c, "-MW", "-S4", "-Tfw32.hex", "-LG2", "-X0", "-Y10000", "-Z0", "-C", "-Q"},
        {"ROMW_SIM=image=LANE2.BIN"},
-       0, 5,
+       0,
+       5,
        "Result: Write, file FW32.HEX (ihex), device 27C256: OK",
        [](const Workspace& ws) {
          const std::string lane = bytes_every(kImage128k.substr(0, 0x10000), 2, 4);
@@ -109,7 +112,8 @@ TEST(BatchEndToEnd, JobsInBatchModeAndInSingleLetters) {
        {"--device=AT28C256", "--write=patch.bin", "--offset=0x100"},
        {"-RAT28C256", "-MW", "-S1", "-Tpatch.bin", "-LA", "-X0", "-Y", "-Z100", "-C", "-Q"},
        {},
-       0, 5,
+       0,
+       5,
        "Result: Write, file PATCH.BIN (bin), device AT28C256: OK",
        [](const Workspace& ws) {
          std::string want = pattern(0x8000, 0x55);
@@ -126,7 +130,8 @@ TEST(BatchEndToEnd, JobsInBatchModeAndInSingleLetters) {
        {"--device=27C256", "--verify=img.bin"},
        {c, "-MV", "-I1", "-S1", "-Timg.bin", "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"},
        {},
-       1, 0,
+       1,
+       0,
        "Result: Verify, file IMG.BIN (bin), device 27C256: FAILED: 1 verify difference, the first "
        "at address 1234",
        nullptr},
@@ -135,7 +140,8 @@ TEST(BatchEndToEnd, JobsInBatchModeAndInSingleLetters) {
        {"--device=27C256", "--write=nothere.hex", "--format=ihex"},
        {c, "-MW", "-S4", "-Tnothere.hex", "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"},
        {},
-       1, 0,
+       1,
+       0,
        "Result: Write, file NOTHERE.HEX (ihex), device 27C256: FAILED: Read file open error",
        [](const Workspace& ws) { EXPECT_FALSE(ws.exists("SOCKET.BIN")); }},
       {"a bad checksum",
@@ -147,7 +153,8 @@ TEST(BatchEndToEnd, JobsInBatchModeAndInSingleLetters) {
        {"--device=27C256", "--write=bad.hex"},
        {c, "-MW", "-S4", "-Tbad.hex", "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"},
        {},
-       1, 0,
+       1,
+       0,
        "Result: Write, file BAD.HEX (ihex), device 27C256: FAILED: the source check stopped",
        [](const Workspace& ws) { EXPECT_FALSE(ws.exists("SOCKET.BIN")); }},
       {"a part that is not blank",
@@ -158,7 +165,8 @@ TEST(BatchEndToEnd, JobsInBatchModeAndInSingleLetters) {
        {"--device=27C256", "--write=img.bin"},
        {c, "-MW", "-S1", "-Timg.bin", "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"},
        {},
-       1, 0,
+       1,
+       0,
        "Result: Write, file IMG.BIN (bin), device 27C256: FAILED: the part is not blank: 16 bytes "
        "of the image need a bit that the part holds at 0, the first at address 0",
        [](const Workspace& ws) { EXPECT_EQ(ws.read("SOCKET.BIN"), std::string(0x8000, '\x00')); }},
@@ -167,7 +175,8 @@ TEST(BatchEndToEnd, JobsInBatchModeAndInSingleLetters) {
        {"--device=27C999", "--write=img.bin"},
        {"-R27C999", "-MW", "-S1", "-Timg.bin", "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"},
        {},
-       2, 3,
+       2,
+       3,
        "FAILED: the job did not start: This rom type is not exist",
        [](const Workspace& ws) { EXPECT_FALSE(ws.exists("SOCKET.BIN")); }},
       {"a missing device",
@@ -175,7 +184,8 @@ TEST(BatchEndToEnd, JobsInBatchModeAndInSingleLetters) {
        {"--write=img.bin"},
        {"-MW", "-S1", "-Timg.bin", "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"},
        {},
-       2, 3,
+       2,
+       3,
        "Result: Write, file IMG.BIN (unknown), device -: FAILED: Missing the device: --device NAME "
        "(or -R)",
        [](const Workspace& ws) { EXPECT_FALSE(ws.exists("SOCKET.BIN")); },
@@ -185,7 +195,8 @@ TEST(BatchEndToEnd, JobsInBatchModeAndInSingleLetters) {
        {"--device=27C256", "--read=part.img"},
        {c, "-MR", "-Vpart.img", "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"},
        {},
-       2, 3,
+       2,
+       3,
        "FAILED: Missing the format of PART.IMG",
        [](const Workspace& ws) { EXPECT_FALSE(ws.exists("PART.IMG")); },
        false},
@@ -220,13 +231,13 @@ TEST(BatchEndToEnd, ReadInEveryFormatAndVerifyItBack) {
   const std::string part = pattern(0x8000, 9);
   ws.write("SOCKET.BIN", part);
   const std::vector<std::pair<std::string, std::string>> formats = {
-      {"bin", "OUT.BIN"},     {"ihex", "OUT.HEX"}, {"ihex-seg", "OUT.H86"},
+      {"bin", "OUT.BIN"},    {"ihex", "OUT.HEX"}, {"ihex-seg", "OUT.H86"},
       {"ihex32", "OUT.I32"}, {"srec", "OUT.S28"},
   };
   for (const auto& [format, file] : formats) {
     SCOPED_TRACE(format);
-    const TtyResult r = test::run_tty(
-        ws, {"--batch", "--device=27C256", "--read", file, "--format", format}, "");
+    const TtyResult r =
+        test::run_tty(ws, {"--batch", "--device=27C256", "--read", file, "--format", format}, "");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(result_of(r.err),
               "Result: Read, file " + file + " (" + format + "), device 27C256: OK");

@@ -290,8 +290,7 @@ TEST_F(BatchInProcess, JobLogHoldsOneJsonObjectPerOperation) {
   const auto& v = records[2];
   EXPECT_EQ(v.at("operation"), "Verify");
   EXPECT_EQ(v.at("result"), "FAILED");
-  EXPECT_NE(v.at("reasons").find("1 verify difference, the first at address 10"),
-            std::string::npos)
+  EXPECT_NE(v.at("reasons").find("1 verify difference, the first at address 10"), std::string::npos)
       << v.at("reasons");
 
   EXPECT_EQ(records[3].at("result"), "FAILED");

@@ -23,7 +23,9 @@ std::string joined(const std::vector<std::string>& v) {
   return s;
 }
 
-BatchArgs parse(Program p, const std::vector<const char*>& args) { return parse_batch_args(p, args); }
+BatchArgs parse(Program p, const std::vector<const char*>& args) {
+  return parse_batch_args(p, args);
+}
 
 TEST(BatchArgs, LongOptionsBecomeTheirLettersInPlace) {
   struct Case {
@@ -36,7 +38,8 @@ TEST(BatchArgs, LongOptionsBecomeTheirLettersInPlace) {
       {{"--device", "27C256", "--write=fw.hex", "--format", "ihex"}, "-R27C256 -MW -Tfw.hex -S4"},
       {{"--read=out.s19", "--format=srec"}, "-MR -Vout.s19 -U2"},
       {{"--verify=a.bin"}, "-MV -Ta.bin -I1"},
-      {{"--copy", "a.hex", "b.bin", "--format=ihex32", "--format=bin"}, "-MC -Ta.hex -S6 -Vb.bin -U1"},
+      {{"--copy", "a.hex", "b.bin", "--format=ihex32", "--format=bin"},
+       "-MC -Ta.hex -S6 -Vb.bin -U1"},
       {{"--copy=a.hex", "b.bin", "--format=ihex-seg"}, "-MC -Ta.hex -S5 -Vb.bin"},
       {{"--blank-check", "--top=0x100", "--count", "4k"}, "-ME -X100 -Y1000"},
       {{"--erase"}, "-MRE"},
@@ -52,7 +55,8 @@ TEST(BatchArgs, LongOptionsBecomeTheirLettersInPlace) {
   }
   // romwriter numbers its media from 0.
   EXPECT_EQ(joined(parse(Program::romwriter, {"--log=x", "-MW"}).letters), "-MW");
-  EXPECT_EQ(parse(Program::romwriter, {"--write=a.bin"}).error, "unrecognized option '--write=a.bin'");
+  EXPECT_EQ(parse(Program::romwriter, {"--write=a.bin"}).error,
+            "unrecognized option '--write=a.bin'");
 }
 
 TEST(BatchArgs, FlagsAndErrors) {
@@ -72,7 +76,8 @@ TEST(BatchArgs, FlagsAndErrors) {
       {{"--count=-5"}, "option '--count': bad value"},
       {{"--format=bin"}, "names the format of a file given before it"},
       {{"--write=a", "--format=elf"}, "unknown format 'elf'"},
-      {{"--write=a", "--format=bin", "--format=srec"}, "names the format of a file given before it"},
+      {{"--write=a", "--format=bin", "--format=srec"},
+       "names the format of a file given before it"},
       {{"--write=a", "--read=b"}, "two operations"},
       {{"--batch=yes"}, "unrecognized option '--batch=yes'"},
       {{"--log="}, "requires a file name"},
@@ -91,14 +96,22 @@ TEST(BatchArgs, NumbersAreHexOrSizes) {
     long long value;
   };
   const std::vector<Case> cases = {
-      {"8000", false, true, 0x8000},   {"0x8000", false, true, 0x8000},
-      {"0X7fff", false, true, 0x7FFF}, {"32k", false, true, 32768},
-      {"32K", false, true, 32768},     {"1M", false, true, 0x100000},
-      {"0x10k", false, true, 0x4000},  {"-100", true, true, -0x100},
-      {"-100", false, false, 0},       {"", false, false, 0},
-      {"0x", false, false, 0},         {"k", false, false, 0},
-      {"1m", false, false, 0},         {"12G", false, false, 0},
-      {"7fffffff", false, true, 0x7FFFFFFF}, {"80000000", false, false, 0},
+      {"8000", false, true, 0x8000},
+      {"0x8000", false, true, 0x8000},
+      {"0X7fff", false, true, 0x7FFF},
+      {"32k", false, true, 32768},
+      {"32K", false, true, 32768},
+      {"1M", false, true, 0x100000},
+      {"0x10k", false, true, 0x4000},
+      {"-100", true, true, -0x100},
+      {"-100", false, false, 0},
+      {"", false, false, 0},
+      {"0x", false, false, 0},
+      {"k", false, false, 0},
+      {"1m", false, false, 0},
+      {"12G", false, false, 0},
+      {"7fffffff", false, true, 0x7FFFFFFF},
+      {"80000000", false, false, 0},
       {"2048M", false, false, 0},
   };
   for (const auto& c : cases) {
@@ -176,12 +189,20 @@ TEST(DeviceList, GlobWithoutRegardToCase) {
     bool match;
   };
   const std::vector<Case> cases = {
-      {"27c256", "27C256", true}, {"*c256", "AT28C256", true}, {"27?256", "27C256", true},
-      {"27?256", "27256", false}, {"*", "", true},             {"27*", "2764", true},
-      {"27*", "AT27", false},     {"*28*256*", "AT28C256", true}, {"2764", "2764A", false},
-      {"a*b*c", "aXbYbZc", true}, {"a*b*c", "aXbYbZ", false},
+      {"27c256", "27C256", true},
+      {"*c256", "AT28C256", true},
+      {"27?256", "27C256", true},
+      {"27?256", "27256", false},
+      {"*", "", true},
+      {"27*", "2764", true},
+      {"27*", "AT27", false},
+      {"*28*256*", "AT28C256", true},
+      {"2764", "2764A", false},
+      {"a*b*c", "aXbYbZc", true},
+      {"a*b*c", "aXbYbZ", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(glob_matches(c.pattern, c.text), c.match) << c.pattern << " " << c.text;
+  for (const auto& c : cases)
+    EXPECT_EQ(glob_matches(c.pattern, c.text), c.match) << c.pattern << " " << c.text;
 }
 
 TEST(DeviceList, LineAndJsonOfAnEntry) {
