@@ -36,22 +36,22 @@ struct LongOption {
   Kind kind;
   int values;          // arguments it takes (a joined "=value" counts for one)
   bool optional;       // its value may be left out (only joined: --list-devices[=P])
-  bool both_programs;  // romwriter has it too
+  bool both_programs;  // romwriter has it too (the jobs, the catalogue, the log)
 };
 
 constexpr std::array<LongOption, 17> kLongOptions = {{
-    {"device", Kind::device, 1, false, false},
-    {"write", Kind::write, 1, false, false},
-    {"read", Kind::read, 1, false, false},
-    {"verify", Kind::verify, 1, false, false},
-    {"blank-check", Kind::blank_check, 0, false, false},
-    {"erase", Kind::erase, 0, false, false},
-    {"copy", Kind::copy, 2, false, false},
-    {"format", Kind::format, 1, false, false},
-    {"align", Kind::align, 1, false, false},
-    {"top", Kind::top, 1, false, false},
-    {"count", Kind::count, 1, false, false},
-    {"offset", Kind::offset, 1, false, false},
+    {"device", Kind::device, 1, false, true},
+    {"write", Kind::write, 1, false, true},
+    {"read", Kind::read, 1, false, true},
+    {"verify", Kind::verify, 1, false, true},
+    {"blank-check", Kind::blank_check, 0, false, true},
+    {"erase", Kind::erase, 0, false, true},
+    {"copy", Kind::copy, 2, false, true},
+    {"format", Kind::format, 1, false, true},
+    {"align", Kind::align, 1, false, true},
+    {"top", Kind::top, 1, false, true},
+    {"count", Kind::count, 1, false, true},
+    {"offset", Kind::offset, 1, false, true},
     {"batch", Kind::batch, 0, false, false},
     {"dry-run", Kind::dry_run, 0, false, false},
     {"list-devices", Kind::list_devices, 0, true, true},

@@ -1,6 +1,7 @@
 // The GNU long options of the jobs (--device, --write FILE, --format NAME,
 // --top 0x8000, --count 32k ...) and of the batch face (--batch, --dry-run,
-// --list-devices[=PATTERN], --json, --log=FILE). Each job option stands for
+// --list-devices[=PATTERN], --json, --log=FILE). romwriter takes all but
+// --batch and --dry-run, with its own medium codes. Each job option stands for
 // its single-letter option: the arguments are turned into the letters they
 // mean, in their order, so that the letters' own rules (left to right, the
 // later one wins, the same messages) hold for both.

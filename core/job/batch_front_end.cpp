@@ -56,7 +56,10 @@ int BatchFrontEnd::refuse(std::string_view text) {
 }
 
 bool BatchFrontEnd::fe_confirm(std::string_view text) {
-  return batch_ ? true : inner_.fe_confirm(text);
+  if (batch_) return true;
+  const bool yes = inner_.fe_confirm(text);
+  if (!yes) refused_ = true;
+  return yes;
 }
 
 int BatchFrontEnd::ask_command() {

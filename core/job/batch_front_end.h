@@ -29,7 +29,12 @@ class BatchFrontEnd : public FrontEnd {
   // The first alert message or note of the operation ("Rom type input
   // error", "Read file open error"); start_operation forgets it.
   const std::string& first_alert() const { return first_alert_; }
-  void start_operation() { first_alert_.clear(); }
+  // The operator answered No at the confirmation of the operation.
+  bool refused() const { return refused_; }
+  void start_operation() {
+    first_alert_.clear();
+    refused_ = false;
+  }
 
   // A question that no default answers was met (the job did not start).
   bool usage_error() const { return usage_error_; }
@@ -71,6 +76,7 @@ class BatchFrontEnd : public FrontEnd {
   bool usage_error_ = false;
   std::string usage_text_;
   std::string first_alert_;
+  bool refused_ = false;
 };
 
 // Standard output as it is; standard input always at its end.

@@ -90,7 +90,7 @@ std::string job_log_line(const JobRecord& r) {
   s += "],\"dry_run\":";
   s += r.dry_run ? "true" : "false";
   s += ",\"result\":";
-  s += r.ok ? "\"OK\"" : "\"FAILED\"";
+  s += r.cancelled ? "\"CANCELLED\"" : r.ok ? "\"OK\"" : "\"FAILED\"";
   s += ",\"reasons\":[";
   for (std::size_t i = 0; i < r.reasons.size(); ++i) {
     if (i > 0) s += ',';

@@ -38,6 +38,7 @@ std::string result_line(const JobRecord& record) {
     line += ", file " + f.name + " (" + f.format + ")";
   }
   if (record.uses_device) line += ", device " + (record.device.empty() ? "-" : record.device);
+  if (record.cancelled) return line + ": CANCELLED";
   if (record.ok) return line + ": OK";
   line += ": FAILED";
   for (std::size_t i = 0; i < record.reasons.size(); ++i) {

@@ -48,6 +48,7 @@ struct JobRecord {
   double device_time_s = -1;  // -1: no board time known
   bool dry_run = false;
   bool ok = false;
+  bool cancelled = false;            // refused at its confirmation: nothing was done
   std::vector<std::string> reasons;  // why it failed, in words
 };
 
@@ -56,7 +57,8 @@ std::string operation_words(const std::string& exec_mode);
 
 // The line that ends every job on standard error:
 // "Result: Write, file FW.HEX (ihex), device 27C256: OK" or
-// "...: FAILED: 2 verify differences, the first at address 1f0".
+// "...: FAILED: 2 verify differences, the first at address 1f0", or
+// "...: CANCELLED" after a No at the confirmation.
 std::string result_line(const JobRecord& record);
 
 }  // namespace rw

@@ -224,6 +224,7 @@ void JobRecorder::operation_ended(Context& cx) {
     if (start >= 0 && now > start) r.device_time_s = static_cast<double>(now - start) / 1e9;
   }
   r.ok = !failed && !usage;
+  r.cancelled = r.ok && front != nullptr && front->refused();
   if (!r.ok && r.reasons.empty())
     r.reasons.push_back(alert.empty() ? "see the messages above" : alert);
 

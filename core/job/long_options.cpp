@@ -76,7 +76,7 @@ constexpr std::string_view kScreenOptions =
     "  -G<hex>      buffer memory size in bytes (at least 1000)\n"
     "  -Q           quit after the first command\n";
 
-constexpr std::string_view kTtyJobOptions =
+constexpr std::string_view kJobOptions =
     "Long options, GNU style (--name=value or --name value); each stands for its\n"
     "letters. Addresses and counts are hexadecimal, 0x optional; a size may be\n"
     "given as 32k or 1M:\n"
@@ -92,7 +92,9 @@ constexpr std::string_view kTtyJobOptions =
     "      --align=MODE          alignment (-L)\n"
     "      --top=ADDR            top address in the source (-X)\n"
     "      --count=N             total address number; all: up to the end (-Y)\n"
-    "      --offset=ADDR         write or verify offset (-Z)\n"
+    "      --offset=ADDR         write or verify offset (-Z)\n";
+
+constexpr std::string_view kBatchOptions =
     "      --batch               never read standard input, never prompt; defaults\n"
     "                            for what is not given; status 0 done, 1 failed,\n"
     "                            2 usage or configuration error\n"
@@ -135,7 +137,8 @@ std::string usage_text(Program program) {
   text += kOptionsIntro;
   text += tty ? kTtyOptions : kScreenOptions;
   text += "\n";
-  if (tty) text += kTtyJobOptions;
+  text += kJobOptions;
+  if (tty) text += kBatchOptions;
   text += kCatalogueOptions;
   text += kLongOptions;
   text += tty ? "The help pages: option -H, or command H at the command prompt.\n"

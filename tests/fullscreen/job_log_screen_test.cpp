@@ -25,13 +25,13 @@ std::vector<std::string> lines_of(const std::string& text) {
 TEST(RomwriterJobLog, EachOperationAppendsItsRecordWithTheBoardProblems) {
   ScreenWorkspace ws;
   ws.write("IN.BIN", std::string(16, '\0'));
-  const std::vector<std::string> args = {"-R27C256", "-MW", "-Q", "-S0", "-TIN.BIN",
+  const std::vector<std::string> args = {"-R27C256", "-MW", "-Q",   "-S0", "-TIN.BIN",
                                          "-LA",      "-X0", "-Y10", "-Z0"};
   const std::string log = (ws.dir / "jobs.jsonl").string();
   {
     JobRecorder recorder({.result_line = false, .log_file = log});
-    const test::ScreenRun r = test::run_screen(args, "{enter}{enter}",
-                                               [&](Context& cx) { cx.observer = &recorder; });
+    const test::ScreenRun r =
+        test::run_screen(args, "{enter}{enter}", [&](Context& cx) { cx.observer = &recorder; });
     EXPECT_EQ(r.status, 0);
   }
   // A Vpp beyond the part's rating: the simulated board names it.

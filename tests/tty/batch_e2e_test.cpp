@@ -260,6 +260,24 @@ TEST(BatchEndToEnd, ReadInEveryFormatAndVerifyItBack) {
   }
 }
 
+TEST(BatchEndToEnd, EveryJobEndsWithItsResultLineBatchModeOrNot) {
+  Workspace ws;
+  const std::vector<std::string> write = {
+      "-R27C256", "-MW", "-S4", "-Tpattern27256.hex", "-LA", "-X0", "-Y", "-Z0", "-Q"};
+  // No at the confirmation: nothing was done, and the status stays 3.
+  const TtyResult no = test::run_tty(ws, write, "N\n");
+  EXPECT_EQ(no.status, 3);
+  EXPECT_EQ(result_of(no.err),
+            "Result: Write, file PATTERN27256.HEX (ihex), device 27C256: CANCELLED");
+  EXPECT_FALSE(ws.exists("SOCKET.BIN"));
+  // Two commands of one session: a line after each.
+  const TtyResult two =
+      test::run_tty(ws, {"-R27C256", "-ME", "-X0", "-Y10", "-C"}, "9\n0\n10\n0\nQ\n");
+  EXPECT_EQ(two.status, 3);
+  EXPECT_NE(two.err.find("Result: Blank check, device 27C256: OK\n"), std::string::npos) << two.err;
+  EXPECT_NE(two.err.find("Result: Memory erase: OK\n"), std::string::npos) << two.err;
+}
+
 TEST(BatchEndToEnd, UsageErrorsEndWithStatusTwoBeforeAnythingRuns) {
   const std::vector<std::vector<std::string>> cases = {
       {"--batch", "--frobnicate"},

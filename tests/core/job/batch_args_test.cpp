@@ -55,8 +55,11 @@ TEST(BatchArgs, LongOptionsBecomeTheirLettersInPlace) {
   }
   // romwriter numbers its media from 0.
   EXPECT_EQ(joined(parse(Program::romwriter, {"--log=x", "-MW"}).letters), "-MW");
-  EXPECT_EQ(parse(Program::romwriter, {"--write=a.bin"}).error,
-            "unrecognized option '--write=a.bin'");
+  EXPECT_EQ(joined(parse(Program::romwriter, {"--write=a.hex", "--format=ihex"}).letters),
+            "-MW -Ta.hex -S3");
+  EXPECT_EQ(joined(parse(Program::romwriter, {"--verify=a.s", "--format=srec"}).letters),
+            "-MV -Ta.s -S1 -I0");
+  EXPECT_EQ(parse(Program::romwriter, {"--batch"}).error, "unrecognized option '--batch'");
 }
 
 TEST(BatchArgs, FlagsAndErrors) {
