@@ -7,6 +7,7 @@
 #include "core/base/state/exit_status.h"
 #include "core/base/text/hex_text.h"
 #include "core/base/text/strf.h"
+#include "core/board/class_traits.h"
 #include "core/device/category_table.h"
 #include "core/job/input_error.h"
 #include "core/job/operations/op_steps.h"
@@ -97,9 +98,15 @@ int dry_run_write(Context& cx) {
   } else {
     print(cx, "Bytes: 0");
   }
-  print(cx, strf("FFh bytes that need no programming: %lld, bytes to program: %lld",
-                 static_cast<long long>(rep.ff_units),
-                 static_cast<long long>(rep.data_bytes - rep.ff_units)));
+  if (class_traits(cx.device.setup.alg).clears_bits_only) {
+    print(cx, strf("FFh bytes that need no programming: %lld, bytes to program: %lld",
+                   static_cast<long long>(rep.ff_units),
+                   static_cast<long long>(rep.data_bytes - rep.ff_units)));
+  } else {
+    // An EEPROM rewrites whole bytes: an FFh byte is written like any other.
+    print(cx, strf("FFh bytes: %lld (written too: the part rewrites whole bytes)",
+                   static_cast<long long>(rep.ff_units)));
+  }
   print(cx, strf("Sum-16: %04x, CRC-32: %08lx", static_cast<unsigned>(rep.sums.sum16()),
                  static_cast<unsigned long>(rep.sums.crc32())));
   if (rep.sink_dropped > 0) {
