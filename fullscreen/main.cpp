@@ -1,9 +1,16 @@
 // romwriter: the full-screen program.
 #include <cstdio>
 #include <span>
+#include <string>
+#include <vector>
 
+#include "core/base/state/context.h"
+#include "core/job/batch_args.h"
+#include "core/job/device_list.h"
+#include "core/job/job_recorder.h"
 #include "core/job/long_options.h"
 #include "fullscreen/screen_program.h"
+#include "platform/stdio_console.h"
 
 int main(int argc, char** argv) {
   const std::span<const char* const> args(argv + 1,
@@ -12,5 +19,21 @@ int main(int argc, char** argv) {
   if (const auto status = rw::answer_long_options(rw::Program::romwriter, args, stdout, stderr)) {
     return *status;
   }
-  return rw::romwriter_main(args);
+  const rw::BatchArgs face = rw::parse_batch_args(rw::Program::romwriter, args);
+  if (!face.error.empty()) {
+    std::fprintf(stderr, "romwriter: %s\nTry 'romwriter --help' for more information.\n",
+                 face.error.c_str());
+    return 1;
+  }
+  if (face.list_devices) {
+    rw::Context cx(rw::Program::romwriter);
+    rw::StdioConsole console(stdin, stdout, rw::StdioConsole::locale_is_sjis(), stderr);
+    cx.console = &console;
+    return rw::list_devices_command(cx, face.list_pattern, face.json);
+  }
+  std::vector<const char*> letters;
+  for (const std::string& l : face.letters) letters.push_back(l.c_str());
+  if (face.log_file.empty()) return rw::romwriter_main(letters);
+  rw::JobRecorder log({.result_line = false, .log_file = face.log_file});
+  return rw::romwriter_main(letters, &log);
 }

@@ -40,11 +40,13 @@ namespace {
 // terminal's key input ends the program (status 0), and the job values are
 // saved here as the command loop would have.
 int run_with(KeySource& keys, Console& console, InterruptSource& interrupt,
-             std::span<const char* const> args, const std::function<void(ScreenUi&)>& attach,
+             std::span<const char* const> args, JobObserver* observer,
+             const std::function<void(ScreenUi&)>& attach,
              const std::function<void(ScreenUi&)>& finish = {}) {
   rw::Context cx(Program::romwriter);
   OperatorStop stop(&interrupt, keys);
   cx.interrupt = &stop;
+  cx.observer = observer;
   cx.console = &console;
   const auto write_faults = WriteFaults::from_environment();
   cx.write_seam = write_faults.get();
@@ -85,7 +87,7 @@ std::string env(const char* name) {
   return v != nullptr ? v : "";
 }
 
-int run_headless(StdioConsole& console, std::span<const char* const> args,
+int run_headless(StdioConsole& console, std::span<const char* const> args, JobObserver* observer,
                  const std::string& script) {
   std::string error;
   auto keys = load_key_script(script, error);
@@ -103,13 +105,14 @@ int run_headless(StdioConsole& console, std::span<const char* const> args,
       });
   InterruptSignals signals;
   return run_with(
-      session.keys(), console, signals, args, [&](ScreenUi& ui) { session.attach(ui.scr.vram()); },
+      session.keys(), console, signals, args, observer,
+      [&](ScreenUi& ui) { session.attach(ui.scr.vram()); },
       [&](ScreenUi&) {
         if (!every) session.dump();
       });
 }
 
-int run_terminal(StdioConsole& console, std::span<const char* const> args) {
+int run_terminal(StdioConsole& console, std::span<const char* const> args, JobObserver* observer) {
   std::string unseen;
   int status = 0;
   {
@@ -127,7 +130,7 @@ int run_terminal(StdioConsole& console, std::span<const char* const> args) {
     InterruptSignals signals;
     session.stop_when([&signals] { return signals.requested(); });
     TerminalConsole screen_console(console, session);
-    status = run_with(session.keys(), screen_console, signals, args, [&](ScreenUi& ui) {
+    status = run_with(session.keys(), screen_console, signals, args, observer, [&](ScreenUi& ui) {
       session.show(ui.scr.vram());
       ui.present_hook = [&session] { session.present(); };
     });
@@ -140,11 +143,11 @@ int run_terminal(StdioConsole& console, std::span<const char* const> args) {
 
 }  // namespace
 
-int romwriter_main(std::span<const char* const> args) {
+int romwriter_main(std::span<const char* const> args, JobObserver* observer) {
   StdioConsole console(stdin, stdout, StdioConsole::locale_is_sjis());
   const std::string script = env("ROMW_KEYS");
-  if (!script.empty()) return run_headless(console, args, script);
-  return run_terminal(console, args);
+  if (!script.empty()) return run_headless(console, args, observer, script);
+  return run_terminal(console, args, observer);
 }
 
 }  // namespace rw

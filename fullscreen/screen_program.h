@@ -6,8 +6,11 @@
 
 namespace rw {
 
+class JobObserver;
+
 // Runs the program with its arguments (without the program name) and gives
-// back the exit status: 0, or 1 after a fatal error.
-int romwriter_main(std::span<const char* const> args);
+// back the exit status: 0, or 1 after a fatal error. observer (the job log)
+// follows the operations; null: nobody.
+int romwriter_main(std::span<const char* const> args, JobObserver* observer = nullptr);
 
 }  // namespace rw

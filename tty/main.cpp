@@ -4,8 +4,10 @@
 
 #include "core/base/services/program_exit.h"
 #include "core/base/state/context.h"
+#include "core/job/batch_args.h"
+#include "core/job/batch_run.h"
+#include "core/job/batch_status.h"
 #include "core/job/long_options.h"
-#include "core/job/startup.h"
 #include "platform/board/default_board.h"
 #include "platform/interrupt_signals.h"
 #include "platform/stdio_console.h"
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
           rw::answer_long_options(rw::Program::romwriter_tty, args, stdout, stderr)) {
     return *status;
   }
+  const rw::BatchArgs batch = rw::parse_batch_args(rw::Program::romwriter_tty, args);
   rw::Context cx(rw::Program::romwriter_tty);
   rw::StdioConsole console(stdin, stdout, rw::StdioConsole::locale_is_sjis(), stderr);
   rw::InterruptSignals signals;
@@ -36,8 +39,9 @@ int main(int argc, char** argv) {
     // A board that cannot be used ends the program here, before anything is powered.
     const auto board = rw::make_default_board(cx);
     cx.port = board.get();
-    return rw::run_program(cx, args);
+    return rw::run_with_long_options(cx, batch);
   } catch (const rw::ProgramExit& e) {
-    return e.status;
+    // A board that cannot be used is a configuration error in batch mode.
+    return batch.batch && e.status == 1 ? rw::kBatchUsage : e.status;
   }
 }

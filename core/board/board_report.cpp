@@ -5,6 +5,7 @@
 
 #include "core/base/services/board_port.h"
 #include "core/base/services/front_end.h"
+#include "core/base/services/job_observer.h"
 #include "core/base/state/context.h"
 
 namespace rw {
@@ -26,7 +27,9 @@ int board_report(Context& cx) {
   if (cx.port == nullptr) return 0;
   bool failed = false;
   for (const BoardProblem& p : cx.port->take_problems()) {
-    cx.fe->fe_note(board_problem_line(p), p.fails ? Tone::alert : Tone::normal);
+    const std::string line = board_problem_line(p);
+    cx.fe->fe_note(line, p.fails ? Tone::alert : Tone::normal);
+    if (cx.observer != nullptr) cx.observer->board_problem(line, p.fails);
     failed = failed || p.fails;
   }
   if (!failed) return 0;

@@ -41,6 +41,7 @@ int erase_scan(Context& cx, int32_t start, int32_t end) {
       // In line mode the address goes on in the line of the next message.
       post(cx, {strf("ad(1byt ad) = %lx d = %x ", static_cast<long>(a), byte), LineEnd::none},
            Tone::alert);
+      if (job.err_count == 0) cx.media.report.not_blank_first = a;
       ++job.err_count;
     }
     if (job.err_count >= 10) {

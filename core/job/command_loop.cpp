@@ -4,6 +4,7 @@
 
 #include "core/base/services/front_end.h"
 #include "core/base/services/interrupt.h"
+#include "core/base/services/job_observer.h"
 #include "core/base/services/message.h"
 #include "core/base/text/hex_text.h"
 #include "core/board/board_report.h"
@@ -43,8 +44,11 @@ bool run_command(Context& cx) {
   FrontEnd& fe = *cx.fe;
   switch (classify_command(cx.program, cx.job.exec_mode)) {
     case Command::operation:
-      find_operation(cx.job.exec_mode)->run(cx);
+      if (cx.observer == nullptr || !cx.observer->run_instead(cx)) {
+        find_operation(cx.job.exec_mode)->run(cx);
+      }
       board_report(cx);
+      if (cx.observer != nullptr) cx.observer->operation_ended(cx);
       if (cx.rules().message_window) {
         fe.fe_show();
         fe.fe_pause();

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/job/batch_args.h"
 #include "core/job/version_info.h"
 
 namespace rw {
@@ -75,6 +76,36 @@ constexpr std::string_view kScreenOptions =
     "  -G<hex>      buffer memory size in bytes (at least 1000)\n"
     "  -Q           quit after the first command\n";
 
+constexpr std::string_view kJobOptions =
+    "Long options, GNU style (--name=value or --name value); each stands for its\n"
+    "letters. Addresses and counts are hexadecimal, 0x optional; a size may be\n"
+    "given as 32k or 1M:\n"
+    "      --device=NAME         the device (-R)\n"
+    "      --write=FILE          Write FILE into the part and verify it (-MW -T)\n"
+    "      --read=FILE           Read the part into FILE (-MR -V)\n"
+    "      --verify=FILE         compare the part with FILE (-MV -T)\n"
+    "      --blank-check         check that the part is erased (-ME)\n"
+    "      --erase               erase an EEPROM (-MRE)\n"
+    "      --copy IN OUT         copy file IN into file OUT (-MC -T -V)\n"
+    "      --format=NAME         format of the file named before it (-S, -U):\n"
+    "                            bin, ihex, ihex-seg, ihex32, srec\n"
+    "      --align=MODE          alignment (-L)\n"
+    "      --top=ADDR            top address in the source (-X)\n"
+    "      --count=N             total address number; all: up to the end (-Y)\n"
+    "      --offset=ADDR         write or verify offset (-Z)\n";
+
+constexpr std::string_view kBatchOptions =
+    "      --batch               never read standard input, never prompt; defaults\n"
+    "                            for what is not given; status 0 done, 1 failed,\n"
+    "                            2 usage or configuration error\n"
+    "      --dry-run             what a Write would program; nothing is powered\n";
+
+constexpr std::string_view kCatalogueOptions =
+    "      --list-devices[=PATTERN]  the catalogue with sizes, voltages and methods;\n"
+    "                            PATTERN: a glob on the name or the category\n"
+    "      --json                the list as a JSON array\n"
+    "      --log=FILE            append one JSON line per operation to FILE\n";
+
 constexpr std::string_view kLongOptions =
     "      --help     display this help and exit\n"
     "      --version  display the version and exit\n"
@@ -105,6 +136,10 @@ std::string usage_text(Program program) {
   std::string text(tty ? kTtyUsage : kScreenUsage);
   text += kOptionsIntro;
   text += tty ? kTtyOptions : kScreenOptions;
+  text += "\n";
+  text += kJobOptions;
+  if (tty) text += kBatchOptions;
+  text += kCatalogueOptions;
   text += kLongOptions;
   text += tty ? "The help pages: option -H, or command H at the command prompt.\n"
               : "The help pages: option -H.\n";
@@ -127,15 +162,20 @@ std::string version_text(Program program) {
 
 std::optional<int> answer_long_options(Program program, std::span<const char* const> args,
                                        std::FILE* out, std::FILE* err) {
-  for (const char* arg : args) {
-    const std::string_view a(arg);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view a(args[i]);
     if (!a.starts_with("--")) continue;
     if (a == "--help") return answer_with(program, usage_text(program), out, err);
     if (a == "--version") return answer_with(program, version_text(program), out, err);
+    // The job and batch options, with the values that belong to them.
+    if (const int values = long_option_values(program, a); values >= 0) {
+      i += static_cast<std::size_t>(values);
+      continue;
+    }
     const std::string name = program_name(program);
     put(err, name + ": unrecognized option '" + std::string(a) + "'\nTry '" + name +
                  " --help' for more information.\n");
-    return 1;
+    return program == Program::romwriter_tty && batch_requested(args) ? 2 : 1;
   }
   return std::nullopt;
 }

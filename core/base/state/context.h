@@ -21,6 +21,7 @@ class BoardPort;
 class Clock;
 class InterruptSource;
 class WriteSeam;
+class JobObserver;
 
 // The two programs built from this core; some texts and rules differ.
 enum class Program { romwriter, romwriter_tty };
@@ -56,6 +57,7 @@ struct Context {
   BoardPort* port = nullptr;
   InterruptSource* interrupt = nullptr;  // null: nothing asks to stop
   WriteSeam* write_seam = nullptr;       // null: file replacements run unhindered
+  JobObserver* observer = nullptr;       // null: nobody follows the jobs
 };
 
 }  // namespace rw

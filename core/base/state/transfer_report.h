@@ -23,6 +23,9 @@ struct TransferReport {
   int32_t sink_low = 0;        // lowest and highest sink address the writer took
   int32_t sink_high = -1;
   DataChecksums sums;
+  int64_t failed_units = 0;     // failed addresses and verify differences counted
+  int32_t failed_first = 0;     // sink address of the first of them
+  int64_t ff_units = 0;         // the dry run: data units of FFh, which need no programming
   int64_t not_blank = 0;        // the blank check: bytes the part cannot take
   int32_t not_blank_first = 0;  // device byte address of the first
   int64_t board_start_ns = -1;  // the board's time when the run began; -1: it cannot tell

@@ -2,6 +2,7 @@
 
 #include "core/base/services/board_port.h"
 #include "core/base/services/interrupt.h"
+#include "core/base/services/job_observer.h"
 #include "core/base/services/message.h"
 #include "core/base/state/context.h"
 #include "core/base/text/hex_text.h"
@@ -64,6 +65,7 @@ int run_transfer(Context& cx, const Message& stopped) {
   }
   cx.fe->fe_note(transfer_summary(cx), Tone::normal);
   note_interrupt(cx);
+  if (cx.observer != nullptr) cx.observer->transfer_ended(cx, result);
   return result;
 }
 

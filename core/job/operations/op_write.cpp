@@ -9,6 +9,7 @@
 // image needs a 1 that the part holds as 0, no pulse could give it, and the
 // Write stops before the first pulse.
 #include "core/base/services/interrupt.h"
+#include "core/base/services/job_observer.h"
 #include "core/base/services/message.h"
 #include "core/base/services/stopwatch.h"
 #include "core/base/state/context.h"
@@ -67,6 +68,7 @@ int dry_transfer(Context& cx, MediaWriter sink) {
   cx.media.dry_run = true;
   const int result = transfer(cx);
   cx.media.dry_run = false;
+  if (cx.observer != nullptr) cx.observer->check_ended(cx, result);
   return result;
 }
 

@@ -66,6 +66,12 @@ ReadStatus rom_rd(Context& cx) {
 
 namespace {
 
+// A device byte address that would not program, for the run's report.
+void note_failed_address(Context& cx, int32_t byte_address) {
+  TransferReport& rep = cx.media.report;
+  if (rep.failed_units++ == 0) rep.failed_first = byte_address;
+}
+
 // After the second failed address the engine still hands over the whole
 // blocks it has queued; they are dropped, not programmed. So are they once
 // the operator asked to stop.
@@ -96,7 +102,10 @@ int16_t rom_wt(Context& cx, int16_t n) {
       j.d1 = ts.take();
       --left;
     }
-    if (rom_write1(cx) != 0) ++j.err_count;
+    if (rom_write1(cx) != 0) {
+      ++j.err_count;
+      note_failed_address(cx, j.one_address << width);
+    }
     if (j.err_count > 1 || (left > 0 && interrupted(cx))) {
       while (left-- > 0) ts.take();  // the rest of this call is not programmed
       return -1;
@@ -110,7 +119,15 @@ namespace {
 // Writes the collected page once (positions page_lo..page_hi; the holes
 // among them keep the part's bytes, as do the positions outside). 0, or -1
 // when the board did not answer.
+int page_write_once(Context& cx, TransferState& ts);
+
 int page_flush(Context& cx, TransferState& ts) {
+  const int result = page_write_once(cx, ts);
+  if (result != 0) note_failed_address(cx, cx.job.one_address << cx.device.setup.width);
+  return result;
+}
+
+int page_write_once(Context& cx, TransferState& ts) {
   if (ts.page_base < 0) return 0;
   cx.job.one_address = ts.page_base + ts.page_lo;
   const int count = ts.page_hi - ts.page_lo + 1;

@@ -20,10 +20,13 @@ int verify_err(Context& cx, std::string_view name, int expected, int actual) {
   const bool hole = sink_byte_is_hole(job, w);
   const int32_t src = sink_to_source(job, w);
   std::string n(name);
+  // Each difference reported counts for the run's report.
+  TransferReport& rep = cx.media.report;
   // Line mode: one line per difference, and the fourth one stops the run.
   if (cx.rules().line_mode) {
     ++job.err_count;
     if (job.err_count > 3) return -1;
+    if (rep.failed_units++ == 0) rep.failed_first = w;
     if (hole) post(cx, {"", strf("error in %s_fmt_ck(almnt)", n.c_str())}, Tone::alert);
     post(cx,
          {"", strf("Verify error(%s)   Read_f_ad = %s data = %x   %s_adrs = %s data = %x",
@@ -32,6 +35,7 @@ int verify_err(Context& cx, std::string_view name, int expected, int actual) {
          Tone::alert);
     return 0;
   }
+  if (rep.failed_units++ == 0) rep.failed_first = w;
   if (hole) post(cx, strf("error in %s_fmt_ck(almnt) ", n.c_str()), Tone::alert);
   post(cx, strf("Verify error(%s) ", n.c_str()), Tone::alert);
   post(cx, strf("  Read_f_ad = %s data = %x ", lx(src).c_str(), static_cast<unsigned>(expected)),

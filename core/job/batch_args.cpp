@@ -1,0 +1,310 @@
+#include "core/job/batch_args.h"
+
+#include <array>
+#include <optional>
+
+#include "core/base/state/context.h"
+#include "core/base/state/program_rules.h"
+#include "core/base/text/strf.h"
+#include "core/job/batch_formats.h"
+
+namespace rw {
+namespace {
+
+enum class Kind {
+  device,
+  write,
+  read,
+  verify,
+  blank_check,
+  erase,
+  copy,
+  format,
+  align,
+  top,
+  count,
+  offset,
+  batch,
+  dry_run,
+  list_devices,
+  json,
+  log,
+};
+
+struct LongOption {
+  const char* name;
+  Kind kind;
+  int values;          // arguments it takes (a joined "=value" counts for one)
+  bool optional;       // its value may be left out (only joined: --list-devices[=P])
+  bool both_programs;  // romwriter has it too (the jobs, the catalogue, the log)
+};
+
+constexpr std::array<LongOption, 17> kLongOptions = {{
+    {"device", Kind::device, 1, false, true},
+    {"write", Kind::write, 1, false, true},
+    {"read", Kind::read, 1, false, true},
+    {"verify", Kind::verify, 1, false, true},
+    {"blank-check", Kind::blank_check, 0, false, true},
+    {"erase", Kind::erase, 0, false, true},
+    {"copy", Kind::copy, 2, false, true},
+    {"format", Kind::format, 1, false, true},
+    {"align", Kind::align, 1, false, true},
+    {"top", Kind::top, 1, false, true},
+    {"count", Kind::count, 1, false, true},
+    {"offset", Kind::offset, 1, false, true},
+    {"batch", Kind::batch, 0, false, false},
+    {"dry-run", Kind::dry_run, 0, false, false},
+    {"list-devices", Kind::list_devices, 0, true, true},
+    {"json", Kind::json, 0, false, true},
+    {"log", Kind::log, 1, false, true},
+}};
+
+struct Split {
+  const LongOption* option = nullptr;
+  bool joined = false;  // "--name=value"
+  std::string_view value;
+};
+
+Split split(std::string_view arg) {
+  Split s;
+  if (!arg.starts_with("--")) return s;
+  std::string_view name = arg.substr(2);
+  const std::size_t eq = name.find('=');
+  if (eq != std::string_view::npos) {
+    s.joined = true;
+    s.value = name.substr(eq + 1);
+    name = name.substr(0, eq);
+  }
+  for (const LongOption& o : kLongOptions) {
+    if (name == o.name) s.option = &o;
+  }
+  return s;
+}
+
+// A file named by a job option, waiting for its --format.
+struct FileSlot {
+  bool output = false;
+  std::string name;
+  std::optional<FileFormat> format;
+};
+
+class Translator {
+ public:
+  Translator(Program program, BatchArgs& out) : rules_(program_rules(program)), out_(out) {}
+
+  void operation(std::string_view option, const char* mode) {
+    if (!mode_option_.empty()) {
+      fail(strf("option '--%.*s' and option '--%s' name two operations; one job runs at a time",
+                static_cast<int>(option.size()), option.data(), mode_option_.c_str()));
+      return;
+    }
+    mode_option_ = std::string(option);
+    out_.letters.push_back(std::string("-M") + mode);
+  }
+  void file(bool output, std::string_view name) {
+    const std::size_t at = out_.letters.size();
+    out_.letters.push_back(std::string(output ? "-V" : "-T") + std::string(name));
+    slots_.push_back({output, std::string(name), std::nullopt});
+    slot_at_.push_back(at);
+  }
+  void format(std::string_view name) {
+    const std::optional<FileFormat> f = format_by_name(name);
+    if (!f) {
+      fail(strf("option '--format': unknown format '%.*s' (bin, ihex, ihex-seg, ihex32, srec)",
+                static_cast<int>(name.size()), name.data()));
+      return;
+    }
+    for (FileSlot& s : slots_) {
+      if (s.format) continue;
+      s.format = f;
+      return;
+    }
+    fail(
+        "option '--format' names the format of a file given before it (--write, --read, "
+        "--verify or --copy)");
+  }
+  void number(std::string_view option, std::string_view value, char letter, bool negative) {
+    long long v = 0;
+    if (!parse_long_number(value, negative, v)) {
+      fail(strf("option '--%.*s': bad value '%.*s' (hexadecimal, 0x optional; k or M for sizes)",
+                static_cast<int>(option.size()), option.data(), static_cast<int>(value.size()),
+                value.data()));
+      return;
+    }
+    out_.letters.push_back(strf("-%c%s%llX", letter, v < 0 ? "-" : "", v < 0 ? -v : v));
+  }
+  void letters(std::string text) { out_.letters.push_back(std::move(text)); }
+  void fail(std::string text) {
+    if (out_.error.empty()) out_.error = std::move(text);
+  }
+
+  // The formats named go after the file options, as their -S and -U.
+  void finish() {
+    for (std::size_t i = slots_.size(); i-- > 0;) {
+      const FileSlot& s = slots_[i];
+      if (!s.format) continue;
+      const std::string code = std::to_string(format_code(rules_, *s.format));
+      out_.letters.insert(out_.letters.begin() + static_cast<long>(slot_at_[i]) + 1,
+                          std::string(s.output ? "-U" : "-S") + code);
+    }
+  }
+
+  const ProgramRules& rules_;
+
+ private:
+  BatchArgs& out_;
+  std::string mode_option_;
+  std::vector<FileSlot> slots_;
+  std::vector<std::size_t> slot_at_;
+};
+
+}  // namespace
+
+int long_option_values(Program program, std::string_view arg) {
+  const Split s = split(arg);
+  if (s.option == nullptr) return -1;
+  if (program == Program::romwriter && !s.option->both_programs) return -1;
+  if (s.joined) {
+    if (s.option->values == 0 && !s.option->optional) return -1;  // "--batch=x"
+    return s.option->values - 1 < 0 ? 0 : s.option->values - 1;
+  }
+  return s.option->values;
+}
+
+bool batch_requested(std::span<const char* const> args) {
+  for (const char* a : args) {
+    const std::string_view v(a);
+    if (v == "--batch" || v == "--dry-run") return true;
+  }
+  return false;
+}
+
+bool parse_long_number(std::string_view text, bool allow_negative, long long& value) {
+  bool negative = false;
+  if (allow_negative && text.starts_with('-')) {
+    negative = true;
+    text.remove_prefix(1);
+  }
+  bool hex_prefix = false;
+  if (text.starts_with("0x") || text.starts_with("0X")) {
+    hex_prefix = true;
+    text.remove_prefix(2);
+  }
+  long long unit = 1;
+  if (!text.empty() && (text.back() == 'k' || text.back() == 'K')) unit = 1024;
+  if (!text.empty() && text.back() == 'M') unit = 1024 * 1024;
+  if (unit != 1) text.remove_suffix(1);
+  if (text.empty()) return false;
+  const int base = (unit != 1 && !hex_prefix) ? 10 : 16;
+  long long v = 0;
+  for (const char c : text) {
+    int d = -1;
+    if (c >= '0' && c <= '9') d = c - '0';
+    if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    if (d < 0) return false;
+    v = v * base + d;
+    if (v > 0x7FFFFFFFLL) return false;
+  }
+  v *= unit;
+  if (v > 0x7FFFFFFFLL) return false;
+  value = negative ? -v : v;
+  return true;
+}
+
+BatchArgs parse_batch_args(Program program, std::span<const char* const> args) {
+  BatchArgs out;
+  Translator t(program, out);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg(args[i]);
+    if (!arg.starts_with("--")) {
+      out.letters.emplace_back(arg);
+      continue;
+    }
+    const int more = long_option_values(program, arg);
+    const Split s = split(arg);
+    if (more < 0 || s.option == nullptr) {
+      t.fail(strf("unrecognized option '%.*s'", static_cast<int>(arg.size()), arg.data()));
+      continue;
+    }
+    if (more > 0 && i + static_cast<std::size_t>(more) >= args.size()) {
+      t.fail(strf("option '%.*s' requires %s", static_cast<int>(arg.size()), arg.data(),
+                  s.option->values == 2 ? "two arguments" : "an argument"));
+      break;
+    }
+    std::vector<std::string_view> v;
+    if (s.joined) v.push_back(s.value);
+    for (int k = 0; k < more; ++k) v.emplace_back(args[++i]);
+    const std::string_view name(s.option->name);
+    switch (s.option->kind) {
+      case Kind::device:
+        t.letters("-R" + std::string(v[0]));
+        break;
+      case Kind::write:
+        t.operation(name, "W");
+        t.file(false, v[0]);
+        break;
+      case Kind::read:
+        t.operation(name, "R");
+        t.file(true, v[0]);
+        break;
+      case Kind::verify:
+        t.operation(name, "V");
+        t.file(false, v[0]);
+        t.letters("-I" + std::to_string(t.rules_.first_medium_code));  // Rom verify
+        break;
+      case Kind::blank_check:
+        t.operation(name, "E");
+        break;
+      case Kind::erase:
+        t.operation(name, "RE");
+        break;
+      case Kind::copy:
+        t.operation(name, "C");
+        t.file(false, v[0]);
+        t.file(true, v[1]);
+        break;
+      case Kind::format:
+        t.format(v[0]);
+        break;
+      case Kind::align:
+        t.letters("-L" + std::string(v[0]));
+        break;
+      case Kind::top:
+        t.number(name, v[0], 'X', false);
+        break;
+      case Kind::count:
+        if (v[0] == "all") {
+          t.letters("-Y");
+        } else {
+          t.number(name, v[0], 'Y', false);
+        }
+        break;
+      case Kind::offset:
+        t.number(name, v[0], 'Z', true);
+        break;
+      case Kind::batch:
+        out.batch = true;
+        break;
+      case Kind::dry_run:
+        out.dry_run = true;
+        out.batch = true;
+        break;
+      case Kind::list_devices:
+        out.list_devices = true;
+        out.list_pattern = s.joined ? std::string(s.value) : std::string();
+        break;
+      case Kind::json:
+        out.json = true;
+        break;
+      case Kind::log:
+        if (v[0].empty()) t.fail("option '--log' requires a file name");
+        out.log_file = std::string(v[0]);
+        break;
+    }
+  }
+  t.finish();
+  return out;
+}
+
+}  // namespace rw

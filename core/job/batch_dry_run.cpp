@@ -1,0 +1,130 @@
+#include "core/job/batch_dry_run.h"
+
+#include "core/base/services/console.h"
+#include "core/base/services/front_end.h"
+#include "core/base/services/message.h"
+#include "core/base/state/context.h"
+#include "core/base/state/exit_status.h"
+#include "core/base/text/hex_text.h"
+#include "core/base/text/strf.h"
+#include "core/board/class_traits.h"
+#include "core/device/category_table.h"
+#include "core/job/input_error.h"
+#include "core/job/operations/op_steps.h"
+#include "core/job/operations/operations.h"
+#include "core/job/questions.h"
+#include "core/transfer/job_files.h"
+#include "core/transfer/media/media_binding.h"
+#include "core/transfer/media/media_codes.h"
+#include "core/transfer/transfer.h"
+#include "core/transfer/transfer_state.h"
+
+namespace rw {
+namespace {
+
+// Takes every unit and keeps none; counts the FFh bytes.
+int16_t dry_wt(Context& cx, int16_t n) {
+  TransferState& ts = run_state(cx);
+  for (int16_t i = 0; i < n; ++i) {
+    if (ts.take() == 0xFF) ++cx.media.report.ff_units;
+  }
+  return 0;
+}
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+void print(Context& cx, const std::string& line) { cx.console->write(line + "\n"); }
+
+}  // namespace
+
+std::string lanes_text(const JobParams& j) {
+  if (j.elmnt_rd == 1 && j.elmnt_wt == 1 && j.almnt[0] == 0) return "every byte of the image";
+  std::string text;
+  for (int k = 0; k < j.elmnt_wt && k < 4; ++k) {
+    const int16_t from = j.almnt[static_cast<std::size_t>(k)];
+    if (!text.empty()) text += ", ";
+    if (from < 0) {
+      text += strf("part byte %d of every %d: none (kept as the part holds it)", k, j.elmnt_wt);
+    } else {
+      text += strf("part byte %d of every %d from image byte %d of every %d", k, j.elmnt_wt, from,
+                   j.elmnt_rd);
+    }
+  }
+  return text;
+}
+
+int dry_run_write(Context& cx) {
+  JobParams& j = cx.job;
+  ask(cx, Question::device);
+  ask(cx, Question::read_medium);
+  ask(cx, Question::alignment);
+  ask(cx, Question::top);
+  ask(cx, Question::total);
+  j.Maxad1b_wt = maxad1b_of(cx.device.setup);
+  clip_window(cx);
+  ask(cx, Question::offset);
+  check_alignment(cx);
+  if (j.job_error == -1) return op_exit(cx);
+  if (read_medium(cx, j.read_fmt) == Medium::rom) {
+    return input_error(cx, "Dry run: the source must be a file or the buffer, not the part");
+  }
+  if (open_read_file(cx) != 0) {
+    note_failure(cx);
+    return -1;
+  }
+  cx.media.writer = dry_wt;
+  cx.media.dry_run = true;
+  const int result = transfer(cx);
+  cx.media.dry_run = false;
+  close_job_files(cx);
+  bind_write_medium(cx, j.write_fmt);
+
+  const TransferReport& rep = cx.media.report;
+  const int32_t last = maxad1b_of(cx.device.setup);
+  print(cx, strf("Dry run of Write: %s into %s, nothing powered", j.read_name.c_str(),
+                 trimmed(cx.device.current.name).c_str()));
+  print(cx, strf("Part: byte addresses 0-%s (%ld bytes)", lx(last).c_str(),
+                 static_cast<long>(last) + 1));
+  print(cx, strf("Window: source addresses %s-%s, offset %s%s", lx(j.top_adrs).c_str(),
+                 lx(static_cast<int32_t>(int64_t{j.top_adrs} + j.total_ad_n - 1)).c_str(),
+                 j.ofst_wt < 0 ? "-" : "", lx(j.ofst_wt < 0 ? -j.ofst_wt : j.ofst_wt).c_str()));
+  print(cx, "Lanes: " + lanes_text(j));
+  if (rep.data_bytes > 0) {
+    print(cx, strf("Bytes: %lld to part addresses %s-%s", static_cast<long long>(rep.data_bytes),
+                   lx(rep.sink_low).c_str(), lx(rep.sink_high).c_str()));
+  } else {
+    print(cx, "Bytes: 0");
+  }
+  if (class_traits(cx.device.setup.alg).clears_bits_only) {
+    print(cx, strf("FFh bytes that need no programming: %lld, bytes to program: %lld",
+                   static_cast<long long>(rep.ff_units),
+                   static_cast<long long>(rep.data_bytes - rep.ff_units)));
+  } else {
+    // An EEPROM rewrites whole bytes: an FFh byte is written like any other.
+    print(cx, strf("FFh bytes: %lld (written too: the part rewrites whole bytes)",
+                   static_cast<long long>(rep.ff_units)));
+  }
+  print(cx, strf("Sum-16: %04x, CRC-32: %08lx", static_cast<unsigned>(rep.sums.sum16()),
+                 static_cast<unsigned long>(rep.sums.crc32())));
+  if (rep.sink_dropped > 0) {
+    print(cx, strf("Dropped: %lld bytes beyond the part's end, the first from source address %s",
+                   static_cast<long long>(rep.sink_dropped), lx(rep.sink_first).c_str()));
+  }
+  if (rep.source_dropped > 0) {
+    print(cx, strf("Dropped: %lld bytes beyond the limit of the source medium, the first at %s",
+                   static_cast<long long>(rep.source_dropped), lx(rep.source_first).c_str()));
+  }
+  cx.fe->fe_note(transfer_summary(cx), Tone::normal);
+  const bool ok = result == 0 && rep.completed && !rep.failed;
+  if (!ok) {
+    note_failure(cx);
+    return -1;
+  }
+  if (cx.rules().exit_status) j.exit_code = 5;
+  return 0;
+}
+
+}  // namespace rw

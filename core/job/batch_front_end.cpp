@@ -1,0 +1,164 @@
+#include "core/job/batch_front_end.h"
+
+#include "core/base/state/context.h"
+#include "core/base/text/strf.h"
+#include "core/job/alignment.h"
+#include "core/job/batch_formats.h"
+#include "core/transfer/file_lookup.h"
+
+namespace rw {
+namespace {
+
+// Codes from the program's first medium code: Memory, and the media from Rom
+// on (Rom, the verify sinks, the hex dump) that use no file.
+constexpr int kMemoryOffset = 2;
+constexpr int kRomOffset = 6;
+
+bool needs_file(const Context& cx, int16_t code) {
+  const int offset = code - cx.rules().first_medium_code;
+  return offset != kMemoryOffset && offset < kRomOffset;
+}
+
+}  // namespace
+
+void BatchFrontEnd::keep_alert(std::string_view text, Tone tone) {
+  if (tone != Tone::alert || !first_alert_.empty()) return;
+  std::string t(text);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\n')) t.pop_back();
+  while (!t.empty() && t.front() == ' ') t.erase(0, 1);
+  first_alert_ = t;
+}
+
+void BatchFrontEnd::fe_msg(std::string_view text, Tone tone) {
+  keep_alert(text, tone);
+  inner_.fe_msg(text, tone);
+}
+
+void BatchFrontEnd::fe_note(std::string_view text, Tone tone) {
+  keep_alert(text, tone);
+  inner_.fe_note(text, tone);
+}
+
+void BatchFrontEnd::fe_pause() {
+  if (!batch_) inner_.fe_pause();
+}
+
+int BatchFrontEnd::missing(std::string_view what) {
+  return refuse(strf("Missing %.*s", static_cast<int>(what.size()), what.data()));
+}
+
+int BatchFrontEnd::refuse(std::string_view text) {
+  if (!usage_error_) usage_text_ = std::string(text);
+  usage_error_ = true;
+  inner_.fe_note(text, Tone::alert);
+  cx_.job.job_error = -1;
+  return -1;
+}
+
+bool BatchFrontEnd::fe_confirm(std::string_view text) {
+  if (batch_) return true;
+  const bool yes = inner_.fe_confirm(text);
+  if (!yes) refused_ = true;
+  return yes;
+}
+
+int BatchFrontEnd::ask_command() {
+  if (!batch_) return inner_.ask_command();
+  missing("an operation: --write, --read, --verify, --blank-check, --erase, --copy or -M");
+  cx_.job.exec_mode = "Q";
+  return 0;
+}
+
+int BatchFrontEnd::ask_device() {
+  if (!batch_) return inner_.ask_device();
+  return missing("the device: --device NAME (or -R)");
+}
+
+int BatchFrontEnd::ask_read_medium() {
+  if (!batch_) return inner_.ask_read_medium();
+  JobParams& j = cx_.job;
+  if (!j.given.read_name && (!j.given.read_fmt || needs_file(cx_, j.read_fmt))) {
+    return missing("the file to read: --write, --verify or --copy FILE (or -T)");
+  }
+  if (!j.given.read_fmt) {
+    const std::string found = find_file_for_read(j.read_name);
+    // A file that is not there keeps binary; opening it reports it.
+    const FileFormat f =
+        format_by_content(found.empty() ? j.read_name : found).value_or(FileFormat::bin);
+    j.read_fmt = format_code(cx_.rules(), f);
+    j.given.read_fmt = 1;
+    inner_.fe_note(strf("Format of %s: %s (%s), from its content; --format names another",
+                        j.read_name.c_str(), format_name(f), format_words(f)),
+                   Tone::normal);
+  }
+  return inner_.ask_read_medium();
+}
+
+int BatchFrontEnd::ask_write_medium() {
+  if (!batch_) return inner_.ask_write_medium();
+  JobParams& j = cx_.job;
+  if (!j.given.write_name && (!j.given.write_fmt || needs_file(cx_, j.write_fmt))) {
+    return missing("the file to write: --read FILE or the second file of --copy (or -V)");
+  }
+  if (!j.given.write_fmt) {
+    const std::optional<FileFormat> f = format_by_extension(j.write_name);
+    if (!f) {
+      return missing(
+          strf("the format of %s: --format bin, ihex, ihex-seg, ihex32 or srec "
+               "after the file (or -U)",
+               j.write_name.c_str()));
+    }
+    j.write_fmt = format_code(cx_.rules(), *f);
+    j.given.write_fmt = 1;
+    inner_.fe_note(strf("Format of %s: %s (%s), from its extension; --format names another",
+                        j.write_name.c_str(), format_name(*f), format_words(*f)),
+                   Tone::normal);
+  }
+  return inner_.ask_write_medium();
+}
+
+int BatchFrontEnd::ask_verify_medium() {
+  if (!batch_) return inner_.ask_verify_medium();
+  JobParams& j = cx_.job;
+  if (!j.given.verify) {
+    j.verify_fmt = cx_.rules().first_medium_code;  // Rom verify
+    j.given.verify = 1;
+  }
+  return inner_.ask_verify_medium();
+}
+
+int BatchFrontEnd::ask_alignment() {
+  if (!batch_) return inner_.ask_alignment();
+  if (set_alignment(cx_, "A") < 0) return refuse("Alignment A refused");
+  return 0;
+}
+
+int BatchFrontEnd::ask_top() {
+  if (!batch_) return inner_.ask_top();
+  cx_.job.top_adrs = 0;
+  return 0;
+}
+
+int BatchFrontEnd::ask_total() {
+  if (!batch_) return inner_.ask_total();
+  cx_.job.total_ad_n = kTotalAll;
+  return 0;
+}
+
+int BatchFrontEnd::ask_offset() {
+  if (!batch_) return inner_.ask_offset();
+  cx_.job.ofst_wt = 0;
+  return 0;
+}
+
+int BatchFrontEnd::ask_address() {
+  if (!batch_) return inner_.ask_address();
+  return missing("the address: -A");
+}
+
+int BatchFrontEnd::ask_data() {
+  if (!batch_) return inner_.ask_data();
+  return missing("the data: -D");
+}
+
+}  // namespace rw

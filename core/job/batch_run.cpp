@@ -1,0 +1,71 @@
+#include "core/job/batch_run.h"
+
+#include <string>
+#include <vector>
+
+#include "core/base/services/console.h"
+#include "core/base/services/program_exit.h"
+#include "core/base/state/context.h"
+#include "core/job/batch_front_end.h"
+#include "core/job/batch_status.h"
+#include "core/job/device_list.h"
+#include "core/job/job_recorder.h"
+#include "core/job/long_options.h"
+#include "core/job/startup.h"
+
+namespace rw {
+namespace {
+
+// Puts the services back as the entry installed them however the run ends.
+struct ServicesBack {
+  Context& cx;
+  FrontEnd* fe = cx.fe;
+  Console* console = cx.console;
+  ~ServicesBack() {
+    cx.fe = fe;
+    cx.console = console;
+    cx.observer = nullptr;
+  }
+};
+
+}  // namespace
+
+int run_with_long_options(Context& cx, const BatchArgs& args) {
+  const std::string name = program_name(cx.program);
+  if (!args.error.empty()) {
+    cx.console->write_error(name + ": " + args.error + "\nTry '" + name +
+                            " --help' for more information.\n");
+    return args.batch ? kBatchUsage : 1;
+  }
+  if (args.list_devices) return list_devices_command(cx, args.list_pattern, args.json);
+
+  ServicesBack back{cx};
+  BatchFrontEnd batch_fe(cx, *cx.fe, args.batch);
+  BatchConsole batch_console(*cx.console);
+  JobRecorder recorder({.result_line = cx.rules().line_mode,
+                        .dry_run = args.dry_run,
+                        .log_file = args.log_file,
+                        .front = &batch_fe});
+  cx.observer = &recorder;
+  std::vector<std::string> letters = args.letters;
+  cx.fe = &batch_fe;
+  if (args.batch) {
+    cx.console = &batch_console;
+    if (cx.rules().confirm_option) letters.emplace_back("-C");
+    letters.emplace_back("-Q");
+  }
+  std::vector<const char*> argv;
+  argv.reserve(letters.size());
+  for (const std::string& l : letters) argv.push_back(l.c_str());
+
+  int status = 0;
+  try {
+    status = run_program(cx, argv);
+  } catch (const ProgramExit& e) {
+    if (!args.batch) throw;
+    status = e.status;
+  }
+  return args.batch ? recorder.batch_exit(status) : status;
+}
+
+}  // namespace rw

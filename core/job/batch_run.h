@@ -1,0 +1,19 @@
+// The program with its long options: the job options turned into their
+// letters, batch mode's front end and statuses, the dry run, the device
+// list and the job log around run_program (startup.h). The program entry
+// has answered --help and --version and installed its services first.
+#pragma once
+
+#include "core/job/batch_args.h"
+
+namespace rw {
+
+struct Context;
+
+// Runs the program as the arguments ask and returns its exit status: today's
+// status, or in batch mode the conventional one (batch_status.h). A usage
+// error of the long options is reported on standard error (status 1, in
+// batch mode 2) before anything is read.
+int run_with_long_options(Context& cx, const BatchArgs& args);
+
+}  // namespace rw

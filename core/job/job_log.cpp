@@ -1,0 +1,126 @@
+#include "core/job/job_log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "core/base/text/strf.h"
+
+namespace rw {
+namespace {
+
+std::string hex32(uint32_t v, int digits) {
+  return strf("\"%0*lx\"", digits, static_cast<unsigned long>(v));
+}
+
+std::string pass_json(const PassRecord& p) {
+  const TransferReport& r = p.report;
+  std::string s = "{\"pass\":" + json_string(p.pass);
+  s += strf(",\"bytes\":%lld", static_cast<long long>(r.data_bytes));
+  if (r.data_bytes > 0) {
+    s += strf(",\"sink_first\":%ld,\"sink_last\":%ld", static_cast<long>(r.sink_low),
+              static_cast<long>(r.sink_high));
+  }
+  s += ",\"sum16\":" + hex32(r.sums.sum16(), 4);
+  s += ",\"crc32\":" + hex32(r.sums.crc32(), 8);
+  s += strf(",\"failed\":%lld", static_cast<long long>(r.failed_units));
+  if (r.failed_units > 0) s += strf(",\"failed_first\":%ld", static_cast<long>(r.failed_first));
+  s += strf(",\"dropped\":%lld", static_cast<long long>(r.sink_dropped + r.source_dropped));
+  s += std::string(",\"completed\":") + (r.completed && p.result == 0 ? "true" : "false");
+  return s + "}";
+}
+
+}  // namespace
+
+std::string json_string(const std::string& text) {
+  std::string s = "\"";
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      s += '\\';
+      s += c;
+    } else if (u < 0x20) {
+      s += strf("\\u%04x", u);
+    } else {
+      s += c;
+    }
+  }
+  return s + "\"";
+}
+
+std::string job_log_line(const JobRecord& r) {
+  std::string s = "{\"time\":" + json_string(r.time);
+  s += ",\"program\":" + json_string(r.program);
+  s += ",\"operation\":" + json_string(r.operation);
+  s += ",\"exec_mode\":" + json_string(r.exec_mode);
+  s += ",\"device\":" + (r.uses_device ? json_string(r.device) : std::string("null"));
+  s += ",\"files\":[";
+  for (std::size_t i = 0; i < r.files.size(); ++i) {
+    if (i > 0) s += ',';
+    s += "{\"role\":" + json_string(r.files[i].role) + ",\"name\":" + json_string(r.files[i].name) +
+         ",\"format\":" + json_string(r.files[i].format) + "}";
+  }
+  s += strf("],\"window\":{\"top\":%ld,\"total\":%ld,\"offset\":%ld}", static_cast<long>(r.top),
+            static_cast<long>(r.total), static_cast<long>(r.offset));
+  s += ",\"alignment\":" + json_string(r.alignment);
+  // The figures of the last pass: the verify pass of a Write compares what
+  // was programmed.
+  const PassRecord* last = r.passes.empty() ? nullptr : &r.passes.back();
+  s += strf(",\"bytes\":%lld",
+            last != nullptr ? static_cast<long long>(last->report.data_bytes) : 0LL);
+  s +=
+      ",\"sum16\":" + (last != nullptr ? hex32(last->report.sums.sum16(), 4) : std::string("null"));
+  s +=
+      ",\"crc32\":" + (last != nullptr ? hex32(last->report.sums.crc32(), 8) : std::string("null"));
+  s += ",\"device_time_s\":" +
+       (r.device_time_s >= 0 ? strf("%.3f", r.device_time_s) : std::string("null"));
+  s += ",\"passes\":[";
+  for (std::size_t i = 0; i < r.passes.size(); ++i) {
+    if (i > 0) s += ',';
+    s += pass_json(r.passes[i]);
+  }
+  s += "],\"board_problems\":[";
+  for (std::size_t i = 0; i < r.problems.size(); ++i) {
+    if (i > 0) s += ',';
+    s += "{\"text\":" + json_string(r.problems[i].line) +
+         ",\"fails\":" + (r.problems[i].fails ? "true" : "false") + "}";
+  }
+  s += "],\"dry_run\":";
+  s += r.dry_run ? "true" : "false";
+  s += ",\"result\":";
+  s += r.cancelled ? "\"CANCELLED\"" : r.ok ? "\"OK\"" : "\"FAILED\"";
+  s += ",\"reasons\":[";
+  for (std::size_t i = 0; i < r.reasons.size(); ++i) {
+    if (i > 0) s += ',';
+    s += json_string(r.reasons[i]);
+  }
+  return s + "]}";
+}
+
+bool job_log_append(const std::string& path, const std::string& line, std::string& error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  // One write per record: a reader never sees half of one.
+  const std::string text = line + "\n";
+  const ssize_t n = ::write(fd, text.data(), text.size());
+  const int saved = errno;
+  // A device such as /dev/null takes no sync.
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+  ::close(fd);
+  if (n != static_cast<ssize_t>(text.size())) {
+    error = n < 0 ? std::strerror(saved) : "short write";
+    return false;
+  }
+  if (!synced) {
+    error = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace rw

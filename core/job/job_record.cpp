@@ -1,0 +1,51 @@
+#include "core/job/job_record.h"
+
+#include <array>
+
+namespace rw {
+namespace {
+
+struct OperationName {
+  const char* mode;
+  const char* words;
+};
+
+constexpr std::array<OperationName, 9> kOperationNames = {{
+    {"W", "Write"},
+    {"R", "Read"},
+    {"E", "Blank check"},
+    {"RE", "Erase"},
+    {"V", "Verify"},
+    {"C", "Copy"},
+    {"WR", "Write 1 address"},
+    {"RR", "Read 1 address"},
+    {"ME", "Memory erase"},
+}};
+
+}  // namespace
+
+std::string operation_words(const std::string& exec_mode) {
+  for (const OperationName& o : kOperationNames) {
+    if (exec_mode == o.mode) return o.words;
+  }
+  return exec_mode;
+}
+
+std::string result_line(const JobRecord& record) {
+  std::string line = "Result: " + record.operation;
+  if (record.dry_run) line += " (dry run)";
+  for (const JobFile& f : record.files) {
+    line += ", file " + f.name + " (" + f.format + ")";
+  }
+  if (record.uses_device) line += ", device " + (record.device.empty() ? "-" : record.device);
+  if (record.cancelled) return line + ": CANCELLED";
+  if (record.ok) return line + ": OK";
+  line += ": FAILED";
+  for (std::size_t i = 0; i < record.reasons.size(); ++i) {
+    line += i == 0 ? ": " : "; ";
+    line += record.reasons[i];
+  }
+  return line;
+}
+
+}  // namespace rw

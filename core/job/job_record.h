@@ -1,0 +1,64 @@
+// What one operation of a run did, as the result line and the job log tell
+// it: the job's parameters, each transfer's figures, the board's problems
+// and the outcome in words.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/base/state/transfer_report.h"
+
+namespace rw {
+
+struct Context;
+
+struct JobFile {
+  std::string role;    // "read" or "write"
+  std::string name;    // as the job holds it
+  std::string format;  // "ihex", "bin" ... or the medium's name ("Memory", "Rom")
+};
+
+struct PassRecord {
+  std::string pass;  // "program", "verify", "read", "copy", "dry-run"
+  TransferReport report;
+  int16_t err_count = 0;
+  int result = 0;
+};
+
+struct BoardProblemRecord {
+  std::string line;
+  bool fails = false;
+};
+
+struct JobRecord {
+  std::string time;       // UTC, ISO 8601
+  std::string program;    // "romwriter_tty", "romwriter"
+  std::string exec_mode;  // "W", "R" ...
+  std::string operation;  // "Write", "Read" ...
+  std::string device;     // the current device's name, blanks cut
+  bool uses_device = false;
+  std::vector<JobFile> files;
+  int32_t top = 0;
+  int32_t total = 0;
+  int32_t offset = 0;
+  std::string alignment;  // the six digits
+  std::vector<PassRecord> passes;
+  std::vector<BoardProblemRecord> problems;
+  double device_time_s = -1;  // -1: no board time known
+  bool dry_run = false;
+  bool ok = false;
+  bool cancelled = false;            // refused at its confirmation: nothing was done
+  std::vector<std::string> reasons;  // why it failed, in words
+};
+
+// The operation's name in words for exec_mode ("Write", "Blank check" ...).
+std::string operation_words(const std::string& exec_mode);
+
+// The line that ends every job on standard error:
+// "Result: Write, file FW.HEX (ihex), device 27C256: OK" or
+// "...: FAILED: 2 verify differences, the first at address 1f0", or
+// "...: CANCELLED" after a No at the confirmation.
+std::string result_line(const JobRecord& record);
+
+}  // namespace rw

@@ -1,0 +1,238 @@
+// The long options as the letters they stand for, their numbers, the format
+// names and guesses, and the one mapping from today's status to batch mode's.
+#include "core/job/batch_args.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/base/state/context.h"
+#include "core/job/batch_formats.h"
+#include "core/job/batch_status.h"
+#include "core/job/device_list.h"
+#include "support/temp_dir.h"
+
+namespace rw {
+namespace {
+
+std::string joined(const std::vector<std::string>& v) {
+  std::string s;
+  for (const auto& x : v) s += (s.empty() ? "" : " ") + x;
+  return s;
+}
+
+BatchArgs parse(Program p, const std::vector<const char*>& args) {
+  return parse_batch_args(p, args);
+}
+
+TEST(BatchArgs, LongOptionsBecomeTheirLettersInPlace) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* letters;
+  };
+  const std::vector<Case> cases = {
+      {{"-R27C256", "-MW", "-Q"}, "-R27C256 -MW -Q"},  // letters pass unchanged
+      {{"--device=27C256", "--write", "fw.hex"}, "-R27C256 -MW -Tfw.hex"},
+      {{"--device", "27C256", "--write=fw.hex", "--format", "ihex"}, "-R27C256 -MW -Tfw.hex -S4"},
+      {{"--read=out.s19", "--format=srec"}, "-MR -Vout.s19 -U2"},
+      {{"--verify=a.bin"}, "-MV -Ta.bin -I1"},
+      {{"--copy", "a.hex", "b.bin", "--format=ihex32", "--format=bin"},
+       "-MC -Ta.hex -S6 -Vb.bin -U1"},
+      {{"--copy=a.hex", "b.bin", "--format=ihex-seg"}, "-MC -Ta.hex -S5 -Vb.bin"},
+      {{"--blank-check", "--top=0x100", "--count", "4k"}, "-ME -X100 -Y1000"},
+      {{"--erase"}, "-MRE"},
+      {{"--count=all", "--offset=-0x10", "--align=g3"}, "-Y -Z-10 -Lg3"},
+      // A later letter still wins, as among letters.
+      {{"--top=10", "-X20"}, "-X10 -X20"},
+      {{"--batch", "--log=jobs.jsonl", "-MW"}, "-MW"},
+  };
+  for (const auto& c : cases) {
+    const BatchArgs a = parse(Program::romwriter_tty, c.args);
+    EXPECT_EQ(a.error, "") << c.letters;
+    EXPECT_EQ(joined(a.letters), c.letters);
+  }
+  // romwriter numbers its media from 0.
+  EXPECT_EQ(joined(parse(Program::romwriter, {"--log=x", "-MW"}).letters), "-MW");
+  EXPECT_EQ(joined(parse(Program::romwriter, {"--write=a.hex", "--format=ihex"}).letters),
+            "-MW -Ta.hex -S3");
+  EXPECT_EQ(joined(parse(Program::romwriter, {"--verify=a.s", "--format=srec"}).letters),
+            "-MV -Ta.s -S1 -I0");
+  EXPECT_EQ(parse(Program::romwriter, {"--batch"}).error, "unrecognized option '--batch'");
+}
+
+TEST(BatchArgs, FlagsAndErrors) {
+  const BatchArgs dry = parse(Program::romwriter_tty, {"--dry-run", "--write=a"});
+  EXPECT_TRUE(dry.dry_run);
+  EXPECT_TRUE(dry.batch);
+  const BatchArgs list = parse(Program::romwriter_tty, {"--list-devices=27*", "--json"});
+  EXPECT_TRUE(list.list_devices);
+  EXPECT_EQ(list.list_pattern, "27*");
+  EXPECT_TRUE(list.json);
+  EXPECT_TRUE(parse(Program::romwriter_tty, {"--list-devices"}).list_pattern.empty());
+
+  const std::vector<std::pair<std::vector<const char*>, const char*>> errors = {
+      {{"--write"}, "option '--write' requires an argument"},
+      {{"--copy", "a"}, "option '--copy' requires two arguments"},
+      {{"--top=0x1g"}, "option '--top': bad value"},
+      {{"--count=-5"}, "option '--count': bad value"},
+      {{"--format=bin"}, "names the format of a file given before it"},
+      {{"--write=a", "--format=elf"}, "unknown format 'elf'"},
+      {{"--write=a", "--format=bin", "--format=srec"},
+       "names the format of a file given before it"},
+      {{"--write=a", "--read=b"}, "two operations"},
+      {{"--batch=yes"}, "unrecognized option '--batch=yes'"},
+      {{"--log="}, "requires a file name"},
+  };
+  for (const auto& [args, text] : errors) {
+    const BatchArgs a = parse(Program::romwriter_tty, args);
+    EXPECT_NE(a.error.find(text), std::string::npos) << args[0] << ": " << a.error;
+  }
+}
+
+TEST(BatchArgs, NumbersAreHexOrSizes) {
+  struct Case {
+    const char* text;
+    bool negative;
+    bool ok;
+    long long value;
+  };
+  const std::vector<Case> cases = {
+      {"8000", false, true, 0x8000},
+      {"0x8000", false, true, 0x8000},
+      {"0X7fff", false, true, 0x7FFF},
+      {"32k", false, true, 32768},
+      {"32K", false, true, 32768},
+      {"1M", false, true, 0x100000},
+      {"0x10k", false, true, 0x4000},
+      {"-100", true, true, -0x100},
+      {"-100", false, false, 0},
+      {"", false, false, 0},
+      {"0x", false, false, 0},
+      {"k", false, false, 0},
+      {"1m", false, false, 0},
+      {"12G", false, false, 0},
+      {"7fffffff", false, true, 0x7FFFFFFF},
+      {"80000000", false, false, 0},
+      {"2048M", false, false, 0},
+  };
+  for (const auto& c : cases) {
+    long long v = 0;
+    EXPECT_EQ(parse_long_number(c.text, c.negative, v), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
+  }
+}
+
+TEST(BatchArgs, ValuesOfLongOptionsForTheFirstPass) {
+  EXPECT_EQ(long_option_values(Program::romwriter_tty, "--write"), 1);
+  EXPECT_EQ(long_option_values(Program::romwriter_tty, "--write=a"), 0);
+  EXPECT_EQ(long_option_values(Program::romwriter_tty, "--copy"), 2);
+  EXPECT_EQ(long_option_values(Program::romwriter_tty, "--copy=a"), 1);
+  EXPECT_EQ(long_option_values(Program::romwriter_tty, "--batch"), 0);
+  EXPECT_EQ(long_option_values(Program::romwriter_tty, "--list-devices=x"), 0);
+  EXPECT_EQ(long_option_values(Program::romwriter_tty, "--frob"), -1);
+  EXPECT_EQ(long_option_values(Program::romwriter, "--batch"), -1);
+  EXPECT_EQ(long_option_values(Program::romwriter, "--log=f"), 0);
+}
+
+TEST(BatchFormats, ContentAndExtensionGuesses) {
+  test::TempDir dir;
+  const auto write = [&](const char* name, const std::string& text) {
+    std::ofstream(dir.path() / name, std::ios::binary) << text;
+    return (dir.path() / name).string();
+  };
+  EXPECT_EQ(format_by_content(write("a", ":10000000000102030405060708090A0B0C0D0E0F78\n")),
+            FileFormat::ihex);
+  EXPECT_EQ(format_by_content(write("b", ":020000040001F9\n:00000001FF\n")), FileFormat::ihex32);
+  EXPECT_EQ(format_by_content(write("c", ":020000021000EC\n:00000001FF\n")), FileFormat::ihex_seg);
+  EXPECT_EQ(format_by_content(write("d", "S00600004844521B\nS9030000FC\n")), FileFormat::srec);
+  EXPECT_EQ(format_by_content(write("e", std::string("\x00\x01:S1", 5))), FileFormat::bin);
+  EXPECT_EQ(format_by_content(write("f", "")), FileFormat::bin);
+  EXPECT_EQ(format_by_content((dir.path() / "none").string()), std::nullopt);
+
+  EXPECT_EQ(format_by_extension("FW.HEX"), FileFormat::ihex);
+  EXPECT_EQ(format_by_extension("fw.s19"), FileFormat::srec);
+  EXPECT_EQ(format_by_extension("dir.d/fw.bin"), FileFormat::bin);
+  EXPECT_EQ(format_by_extension("fw.img"), std::nullopt);
+  EXPECT_EQ(format_by_extension("fw"), std::nullopt);
+
+  const ProgramRules& tty = program_rules(Program::romwriter_tty);
+  const ProgramRules& full = program_rules(Program::romwriter);
+  EXPECT_EQ(format_code(tty, FileFormat::ihex), 4);
+  EXPECT_EQ(format_code(full, FileFormat::ihex), 3);
+  EXPECT_EQ(format_code(tty, FileFormat::srec), 2);
+  EXPECT_EQ(format_of_code(tty, 3), std::nullopt);  // Memory
+  EXPECT_EQ(format_of_code(full, 5), FileFormat::ihex32);
+}
+
+TEST(BatchStatus, TodaysStatusAndTheRunMakeTheConventionalOne) {
+  struct Case {
+    int today;
+    bool usage;
+    bool log_failed;
+    int batch;
+  };
+  const std::vector<Case> cases = {
+      {5, false, false, 0}, {3, false, false, 0}, {0, false, false, 1}, {1, false, false, 2},
+      {3, true, false, 2},  {0, true, false, 1},  {5, false, true, 1},  {1, true, false, 2},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(batch_status(c.today, {.usage_error = c.usage, .log_failed = c.log_failed}), c.batch)
+        << c.today << " " << c.usage << " " << c.log_failed;
+  }
+}
+
+TEST(DeviceList, GlobWithoutRegardToCase) {
+  struct Case {
+    const char* pattern;
+    const char* text;
+    bool match;
+  };
+  const std::vector<Case> cases = {
+      {"27c256", "27C256", true},
+      {"*c256", "AT28C256", true},
+      {"27?256", "27C256", true},
+      {"27?256", "27256", false},
+      {"*", "", true},
+      {"27*", "2764", true},
+      {"27*", "AT27", false},
+      {"*28*256*", "AT28C256", true},
+      {"2764", "2764A", false},
+      {"a*b*c", "aXbYbZc", true},
+      {"a*b*c", "aXbYbZ", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(glob_matches(c.pattern, c.text), c.match) << c.pattern << " " << c.text;
+}
+
+TEST(DeviceList, LineAndJsonOfAnEntry) {
+  RomDef def;
+  def.name = "AT28C256            ";
+  def.ctg = 47;  // the last row
+  def.vcc = "5V     ";
+  def.vpp = "5V     ";
+  RomDef eprom;
+  eprom.name = "27C1024             ";
+  eprom.ctg = 19;  // 271024: 16 bits wide
+  eprom.vcc = "6.25V  ";
+  eprom.vpp = "12.75V ";
+  const std::string line = device_list_line(eprom);
+  EXPECT_EQ(line.rfind("27C1024              271024", 0), 0u) << line;
+  EXPECT_NE(line.find("131072 bytes 16-bit Vcc 6.25V   Vpp 12.75V"), std::string::npos) << line;
+  EXPECT_NE(line.find("UV-EPROM or OTP"), std::string::npos);
+  const std::string eeprom = device_list_line(def);
+  EXPECT_NE(eeprom.find("28C256"), std::string::npos) << eeprom;
+  EXPECT_NE(eeprom.find("EEPROM page write; erased: electrically, by the program"),
+            std::string::npos)
+      << eeprom;
+  const std::string json = device_list_json(eprom);
+  EXPECT_NE(json.find("\"size\":131072,\"bus_width\":16"), std::string::npos) << json;
+  EXPECT_EQ(json.front(), '{');
+  EXPECT_EQ(json.back(), '}');
+}
+
+}  // namespace
+}  // namespace rw
