@@ -107,7 +107,7 @@ TEST_F(BatchInProcess, DryRunTouchesNoPortAndItsFiguresAreThoseOfTheWrite) {
     EXPECT_EQ(d.status, c.status) << d.out << d.err;
     EXPECT_EQ(d.port_accesses, 0u);
     EXPECT_FALSE(exists("SOCKET.BIN"));
-    EXPECT_NE(d.out.find("Dry run of Write: PATTERN27256.HEX"), std::string::npos) << d.out;
+    EXPECT_NE(d.out.find("Dry run of Write: pattern27256.hex"), std::string::npos) << d.out;
     const auto dry_summary = lines_starting(d.err, "Summary:");
     ASSERT_EQ(dry_summary.size(), 1u) << d.err;
 

@@ -168,7 +168,10 @@ TEST(BoardCauses, EachRunNamesItsCauseWithItsStatusAndFiles) {
     EXPECT_EQ(without_times(r.out), c.out);
     for (const std::string& line : c.err) EXPECT_TRUE(has_line(r.err, line)) << r.err;
     if (c.err_is_all) {
-      EXPECT_EQ(lines_of(r.err), c.err);
+      // Every job's last line names its result; the batch tests check it.
+      std::vector<std::string> err = lines_of(r.err);
+      std::erase_if(err, [](const std::string& l) { return l.starts_with("Result: "); });
+      EXPECT_EQ(err, c.err);
     }
     EXPECT_EQ(r.status, c.status) << r.err;
     for (const auto& [name, contents] : c.files) {
