@@ -4,6 +4,7 @@
 // nothing may be programmed, the part exactly as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <regex>
@@ -294,12 +295,17 @@ TEST(UserMistakes, AGoodWriteRunsAsBeforeWithItsSummaryOnStandardError) {
   char line[160];
   std::snprintf(line, sizeof line,
                 "Summary: 32768 bytes to sink addresses 0-7fff, window 0-3fffffff, sum-16 %04x, "
-                "CRC-32 %08x\n",
+                "CRC-32 %08x",
                 sum & 0xFFFF, crc32_of(image));
+  // The blank part already holds the image's FFh bytes: they get no pulse.
+  const auto blank = std::count(image.begin(), image.end(), '\xFF');
+  ASSERT_GT(blank, 0);
+  const std::string programmed =
+      std::string(line) + ", no pulse for " + std::to_string(blank) + " bytes already FFh\n";
   // Once for the programming pass, once for the verify pass, each with the
   // time the pass took on the board.
   const std::regex board_time(", device time [0-9]+\\.[0-9]{3} s\n");
-  EXPECT_EQ(std::regex_replace(r.err, board_time, "\n"), std::string(line) + line);
+  EXPECT_EQ(std::regex_replace(r.err, board_time, "\n"), programmed + line + "\n");
   EXPECT_EQ(std::distance(std::sregex_iterator(r.err.begin(), r.err.end(), board_time),
                           std::sregex_iterator()),
             2);
