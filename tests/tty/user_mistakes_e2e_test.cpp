@@ -191,6 +191,20 @@ TEST(UserMistakes, EndAsFailuresWithTheirMessage) {
        {"BAD.HEX: line 102", "Nothing was programmed"},
        0,
        true},
+      {"an image that leaves FFh where the part holds a programmed byte",
+       [&](const Workspace& ws) {
+         std::string part(0x8000, '\xFF');
+         part[0x5000] = 0x00;
+         std::string img = image.substr(0, 0x3000) + std::string(0x5000, '\xFF');
+         ws.write("IMAGE.BIN", img);
+         ws.write("SOCKET.BIN", part);
+       },
+       write_args("27C256", "1", "IMAGE.BIN"),
+       {},
+       {"Write stopped \n"},
+       {"not blank: 1 bytes", "first at address 5000", "Nothing was programmed"},
+       0,
+       true},
       {"a programmed UV part written with other data",
        [&](const Workspace& ws) {
          ws.write("IMAGE.BIN", image);
