@@ -16,7 +16,7 @@
 //   write_verify_bench [--exact] [--image=pattern|firmware|both] [PART...]
 //
 // (default: 27C256 27C080 2716 AT28C256, both images; --exact drives the
-// board with its specified sequences write for write.)
+// board with its protocol sequences write for write.)
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -294,7 +294,7 @@ int main(int argc, char** argv) {
   std::printf("|---|---|---|---|---|---|---|---|---|\n");
   bool all = true;
   for (const Run& r : runs) {
-    std::printf("| %s | %s | %.2f s | %.2f s | %.2fx | %.1f | %lld | %s | %llu |\n", r.part.c_str(),
+    std::printf("| %s | %s | %.3f s | %.2f s | %.2fx | %.1f | %lld | %s | %llu |\n", r.part.c_str(),
                 r.image.c_str(), r.board_s, r.limit_s, r.board_s / r.limit_s, r.accesses,
                 r.not_pulsed, r.ok ? "yes" : "NO", r.broken);
     all = all && r.ok && r.broken == 0;

@@ -24,7 +24,7 @@ int board_off(BoardView b);
 // Writes the control latch from its copy.
 void control_out(BoardView b);
 
-// True when the board wants its specified sequences write for write
+// True when the board wants its protocol sequences write for write
 // (BoardPort::exact_sequences).
 bool exact_sequences(BoardView b);
 

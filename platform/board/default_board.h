@@ -6,7 +6,7 @@
 //                    root or CAP_SYS_RAWIO)
 //
 // Either may be followed by ",exact": the board is then driven with its
-// specified sequences write for write (every unit pulsed, fixed waits,
+// protocol sequences write for write (every unit pulsed, fixed waits,
 // every latch written; BoardPort::exact_sequences), for a board that needs
 // them. ",fast" asks for the default.
 //

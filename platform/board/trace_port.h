@@ -32,7 +32,7 @@ class TracePort : public BoardPort {
   int64_t device_time_ns() const override {
     return forward_ != nullptr ? forward_->device_time_ns() : -1;
   }
-  // The specified sequences when asked for here or by the port passed on to.
+  // The protocol sequences when asked for here or by the port passed on to.
   bool exact_sequences() const override {
     return exact || (forward_ != nullptr && forward_->exact_sequences());
   }

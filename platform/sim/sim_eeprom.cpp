@@ -62,6 +62,7 @@ void SimEeprom::start_cycle(SimPart& part, int64_t start_ns, bool erase) {
   cycle_page_ = page_;
   cycle_loaded_ = erase ? 0 : loaded_;
   cycle_bytes_ = page_bytes_;
+  if (erase) last_address_ = -1;  // no byte to poll at
   loaded_ = 0;
   state_ = State::locked;
   ++write_cycles_;

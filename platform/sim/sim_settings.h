@@ -11,7 +11,7 @@
 //   timer=dead     the timer never reports a period done
 //   seed=N         seed of the per-byte programming need and of undefined
 //                  bytes (decimal, default 1)
-//   exact=1        the programs drive the board with its specified
+//   exact=1        the programs drive the board with its protocol
 //                  sequences write for write (as ROMW_BOARD=sim,exact)
 //
 // stuck and weak may be given more than once.

@@ -105,8 +105,8 @@ WriteRun write_part(const std::string& part, bool exact, int32_t leaky = -1) {
   cx.fe = &fe;
   cx.port = leaky >= 0 ? static_cast<BoardPort*>(&port) : &board;
   const std::string r = "-R" + part;
-  const char* args[] = {r.c_str(), "-MW", "-S1", "-TIMAGE.BIN", "-LA",
-                        "-X0",     "-Y300", "-Z0", "-C",        "-Q"};
+  const char* args[] = {r.c_str(), "-MW",   "-S1", "-TIMAGE.BIN", "-LA",
+                        "-X0",     "-Y300", "-Z0", "-C",          "-Q"};
   WriteRun run;
   try {
     run.status = run_program(cx, args);

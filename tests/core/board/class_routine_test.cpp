@@ -149,7 +149,7 @@ struct RoutineCase {
   const char* steps;
 };
 
-// The specified sequences, write for write.
+// The protocol sequences, write for write.
 class ClassRoutine : public test::BoardTest {
  protected:
   ClassRoutine() { trace.exact = true; }

@@ -50,8 +50,8 @@ TEST_F(DefaultSequence, AddrOutWritesOnlyTheLatchesThatChange) {
 
   // Power-down and power-up forget them all.
   board_off(cx);
-  EXPECT_EQ(address_trace(0x000077), (Trace{d8, out_op(kPortA, 0x77), out_op(kPortB, 0x00),
-                                            out_op(kPortC, 0x00)}));
+  EXPECT_EQ(address_trace(0x000077),
+            (Trace{d8, out_op(kPortA, 0x77), out_op(kPortB, 0x00), out_op(kPortC, 0x00)}));
   cx.board.latched = {0, 0, 0};  // whatever the program believed before
   trace.clear();
   ASSERT_EQ(power_up_write(cx), 0);

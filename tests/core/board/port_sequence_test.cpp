@@ -50,7 +50,7 @@ Trace timer_wait_trace(uint8_t code) {
   return t;
 }
 
-// The specified sequences, write for write.
+// The protocol sequences, write for write.
 class PortSequence : public test::BoardTest {
  protected:
   PortSequence() { trace.exact = true; }
