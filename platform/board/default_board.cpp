@@ -29,7 +29,7 @@ std::unique_ptr<BoardPort> make_board(const Context& cx, const BoardChoice& choi
       comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
   if (!sequences.empty() && sequences != "exact" && sequences != "fast") {
     refuse(cx, std::string(kBoardEnvironment) + "=" + std::string(value) +
-                   ": unknown sequences (\"exact\" the protocol's own write for write, \"fast\" "
+                   ": unknown sequences (\"exact\" the board's protocol write for write, \"fast\" "
                    "the default)");
   }
   const bool exact = sequences == "exact";

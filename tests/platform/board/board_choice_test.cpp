@@ -84,7 +84,7 @@ TEST_F(Choosing, ExactAfterTheBoardAsksForItsSpecifiedSequences) {
   EXPECT_EQ(status_of({"ioport,exakt", nullptr, granted}), 1);
   EXPECT_EQ(board, nullptr);
   EXPECT_EQ(console.err,
-            "ROMW_BOARD=ioport,exakt: unknown sequences (\"exact\" the protocol's own write for "
+            "ROMW_BOARD=ioport,exakt: unknown sequences (\"exact\" the board's protocol write for "
             "write, \"fast\" the default)\n");
 }
 
