@@ -1,15 +1,27 @@
-// Write with its "All address verify" pass of a whole 1 MiB part (category
-// 27080, the 27C080 of the example catalogue) on the simulated board with
-// virtual time, run by romwriter_tty's own start-up, command loop and line
-// front end. Prints the host CPU time per device byte, the port accesses per
-// byte, the device time that passed on the board (all of it and the write
-// pass alone) and, for an EEPROM, its write cycles per page.
+// Write with its "All address verify" pass of whole parts on the simulated
+// board with virtual time, run by romwriter_tty's own start-up, command loop
+// and line front end, for two images of the part's size:
 //
-//   write_verify_bench [PART]     (default 27C080)
+//   pattern    a test pattern over every byte (few FFh bytes)
+//   firmware   what a firmware image looks like: code and tables in the
+//              lower 40 %, FFh padding above, a vector table at the top
+//
+// For each run it prints the host CPU time per device byte, the pass before
+// programming, the port accesses per byte, the device time that passed on
+// the board (all of it and the write pass alone), the bytes left unpulsed
+// and, for an EEPROM, its write cycles per page; then a table of board time
+// against the limit of the part's data sheet: the typical pulse time each
+// byte that is not FFh needs, 5 ms per EEPROM page, 2 bus cycles per byte.
+//
+//   write_verify_bench [--exact] [--image=pattern|firmware|both] [PART...]
+//
+// (default: 27C256 27C080 2716 AT28C256, both images; --exact drives the
+// board with its protocol sequences write for write.)
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,16 +33,20 @@
 #include "core/base/services/console.h"
 #include "core/base/services/program_exit.h"
 #include "core/base/state/context.h"
+#include "core/board/class_traits.h"
 #include "core/device/category_table.h"
 #include "core/device/romdef_catalogue.h"
 #include "core/device/vc_load.h"
 #include "core/job/operations/operations.h"
 #include "core/job/startup.h"
 #include "platform/sim/sim_board.h"
+#include "platform/sim/sim_datasheet.h"
 #include "platform/system_clock.h"
 #include "tty/tty_front_end.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // Keeps what the program prints, for the end of the report, and notes the
 // board's time when the verify pass begins.
@@ -42,9 +58,10 @@ class KeptConsole : public rw::Console {
       verify_start_ns = board->device_time_ns();
     }
   }
-  void write_error(std::string_view text) override { out.append(text); }
+  void write_error(std::string_view text) override { err.append(text); }
   std::optional<std::string> read_line() override { return std::nullopt; }
   std::string out;
+  std::string err;
   const rw::BoardPort* board = nullptr;
   int64_t verify_start_ns = -1;
 };
@@ -56,35 +73,98 @@ double cpu_seconds() {
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-}  // namespace
+std::vector<uint8_t> pattern_image(std::size_t bytes) {
+  std::vector<uint8_t> image(bytes);
+  for (std::size_t a = 0; a < bytes; ++a)
+    image[a] = static_cast<uint8_t>((a & 0xFF) ^ (((a >> 8) * 0x1D + (a >> 16)) & 0xFF));
+  return image;
+}
 
-int main(int argc, char** argv) {
-  const std::string part = argc > 1 ? argv[1] : "27C080";
-  namespace fs = std::filesystem;
+// Code and tables in the lower 40 %, FFh above, 32 little-endian vectors
+// into the code at the top. The code is a seeded mix of instruction bytes,
+// jump tables, text and zero-filled data, as a linker lays them out.
+std::vector<uint8_t> firmware_image(std::size_t bytes) {
+  std::vector<uint8_t> image(bytes, 0xFF);
+  const std::size_t code_end = bytes * 4 / 10;
+  uint32_t x = 0x2545F491u;
+  const auto next = [&x] {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return x;
+  };
+  static const char kText[] = "Copyright (C) 1991 ROM MONITOR V2.3\0Press any key\0ERROR %04X\0";
+  for (std::size_t a = 0; a < code_end;) {
+    const uint32_t kind = next() % 16;
+    const std::size_t run = std::min<std::size_t>(code_end - a, 16 + next() % 240);
+    for (std::size_t i = 0; i < run; ++i, ++a) {
+      uint8_t b;
+      if (kind < 11) {  // instructions
+        b = static_cast<uint8_t>(next() >> 24);
+      } else if (kind < 13) {  // a jump table of words into the code
+        const uint32_t target =
+            static_cast<uint32_t>((a / 2 * 37) % std::max<std::size_t>(code_end, 1));
+        b = static_cast<uint8_t>((i & 1) ? target >> 8 : target);
+      } else if (kind < 15) {  // text
+        b = static_cast<uint8_t>(kText[(a + i) % (sizeof kText - 1)]);
+      } else {  // zero-filled data
+        b = 0;
+      }
+      image[a] = b;
+    }
+  }
+  const std::size_t vectors = std::min<std::size_t>(64, bytes - code_end);
+  for (std::size_t i = 0; i < vectors; i += 2) {
+    const uint32_t target = static_cast<uint32_t>(next() % std::max<std::size_t>(code_end, 1));
+    image[bytes - vectors + i] = static_cast<uint8_t>(target);
+    image[bytes - vectors + i + 1] = static_cast<uint8_t>(target >> 8);
+  }
+  return image;
+}
+
+struct Run {
+  std::string part;
+  std::string image;
+  bool ok = false;
+  double board_s = 0;
+  double limit_s = 0;
+  double accesses = 0;
+  long long not_pulsed = 0;
+  unsigned long long broken = 0;
+};
+
+// The figure after `key` in the program's summary lines (the first one).
+long long figure_after(const std::string& text, const std::string& key) {
+  const std::size_t at = text.find(key);
+  return at == std::string::npos ? 0 : std::atoll(text.c_str() + at + key.size());
+}
+
+Run run_one(const std::string& part, const std::string& kind, bool exact) {
+  Run r{part, kind};
   std::string tmpl = (fs::temp_directory_path() / "romw-bench-XXXXXX").string();
-  if (mkdtemp(tmpl.data()) == nullptr) return 2;
+  if (mkdtemp(tmpl.data()) == nullptr) return r;
   const fs::path dir = tmpl;
   fs::copy(fs::path(ROMW_SOURCE_DIR) / "examples", dir, fs::copy_options::recursive);
   fs::current_path(dir);
 
-  // The source: a binary test pattern as large as the part.
-  std::size_t part_bytes = 0;
+  rw::RomCategory row{};
   {
     rw::Context scratch(rw::Program::romwriter_tty);
     KeptConsole quiet;
     scratch.console = &quiet;
     if (rw::vc_load(scratch) != 0 || rw::romdef_find(scratch, part) != 1) {
       std::printf("part %s is not in the example catalogue\n", part.c_str());
-      return 2;
+      fs::current_path(fs::temp_directory_path());
+      fs::remove_all(dir);
+      return r;
     }
-    part_bytes = static_cast<std::size_t>(rw::maxad1b_of(scratch.device.setup)) + 1;
+    row = scratch.device.setup;
   }
-  const std::size_t kBytes = part_bytes;
-  std::vector<uint8_t> image(kBytes);
-  for (std::size_t a = 0; a < kBytes; ++a)
-    image[a] = static_cast<uint8_t>((a & 0xFF) ^ (((a >> 8) * 0x1D + (a >> 16)) & 0xFF));
+  const std::size_t bytes = static_cast<std::size_t>(rw::maxad1b_of(row)) + 1;
+  const std::vector<uint8_t> image =
+      kind == "firmware" ? firmware_image(bytes) : pattern_image(bytes);
   std::ofstream("IMAGE.BIN", std::ios::binary)
-      .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(kBytes));
+      .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(bytes));
 
   rw::Context cx(rw::Program::romwriter_tty);
   KeptConsole console;
@@ -92,6 +172,7 @@ int main(int argc, char** argv) {
   rw::TtyFrontEnd fe(cx);
   rw::SimSettings settings;
   settings.image.clear();  // the part lives in memory only
+  settings.exact = exact;
   rw::SimBoard board(&cx.device.setup, settings);
   console.board = &board;
   cx.console = &console;
@@ -99,9 +180,9 @@ int main(int argc, char** argv) {
   cx.fe = &fe;
   cx.port = &board;
 
-  const std::string r = "-R" + part;
-  const char* args[] = {r.c_str(), "-MW", "-S1", "-TIMAGE.BIN", "-LA",
-                        "-X0",     "-Y",  "-Z0", "-C",          "-Q"};
+  const std::string arg_r = "-R" + part;
+  const char* args[] = {arg_r.c_str(), "-MW", "-S1", "-TIMAGE.BIN", "-LA",
+                        "-X0",         "-Y",  "-Z0", "-C",          "-Q"};
   const double t0 = cpu_seconds();
   int status = 0;
   try {
@@ -110,6 +191,8 @@ int main(int argc, char** argv) {
     status = e.status;
   }
   const double cpu = cpu_seconds() - t0;
+  r.not_pulsed = figure_after(console.err, "no pulse for ");
+  const std::string run_err = console.err;
 
   // The pass before programming alone, with the job the Write left behind
   // (read medium, file, window, alignment): what it adds to the Write.
@@ -124,36 +207,97 @@ int main(int argc, char** argv) {
 
   const rw::SimCounters& c = board.counters();
   const int64_t write_ns = console.verify_start_ns >= 0 ? console.verify_start_ns : c.virtual_ns;
-  const double bytes = static_cast<double>(board.contents().size());
   const std::vector<uint8_t>& socket = board.contents();
-  const bool same = !socket.empty() && socket.size() <= kBytes &&
-                    std::equal(socket.begin(), socket.end(), image.begin());
+  const bool same =
+      socket.size() == bytes && std::equal(socket.begin(), socket.end(), image.begin());
   fs::current_path(fs::temp_directory_path());
   fs::remove_all(dir);
 
-  std::printf("part %s, %.0f bytes, Write + All address verify, exit status %d, socket %s\n",
-              part.c_str(), bytes, status, same ? "holds the image" : "DIFFERS from the image");
-  if (bytes <= 0) return 1;
-  std::printf("host CPU time      %8.3f s   %7.3f us per device byte (target < 1 us)\n", cpu,
-              cpu * 1e6 / bytes);
-  std::printf("pre-pass           %8.4f s   %6.2f %% of the Write's host time (target < 10 %%)%s\n",
-              pre_pass, 100.0 * pre_pass / cpu, pre == 0 ? "" : ", FAILED");
-  std::printf("port accesses      %8.1f per byte (%.0f out, %.0f in)\n",
-              static_cast<double>(c.outs + c.ins) / bytes, static_cast<double>(c.outs),
-              static_cast<double>(c.ins));
-  std::printf(
-      "virtual device time %7.1f s  (timer %.1f s in %llu periods, %llu pulse periods;"
-      " bus cycles the rest)\n",
-      static_cast<double>(c.virtual_ns) / 1e9, static_cast<double>(c.timer_ns) / 1e9,
-      static_cast<unsigned long long>(c.periods), static_cast<unsigned long long>(c.pulses));
-  std::printf("  write pass         %7.1f s\n", static_cast<double>(write_ns) / 1e9);
-  if (c.eeprom_cycles != 0) {
-    std::printf("EEPROM write cycles %llu (%.2f per 64-byte page)\n",
-                static_cast<unsigned long long>(c.eeprom_cycles),
-                static_cast<double>(c.eeprom_cycles) / (bytes / 64));
+  // The limit of the part's data sheet for this image, with the need of a
+  // byte at the Vpp the job programmed with.
+  const rw::SimDatasheet& sheet = rw::sim_datasheet(row.name);
+  const double vpp_factor =
+      std::exp2(static_cast<double>(sheet.vpp_nominal_mv - cx.device.setup.vpp_code * 100) / 250.0);
+  const double need_s =
+      static_cast<double>(sheet.need_min_ns + sheet.need_max_ns) / 2e9 * vpp_factor;
+  const auto programmed = static_cast<double>(
+      bytes - static_cast<std::size_t>(std::count(image.begin(), image.end(), uint8_t{0xFF})));
+  r.limit_s = 2e-6 * static_cast<double>(bytes);
+  if (rw::class_traits(row.alg).page_write) {
+    r.limit_s += 5e-3 * static_cast<double>((bytes + 63) / 64);
+  } else {
+    r.limit_s += need_s * programmed;
   }
-  std::printf("broken part rules   %llu (and %llu warnings)\n",
-              static_cast<unsigned long long>(c.violations()),
+  const double n = static_cast<double>(bytes);
+  r.ok = status == 5 && same;
+  r.board_s = static_cast<double>(c.virtual_ns) / 1e9;
+  r.accesses = static_cast<double>(c.outs + c.ins) / n;
+  r.broken = c.violations();
+
+  std::printf(
+      "part %s, %s image, %zu bytes, Write + All address verify, exit status %d, "
+      "socket %s\n",
+      part.c_str(), kind.c_str(), bytes, status,
+      same ? "holds the image" : "DIFFERS from the image");
+  std::printf("  host CPU time      %8.3f s   %7.3f us per device byte (target < 1 us)\n", cpu,
+              cpu * 1e6 / n);
+  std::printf(
+      "  pre-pass           %8.4f s   %6.2f %% of the Write's host time (target < 10 %%)%s\n",
+      pre_pass, 100.0 * pre_pass / cpu, pre == 0 ? "" : ", FAILED");
+  std::printf("  port accesses      %8.1f per byte (%.0f out, %.0f in)\n", r.accesses,
+              static_cast<double>(c.outs), static_cast<double>(c.ins));
+  std::printf(
+      "  board time         %8.1f s  (timer %.1f s in %llu periods, %llu pulse periods;"
+      " bus cycles the rest)\n",
+      r.board_s, static_cast<double>(c.timer_ns) / 1e9, static_cast<unsigned long long>(c.periods),
+      static_cast<unsigned long long>(c.pulses));
+  std::printf("    write pass       %8.1f s, %lld bytes not pulsed\n",
+              static_cast<double>(write_ns) / 1e9, r.not_pulsed);
+  if (c.eeprom_cycles != 0) {
+    std::printf("  EEPROM write cycles %llu (%.2f per 64-byte page)\n",
+                static_cast<unsigned long long>(c.eeprom_cycles),
+                static_cast<double>(c.eeprom_cycles) / (n / 64));
+  }
+  std::printf("  broken part rules  %llu (and %llu warnings)\n", r.broken,
               static_cast<unsigned long long>(c.rules.warnings()));
-  return status == 5 && same ? 0 : 1;
+  if (!r.ok || r.broken != 0) std::printf("%s", run_err.c_str());
+  return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool exact = false;
+  std::vector<std::string> images{"pattern", "firmware"};
+  std::vector<std::string> parts;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--exact") {
+      exact = true;
+    } else if (a.rfind("--image=", 0) == 0) {
+      const std::string which = a.substr(8);
+      if (which != "both") images = {which};
+    } else {
+      parts.push_back(a);
+    }
+  }
+  if (parts.empty()) parts = {"27C256", "27C080", "2716", "AT28C256"};
+
+  std::vector<Run> runs;
+  for (const std::string& part : parts) {
+    for (const std::string& image : images) runs.push_back(run_one(part, image, exact));
+  }
+  std::printf("\n%s sequences\n", exact ? "exact" : "default");
+  std::printf(
+      "| part | image | board time | limit | board / limit | accesses per byte | "
+      "bytes not pulsed | verified | broken rules |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|\n");
+  bool all = true;
+  for (const Run& r : runs) {
+    std::printf("| %s | %s | %.3f s | %.2f s | %.2fx | %.1f | %lld | %s | %llu |\n", r.part.c_str(),
+                r.image.c_str(), r.board_s, r.limit_s, r.board_s / r.limit_s, r.accesses,
+                r.not_pulsed, r.ok ? "yes" : "NO", r.broken);
+    all = all && r.ok && r.broken == 0;
+  }
+  return all ? 0 : 1;
 }

@@ -55,6 +55,7 @@ inline constexpr int kDacVpp2 = 5;
 // Fixed timer codes.
 inline constexpr uint8_t kTimerReadAccess = 0x12;   // 50 us
 inline constexpr uint8_t kTimerWePulse = 0x14;      // 10 us
+inline constexpr uint8_t kTimerByteLoad = 0x26;     // 150 us: an EEPROM's page load has ended
 inline constexpr uint8_t kTimerEepWait = 0x30;      // the board's own length
 inline constexpr uint8_t kTimerSettleRead = 0x54;   // 100 ms
 inline constexpr uint8_t kTimerSettleWrite = 0x58;  // 200 ms

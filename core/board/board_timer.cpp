@@ -45,7 +45,39 @@ int wait_done(Context& cx, uint8_t code) {
   return -1;
 }
 
+// The host's steady clock in nanoseconds.
+int64_t host_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace
+
+TimerPeriod::TimerPeriod(Context& cx, uint8_t code) : cx_(cx), code_(code) {
+  if (cx.board.timer_failed) return;
+  cx.port->out(kTimerPort, without_start(code));
+  cx.port->out(kTimerPort, with_start(code));
+  start_ns_ = host_ns();
+}
+
+int TimerPeriod::poll() {
+  if (cx_.board.timer_failed) return -1;
+  const bool done = (cx_.port->in(kTimerPort)&kStart) != 0;
+  if (++reads_ <= 4) return 0;  // discarded, as after every start
+  if (done) return 1;
+  if ((reads_ & 0xFF) == 0) {
+    const int64_t period = timer_period_ns(code_);
+    const int64_t limit =
+        (period > 0 ? period : 1'000'000'000) + int64_t{cx_.board.timer_grace_ms} * 1'000'000;
+    if (host_ns() - start_ns_ > limit) {
+      cx_.board.timer_failed = true;
+      report_dead_timer(cx_);
+      return -1;
+    }
+  }
+  return 0;
+}
 
 int64_t timer_period_ns(uint8_t code) {
   // Mantissa codes 1-7 in tenths of a unit: 5, 1, 1.5, 2, 2.5, 3, 6.

@@ -8,6 +8,7 @@
 #include "core/base/services/board_port.h"
 #include "core/base/state/context.h"
 #include "core/board/board_ports.h"
+#include "core/board/port_protocol.h"
 
 namespace rw::steps {
 
@@ -37,12 +38,14 @@ struct Strobe {
     uint8_t& byte = cx.board.addr[index()];
     byte = static_cast<uint8_t>(byte & cx.device.setup.pgm_mask);
     cx.port->out(strobe_port(cx.device.setup.pgm_byte), byte);
+    latch_written(cx.board, cx.device.setup.pgm_byte, byte);
   }
   void high() {
     if (!present()) return;
     uint8_t& byte = cx.board.addr[index()];
     byte = static_cast<uint8_t>(byte | cx.device.setup.pgm_bit);
     cx.port->out(strobe_port(cx.device.setup.pgm_byte), byte);
+    latch_written(cx.board, cx.device.setup.pgm_byte, byte);
   }
 
  private:

@@ -11,14 +11,18 @@ namespace {
 
 // In the order of ProgClass.
 constexpr std::array<ClassTraits, 8> kClassTraits = {{
-    {.routine = pulse_class0, .clears_bits_only = true},
-    {.routine = pulse_class1, .clears_bits_only = true},
-    {.routine = pulse_class2, .clears_bits_only = true},
-    {.routine = pulse_class3, .clears_bits_only = true},
-    {.routine = pulse_class4, .clears_bits_only = true},
+    {.routine = pulse_class0, .clears_bits_only = true, .blank_needs_no_pulse = true},
+    {.routine = pulse_class1, .clears_bits_only = true, .blank_needs_no_pulse = true},
+    {.routine = pulse_class2, .clears_bits_only = true, .blank_needs_no_pulse = true},
+    {.routine = pulse_class3, .clears_bits_only = true, .blank_needs_no_pulse = true},
+    {.routine = pulse_class4, .clears_bits_only = true, .blank_needs_no_pulse = true},
     {.clears_bits_only = true},  // flash: no routine of its own
-    {.routine = pulse_eeprom, .page_write = true, .chip_erase = true},
-    {.routine = pulse_eeprom, .page_write = true, .chip_erase = true, .a14_on_bit15 = true},
+    {.routine = pulse_eeprom, .page_write = true, .chip_erase = true, .toggle_bit = true},
+    {.routine = pulse_eeprom,
+     .page_write = true,
+     .chip_erase = true,
+     .a14_on_bit15 = true,
+     .toggle_bit = true},
 }};
 
 constexpr ClassTraits kUndefined{};

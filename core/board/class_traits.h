@@ -25,6 +25,14 @@ struct ClassTraits {
   // The middle address byte goes out with bit 7 replaced by bit 6 (the
   // socket wiring of the AT28C256 row).
   bool a14_on_bit15 = false;
+  // UV-EPROMs and OTP parts (not the flash rows, not the EEPROMs): a unit
+  // the image wants as FFh where the part reads FFh needs no pulse, so the
+  // device writer gives it none unless the board wants its exact sequences.
+  bool blank_needs_no_pulse = false;
+  // The EEPROMs show the end of their write cycle on DQ7 (data polling), and
+  // a part with this trait also toggles DQ6 on each read during it: the
+  // poll then also waits for DQ6 to stand still.
+  bool toggle_bit = false;
 };
 
 // The traits of class c; a value outside the table gets a row with nothing

@@ -32,18 +32,31 @@ int addr_set(BoardView v, int32_t address) {
   return 0;
 }
 
+bool exact_sequences(BoardView v) { return v.port != nullptr && v.port->exact_sequences(); }
+
+void forget_latches(BoardState& b) { b.latched.fill(-1); }
+
+void latch_written(BoardState& b, int index, uint8_t value) {
+  if (index < 0 || index > 2) return;  // byte 3 has no latch
+  b.latched[static_cast<std::size_t>(index)] = (b.control & kCtlBus) ? int16_t{-1} : value;
+}
+
 int addr_out(BoardView v) {
   BoardState& b = v.board;
   BoardPort& p = *v.port;
   b.control = static_cast<uint8_t>(b.control & ~kCtlBus);
   control_out(v);
   or_into_byte(b, v.setup.pgm_byte, v.setup.pgm_bit);
-  p.out(kPortA, b.addr[0]);
-  control_out(v);
-  p.out(kPortB, b.addr[1]);
-  control_out(v);
-  p.out(kPortC, b.addr[2]);
-  control_out(v);
+  const bool exact = exact_sequences(v);
+  constexpr uint8_t kLatchPorts[3] = {kPortA, kPortB, kPortC};
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (!exact && b.latched[i] == b.addr[i]) continue;  // the latch holds it already
+    p.out(kLatchPorts[i], b.addr[i]);
+    // The control latch holds its copy since the write above: writing it
+    // again changes nothing, so only the exact sequence repeats it.
+    if (exact) control_out(v);
+    b.latched[i] = b.addr[i];
+  }
   return 0;
 }
 
@@ -61,6 +74,7 @@ int data_out(BoardView v, int16_t d0, int16_t d1) {
 }
 
 int board_off(BoardView v) {
+  forget_latches(v.board);
   v.board.control = 0;
   v.port->out(kControlLatch, 0);
   v.board.power = 0;

@@ -49,6 +49,7 @@ int power_up_write(Context& cx) {
   BoardPort& p = *cx.port;
   if (!voltages_defined(cx, s.vcc_code, "Vcc voltage undefined: board not powered ")) return -1;
   b.timer_failed = false;
+  forget_latches(b);  // the board may have lost or changed them since
   clear_ce_oe(cx);
   dac_write(cx, kDacVcc, s.vcc_code);
   dac_write(cx, kDacVpp, s.vpp_code);
@@ -80,6 +81,7 @@ int power_up_read(Context& cx) {
     return -1;
   }
   b.timer_failed = false;
+  forget_latches(b);
   clear_ce_oe(cx);
   dac_write(cx, kDacVcc, cx.device.read_vcc_code);
   dac_write(cx, kDacVpp, s.vpp_code);

@@ -46,10 +46,15 @@ int rom_write1(Context& cx) {
     if (algorithm(cx, b0, b1, static_cast<int16_t>(tries * cx.device.setup.mul)) != 0) return -1;
   }
   if (!failed) return 0;
-  alert(cx, "Can't writed ");
-  alert(cx, strf("ad = %lx d0 = %x  d1 = %x ", static_cast<long>(job.one_address), b0, b1));
-  alert(cx, strf("        dr0 = %x dr1 = %x ", job.d0, job.d1));
+  report_not_written(cx, job.one_address, b0, b1, job.d0, job.d1);
   return -1;
+}
+
+void report_not_written(Context& cx, int32_t address, int16_t b0, int16_t b1, int16_t d0,
+                        int16_t d1) {
+  alert(cx, "Can't writed ");
+  alert(cx, strf("ad = %lx d0 = %x  d1 = %x ", static_cast<long>(address), b0, b1));
+  alert(cx, strf("        dr0 = %x dr1 = %x ", d0, d1));
 }
 
 }  // namespace rw

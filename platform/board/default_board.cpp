@@ -21,19 +21,31 @@ namespace {
 }  // namespace
 
 std::unique_ptr<BoardPort> make_board(const Context& cx, const BoardChoice& choice) {
-  const std::string_view kind = choice.board != nullptr ? choice.board : "";
+  const std::string_view value = choice.board != nullptr ? choice.board : "";
+  // The board's kind, then its sequences: "ioport,exact".
+  const std::size_t comma = value.find(',');
+  const std::string_view kind = value.substr(0, comma);
+  const std::string_view sequences =
+      comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
+  if (!sequences.empty() && sequences != "exact" && sequences != "fast") {
+    refuse(cx, std::string(kBoardEnvironment) + "=" + std::string(value) +
+                   ": unknown sequences (\"exact\" the board's protocol write for write, \"fast\" "
+                   "the default)");
+  }
+  const bool exact = sequences == "exact";
   if (kind == "ioport") {
     std::string reason;
     auto board = IoPortBoard::open(choice.request, reason);
     if (!board) {
-      refuse(cx, std::string(kBoardEnvironment) +
-                     "=ioport: no access to the board's I/O ports D0h-DEh (" + reason +
+      refuse(cx, std::string(kBoardEnvironment) + "=" + std::string(value) +
+                     ": no access to the board's I/O ports D0h-DEh (" + reason +
                      "): run the program as root or give it the capability CAP_SYS_RAWIO");
     }
+    board->set_exact(exact);
     return board;
   }
   if (!kind.empty() && kind != "sim") {
-    refuse(cx, std::string(kBoardEnvironment) + "=" + std::string(kind) +
+    refuse(cx, std::string(kBoardEnvironment) + "=" + std::string(value) +
                    ": unknown board (\"sim\" the simulated board, \"ioport\" the real one)");
   }
   SimSettings settings;
@@ -42,6 +54,7 @@ std::unique_ptr<BoardPort> make_board(const Context& cx, const BoardChoice& choi
       cx.console->write_error(std::string(kSimEnvironment) + ": setting ignored: " + bad + "\n");
     }
   }
+  if (!sequences.empty()) settings.exact = exact;  // ROMW_BOARD has the last word
   auto board = std::make_unique<SimBoard>(&cx.device.setup, std::move(settings));
   board->report_to(cx.console);
   board->write_through(cx.write_seam);

@@ -5,6 +5,11 @@
 //   "ioport"         the real board on the I/O ports D0h-DEh (x86 Linux,
 //                    root or CAP_SYS_RAWIO)
 //
+// Either may be followed by ",exact": the board is then driven with its
+// protocol sequences write for write (every unit pulsed, fixed waits,
+// every latch written; BoardPort::exact_sequences), for a board that needs
+// them. ",fast" asks for the default.
+//
 // A real board whose ports the system refuses, or any other value, is
 // reported on standard error and ends the program with status 1
 // (ProgramExit) before any port is touched, so nothing is ever powered.

@@ -32,6 +32,10 @@ class TracePort : public BoardPort {
   int64_t device_time_ns() const override {
     return forward_ != nullptr ? forward_->device_time_ns() : -1;
   }
+  // The protocol sequences when asked for here or by the port passed on to.
+  bool exact_sequences() const override {
+    return exact || (forward_ != nullptr && forward_->exact_sequences());
+  }
 
   void clear() { log.clear(); }
   // The values written to one port, in order.
@@ -41,6 +45,7 @@ class TracePort : public BoardPort {
 
   std::vector<PortAccess> log;
   uint8_t idle_in = 0xFF;
+  bool exact = false;
 
  private:
   BoardPort* forward_;

@@ -1,5 +1,6 @@
 #include "platform/sim/sim_board.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -106,8 +107,16 @@ uint8_t SimBoard::in(uint8_t port) {
       return (control_ & kCtlBus) ? ppi_.port_c_pins() : uint8_t{0xFF};
     case kTimerPort: {
       // The program polls until the period ends; rather than one read per
-      // bus cycle, each read before the end takes half the time left.
-      if (now_ns_ < deadline_ns_) now_ns_ += (deadline_ns_ - now_ns_) / 2;
+      // bus cycle, each read before the end takes half the time left, but
+      // never past the end of an EEPROM's write cycle, which a program
+      // polling the part between its reads of DEh sees at once.
+      if (now_ns_ < deadline_ns_) {
+        int64_t to = now_ns_ + (deadline_ns_ - now_ns_) / 2;
+        if (eeprom() && part_.inserted()) {
+          to = std::min(to, std::max(now_ns_, eeprom_.next_change_ns(part_)));
+        }
+        now_ns_ = to;
+      }
       const uint8_t done = now_ns_ >= deadline_ns_ ? timer_.read() : uint8_t{0};
       counters_.virtual_ns = now_ns_;
       if (eeprom() && part_.inserted()) eeprom_time();
@@ -225,6 +234,10 @@ void SimBoard::end_pulse() {
 void SimBoard::lines_changed() {
   const bool drives = part_drives();
   if (!drives) read_access_ = false;
+  if (drives && !driving_ && eeprom()) {  // a read cycle begins
+    eeprom_time();
+    eeprom_.read_cycle(part_, now_ns_);
+  }
   driving_ = drives;
 
   const bool clash = drives && (ppi_.drives_a() || (part_.width() == 1 && ppi_.drives_b()));
@@ -299,10 +312,15 @@ uint8_t SimBoard::bus_read(int port) {
     }
   }
   if (eeprom()) {
+    if (port != 0 && part_.width() == 0) return 0xFF;  // D8-D15 do not reach a byte-wide part
     eeprom_time();
+    // Before the write cycle has begun the part still shows the old byte.
+    if (eeprom_.loading()) note(SimRule::eeprom_read_loading, a);
     if (eeprom_.busy(now_ns_)) {
-      note(SimRule::eeprom_read_busy, a);
-      return port == 0 ? eeprom_.status_read() : uint8_t{0xFF};
+      // Data polling reads the last byte loaded; any other read gets status
+      // bits where it wanted data.
+      if (a != eeprom_.last_address()) note(SimRule::eeprom_read_busy, a);
+      return port == 0 ? eeprom_.status_read(part_) : uint8_t{0xFF};
     }
   }
   return port == 0 ? part_.read_low(a) : part_.read_high(a);

@@ -59,6 +59,7 @@ class SimBoard : public BoardPort {
   uint8_t in(uint8_t port) override;
   std::vector<BoardProblem> take_problems() override { return counters_.rules.take_new(); }
   int64_t device_time_ns() const override { return now_ns_; }
+  bool exact_sequences() const override { return settings_.exact; }
 
   const SimCounters& counters() const { return counters_; }
   // The contents of the part in the socket (empty before its first power-up).

@@ -245,6 +245,7 @@ constexpr SimDatasheet kAt29{
     .write_cycle_ns = 5 * ms,
     .sector = 64,
     .vpp_wired = false,
+    .toggle_bit = true,
     .typical_pulse_code = 0x44};
 constexpr SimDatasheet kAt28{
     .category = "28C256",
@@ -267,6 +268,7 @@ constexpr SimDatasheet kAt28{
     .write_cycle_ns = 5 * ms,
     .sector = 0,
     .vpp_wired = false,
+    .toggle_bit = true,
     .typical_pulse_code = 0x44};
 // The placeholder row "un use" has no part of its own: the widest figures.
 constexpr SimDatasheet kAny{

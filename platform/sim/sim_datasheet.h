@@ -30,7 +30,8 @@ struct SimDatasheet {
   int64_t need_min_ns, need_max_ns;  // cumulative pulse time a byte needs
   int64_t write_cycle_ns;            // EEPROM internal write cycle; 0: none
   int32_t sector;                    // bytes an EEPROM writes as one sector (0: only loaded ones)
-  bool vpp_wired;  // no Vpp switch: the Vpp supply reaches the part whenever it is powered
+  bool vpp_wired;           // no Vpp switch: the Vpp supply reaches the part whenever it is powered
+  bool toggle_bit = false;  // an EEPROM whose DQ6 toggles with each read in its write cycle
   uint8_t typical_pulse_code;  // a board timer code inside the pulse range
 };
 

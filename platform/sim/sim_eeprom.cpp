@@ -1,5 +1,7 @@
 #include "platform/sim/sim_eeprom.h"
 
+#include <cstdint>
+
 namespace rw {
 
 bool SimEeprom::cycle(SimPart& part, int32_t address, uint8_t data, int64_t now_ns) {
@@ -29,6 +31,7 @@ bool SimEeprom::cycle(SimPart& part, int32_t address, uint8_t data, int64_t now_
         loaded_ |= uint64_t{1} << (address & 0x3F);
         last_load_ns_ = now_ns;
         last_byte_ = data;
+        last_address_ = address;
       }
       break;
     case State::erase1:
@@ -59,6 +62,7 @@ void SimEeprom::start_cycle(SimPart& part, int64_t start_ns, bool erase) {
   cycle_page_ = page_;
   cycle_loaded_ = erase ? 0 : loaded_;
   cycle_bytes_ = page_bytes_;
+  if (erase) last_address_ = -1;  // no byte to poll at
   loaded_ = 0;
   state_ = State::locked;
   ++write_cycles_;
@@ -85,9 +89,19 @@ void SimEeprom::commit(SimPart& part) {
   }
 }
 
-uint8_t SimEeprom::status_read() {
-  toggle_ = !toggle_;
-  return static_cast<uint8_t>((~last_byte_ & 0x80) | (toggle_ ? 0x40 : 0) | (last_byte_ & 0x3F));
+int64_t SimEeprom::next_change_ns(const SimPart& part) const {
+  if (loaded_ != 0) return last_load_ns_ + kByteLoadNs + part.sheet().write_cycle_ns;
+  if (writing_) return cycle_end_ns_;
+  return INT64_MAX;
+}
+
+void SimEeprom::read_cycle(const SimPart& part, int64_t now_ns) {
+  if (busy(now_ns) && part.sheet().toggle_bit) toggle_ = !toggle_;
+}
+
+uint8_t SimEeprom::status_read(const SimPart& part) const {
+  const uint8_t dq6 = part.sheet().toggle_bit ? (toggle_ ? 0x40 : 0) : (last_byte_ & 0x40);
+  return static_cast<uint8_t>((~last_byte_ & 0x80) | dq6 | (last_byte_ & 0x3F));
 }
 
 bool SimEeprom::power_off(SimPart& part, int64_t now_ns) {

@@ -7,7 +7,9 @@
 //                             for the data sheet's write-cycle time
 //   during the write cycle    bus writes are ignored; a read answers with
 //                             DQ7 the complement of the last byte loaded
-//                             (data polling) and DQ6 toggling on each read
+//                             (data polling) and, on a part with the toggle
+//                             bit, DQ6 toggling with each read cycle (each
+//                             time CE and OE become active together)
 //   end of the write cycle    the AT28C256 writes the loaded bytes; the
 //                             AT29C256 writes its whole 64-byte sector, the
 //                             bytes not loaded as FFh
@@ -35,8 +37,20 @@ class SimEeprom {
   void advance(SimPart& part, int64_t now_ns);
   // Whether the write cycle runs at now_ns (advance first).
   bool busy(int64_t now_ns) const { return writing_ && now_ns < cycle_end_ns_; }
+  // Whether a page load is open: bytes loaded, the write cycle not begun
+  // (advance first).
+  bool loading() const { return loaded_ != 0; }
+  // The device address of the last byte loaded: where data polling reads.
+  int32_t last_address() const { return last_address_; }
+  // When the part's status next changes by itself: the end of the write
+  // cycle under way or of the one an open load will start; INT64_MAX when
+  // neither runs.
+  int64_t next_change_ns(const SimPart& part) const;
+  // A read cycle begins (CE and OE active together): moves the toggle bit
+  // during the write cycle.
+  void read_cycle(const SimPart& part, int64_t now_ns);
   // The answer of a read during the write cycle.
-  uint8_t status_read();
+  uint8_t status_read(const SimPart& part) const;
   // Power goes off: true when a load or write cycle was cut short (its new
   // bytes are left undefined).
   bool power_off(SimPart& part, int64_t now_ns);
@@ -63,6 +77,7 @@ class SimEeprom {
   std::array<uint8_t, 64> page_bytes_{};
   int64_t last_load_ns_ = 0;
   uint8_t last_byte_ = 0xFF;
+  int32_t last_address_ = -1;
   bool toggle_ = false;
 
   bool writing_ = false;  // a write cycle was started and not yet written

@@ -22,6 +22,10 @@ constexpr std::array<SimRuleInfo, kSimRuleCount> kRules{{
      true},
     {"eeprom_read_busy",
      "a read of the EEPROM during its write cycle (it answers with status bits, not data)", true},
+    {"eeprom_read_loading",
+     "a read of the EEPROM before its write cycle began (the page load still open: it answers "
+     "with the old byte)",
+     true},
     {"eeprom_power_off",
      "power removed during the EEPROM's write cycle: the page's new bytes are undefined", true},
     {"sector_partial", "a sector of the AT29C256 written with bytes not loaded: they became FFh",

@@ -27,7 +27,9 @@ enum class SimRule : int {
   power_while_selected,  // power or socket switches changed with CE active
   dac_ff,                // a supply DAC channel loaded with FFh (an unset code)
   eeprom_write_busy,     // a bus write during the EEPROM's write cycle (ignored)
-  eeprom_read_busy,      // a read during the EEPROM's write cycle (status bits, not data)
+  eeprom_read_busy,      // a read during the EEPROM's write cycle elsewhere than at the
+                         // last byte loaded (status bits, not data)
+  eeprom_read_loading,   // a read of the EEPROM while its page load is open (the old byte)
   eeprom_power_off,      // power removed during the write cycle: the new bytes are undefined
   sector_partial,        // a 29C sector written with bytes not loaded: they became FFh
   // Warnings: the board's own power-up and reading sequences do these.

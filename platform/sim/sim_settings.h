@@ -11,6 +11,8 @@
 //   timer=dead     the timer never reports a period done
 //   seed=N         seed of the per-byte programming need and of undefined
 //                  bytes (decimal, default 1)
+//   exact=1        the programs drive the board with its protocol
+//                  sequences write for write (as ROMW_BOARD=sim,exact)
 //
 // stuck and weak may be given more than once.
 #pragma once
@@ -42,6 +44,7 @@ struct SimSettings {
   bool empty_socket = false;
   bool dead_timer = false;
   uint32_t seed = 1;
+  bool exact = false;  // BoardPort::exact_sequences
   std::vector<SimStuckCell> stuck;
   std::vector<SimWeakCell> weak;
 };

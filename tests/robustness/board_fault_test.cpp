@@ -115,14 +115,16 @@ struct StuckCase {
 // Stuck cells: an EPROM reports the failed address while programming (its
 // cells stuck at FFh, since a cell that reads 0 where the image needs a 1
 // makes the part not blank, and nothing is programmed at all), an EEPROM's
-// page write cannot tell and the verify pass finds them. One bad cell is
+// page write cannot tell unless the cell is the one its write cycle is
+// polled at, and the verify pass finds them. One bad cell is
 // reported and the run completes, a second stops it; either is a failure.
 TEST(BoardFault, StuckCellsAreReportedAndTwoStopTheWrite) {
   const std::vector<StuckCase> cases = {
       {"27C256", 0x8000, "stuck=10:ff", 1, 1, false, 0, "ff"},
       {"AT28C256", 0x8000, "stuck=10:0", 0, 1, false, 0, "0"},
       {"AT28C256", 0x8000, "stuck=10:0,stuck=2001:0", 0, 2, true, 0, "0"},
-      {"AT29C256", 0x8000, "stuck=10:0,stuck=7fff:0", 0, 2, true, 0, "0"},
+      // 7fff is where the last page's write cycle is polled: it never ends.
+      {"AT29C256", 0x8000, "stuck=10:0,stuck=7fff:0", 1, 2, true, 0, "0"},
       {"27C1024", 0x20000, "stuck=10:ff,stuck=2001:ff", 2, 3, true, 0, "ff"},
   };
   for (const StuckCase& c : cases) {

@@ -4,6 +4,7 @@
 // nothing may be programmed, the part exactly as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <regex>
@@ -190,6 +191,20 @@ TEST(UserMistakes, EndAsFailuresWithTheirMessage) {
        {"BAD.HEX: line 102", "Nothing was programmed"},
        0,
        true},
+      {"an image that leaves FFh where the part holds a programmed byte",
+       [&](const Workspace& ws) {
+         std::string part(0x8000, '\xFF');
+         part[0x5000] = 0x00;
+         std::string img = image.substr(0, 0x3000) + std::string(0x5000, '\xFF');
+         ws.write("IMAGE.BIN", img);
+         ws.write("SOCKET.BIN", part);
+       },
+       write_args("27C256", "1", "IMAGE.BIN"),
+       {},
+       {"Write stopped \n"},
+       {"not blank: 1 bytes", "first at address 5000", "Nothing was programmed"},
+       0,
+       true},
       {"a programmed UV part written with other data",
        [&](const Workspace& ws) {
          ws.write("IMAGE.BIN", image);
@@ -292,18 +307,20 @@ TEST(UserMistakes, AGoodWriteRunsAsBeforeWithItsSummaryOnStandardError) {
   unsigned sum = 0;
   for (unsigned char b : image) sum += b;
   char line[160];
-  std::snprintf(
-      line, sizeof line,
-      "Summary: 32768 bytes to sink addresses 0-7fff, window everything from 0, sum-16 %04x, "
-      "CRC-32 %08x\n",
-      sum & 0xFFFF, crc32_of(image));
+  std::snprintf(line, sizeof line,
+                "Summary: 32768 bytes to sink addresses 0-7fff, window everything from 0, sum-16 "
+                "%04x, CRC-32 %08x",
+                sum & 0xFFFF, crc32_of(image));
+  // The blank part already holds the image's FFh bytes: they get no pulse.
+  const auto blank = std::count(image.begin(), image.end(), '\xFF');
+  ASSERT_GT(blank, 0);
+  const std::string programmed =
+      std::string(line) + ", no pulse for " + std::to_string(blank) + " bytes already FFh\n";
   // Once for the programming pass, once for the verify pass, each with the
-  // time the pass took on the board.
+  // time the pass took on the board; then the job's result line.
   const std::regex board_time(", device time [0-9]+\\.[0-9]{3} s\n");
-  // Then the job's result line.
-  EXPECT_EQ(
-      std::regex_replace(r.err, board_time, "\n"),
-      std::string(line) + line + "Result: Write, file IMAGE.HEX (ihex32), device 27C256: OK\n");
+  EXPECT_EQ(std::regex_replace(r.err, board_time, "\n"),
+            programmed + line + "\n" + "Result: Write, file IMAGE.HEX (ihex32), device 27C256: OK\n");
   EXPECT_EQ(std::distance(std::sregex_iterator(r.err.begin(), r.err.end(), board_time),
                           std::sregex_iterator()),
             2);

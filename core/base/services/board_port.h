@@ -34,6 +34,13 @@ class BoardPort {
   // The time that has passed on the board (timer periods and bus cycles)
   // since it was made, in nanoseconds; -1 when the board cannot tell.
   virtual int64_t device_time_ns() const { return -1; }
+  // True when the board is to be driven with its protocol sequences write
+  // for write: every unit pulsed, fixed waits for the EEPROM write cycle,
+  // every address latch written on each address. By default the programming
+  // routines leave out what the part does not need (a pulse for a byte that
+  // is blank and stays blank, the rest of a write cycle the part has ended,
+  // a latch write that would not change the latch).
+  virtual bool exact_sequences() const { return false; }
 };
 
 }  // namespace rw

@@ -21,7 +21,11 @@ struct BoardState {
   uint8_t dac_line = 0;                     // port C (D4h in PPI mode): DAC data bit 2, clock bit 3
   std::array<uint8_t, 4> addr{0, 0, 0, 0};  // A0-A7, A8-A15, A16-A23, byte 3 (never output)
   uint8_t timer_code = 0;                   // the remembered timer code
-  PulseAlgorithm algorithm = nullptr;       // installed by algorithm_select only
+  // What the address latches A0-A7, A8-A15 and A16-A23 hold as far as the
+  // program knows (-1: not known). addr_out writes only the latches whose
+  // value changes; power-up forgets them all.
+  std::array<int16_t, 3> latched{-1, -1, -1};
+  PulseAlgorithm algorithm = nullptr;  // installed by algorithm_select only
 
   // Set when a done-bit poll of the timer ran out of time: the board does
   // not answer. Reported once; every later timer wait returns -1 at once and

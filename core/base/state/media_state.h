@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/base/state/blank_map.h"
 #include "core/base/state/media_file.h"
 #include "core/base/state/transfer_report.h"
 
@@ -50,6 +51,8 @@ struct MediaState {
   // A run that only checks (the Write's passes before programming): it posts
   // none of the messages of a run.
   bool dry_run = false;
+  // The Write's check before programming: which bytes the part read as FFh.
+  BlankMap blank;
 };
 
 }  // namespace rw

@@ -28,6 +28,7 @@ struct TransferReport {
   int64_t ff_units = 0;         // the dry run: data units of FFh, which need no programming
   int64_t not_blank = 0;        // the blank check: bytes the part cannot take
   int32_t not_blank_first = 0;  // device byte address of the first
+  int64_t not_pulsed = 0;       // bytes the device writer gave no pulse: FFh on a blank part
   int64_t board_start_ns = -1;  // the board's time when the run began; -1: it cannot tell
   bool completed = false;       // the engine made its final writer call
   bool interrupted = false;     // an interrupt request stopped the run

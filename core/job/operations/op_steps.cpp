@@ -107,6 +107,9 @@ std::string transfer_summary(const Context& cx) {
   text += ", " + window_text(j);
   text += strf(", sum-16 %04x, CRC-32 %08lx", static_cast<unsigned>(rep.sums.sum16()),
                static_cast<unsigned long>(rep.sums.crc32()));
+  if (rep.not_pulsed > 0) {
+    text += strf(", no pulse for %lld bytes already FFh", static_cast<long long>(rep.not_pulsed));
+  }
   // What the run would take on the real board.
   if (rep.board_start_ns >= 0 && cx.port != nullptr &&
       cx.port->device_time_ns() > rep.board_start_ns) {  // a run that used the board

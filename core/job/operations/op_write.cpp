@@ -90,7 +90,18 @@ bool clears_bits_only(const Context& cx) {
   return class_traits(cx.device.setup.alg).clears_bits_only;
 }
 
-// The part against the image: 0 when every byte can be programmed.
+// What the check read of the part serves this Write only: forgotten when the
+// Write ends, however it ends.
+struct BlankMapScope {
+  explicit BlankMapScope(Context& c) : cx(c) { cx.media.blank.clear(); }
+  ~BlankMapScope() { cx.media.blank.clear(); }
+  BlankMapScope(const BlankMapScope&) = delete;
+  BlankMapScope& operator=(const BlankMapScope&) = delete;
+  Context& cx;
+};
+
+// The part against the image: 0 when every byte can be programmed. Notes
+// which bytes the part holds blank (cx.media.blank).
 int part_checked(Context& cx) {
   if (open_read_file(cx) != 0) return kPassNotOpened;
   if (power_up_read(cx) != 0) {
@@ -174,6 +185,7 @@ int cmd_write(Context& cx) {
     bind_write_medium(cx, j.write_fmt);
     return -1;
   }
+  const BlankMapScope blank_map(cx);
   int check = write_source_check(cx);
   // A Rom source is not read before (write_source_check).
   const ExpectedUnits expected(cx, read_medium(cx, j.read_fmt) != Medium::rom);

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "core/base/services/interrupt.h"
+#include "core/board/class_traits.h"
 #include "core/board/eeprom_write.h"
 #include "core/board/port_protocol.h"
 #include "core/board/power_sequence.h"
@@ -81,6 +82,24 @@ bool write_stopped(Context& cx, TransferState& ts, int16_t n) {
   return true;
 }
 
+// Whether units the part already holds blank may go without a pulse: on a
+// UV-EPROM or OTP part, after the Write's check has read the part, unless
+// the board wants its exact sequences.
+bool may_leave_blank(Context& cx) {
+  return !cx.media.blank.empty() && class_traits(cx.device.setup.alg).blank_needs_no_pulse &&
+         !exact_sequences(cx);
+}
+
+// The unit at one_address (d0, and d1 on a word-wide part) is FFh in every
+// byte, and the check read FFh there: a pulse would change nothing.
+bool stays_blank(const Context& cx, int width) {
+  const JobParams& j = cx.job;
+  const BlankMap& blank = cx.media.blank;
+  const int32_t first = j.one_address << width;
+  if (j.d0 != 0xFF || !blank.blank(first)) return false;
+  return width == 0 || (j.d1 == 0xFF && blank.blank(first + 1));
+}
+
 }  // namespace
 
 int16_t rom_wt(Context& cx, int16_t n) {
@@ -88,6 +107,7 @@ int16_t rom_wt(Context& cx, int16_t n) {
   JobParams& j = cx.job;
   const int width = cx.device.setup.width;
   if (write_stopped(cx, ts, n)) return -1;
+  const bool leave_blank = may_leave_blank(cx);
   int16_t left = n;
   while (left > 0) {
     j.one_address = ts.wt_adrs >> width;
@@ -102,7 +122,10 @@ int16_t rom_wt(Context& cx, int16_t n) {
       j.d1 = ts.take();
       --left;
     }
-    if (rom_write1(cx) != 0) {
+    if (leave_blank && stays_blank(cx, width)) {
+      // No address set-up, no pulse: the verify pass still compares it.
+      cx.media.report.not_pulsed += int64_t{1} << width;
+    } else if (rom_write1(cx) != 0) {
       ++j.err_count;
       note_failed_address(cx, j.one_address << width);
     }
@@ -240,6 +263,7 @@ int16_t rom_blank_ck(Context& cx, int16_t n) {
       return -1;
     }
     const int16_t part = (width == 1 && (ts.wt_adrs & 1) != 0) ? hi : lo;
+    cx.media.blank.note(ts.wt_adrs, (part & 0xFF) == 0xFF);
     const int16_t u = ts.peek_sink(0);
     // A cell can only go from 1 to 0: the image needs a 1 the part has lost.
     if (u >= 0 && (u & ~part & 0xFF) != 0) {

@@ -13,7 +13,10 @@ struct Context;
 
 // Up to 32 device addresses (32 or 64 units) per call.
 ReadStatus rom_rd(Context& cx);
-// Programs each address with rom_write1; -1 once err_count exceeds 1.
+// Programs each address with rom_write1; -1 once err_count exceeds 1. After
+// the Write's check (cx.media.blank), a UV-EPROM or OTP unit that is FFh in
+// the image and read FFh there gets no pulse; it is counted in
+// cx.media.report.not_pulsed (bytes).
 int16_t rom_wt(Context& cx, int16_t n);
 // The devices programmed by pages: collects the units of each 64-byte page
 // and hands them to page_write once, when the page's last byte has come,
@@ -24,7 +27,8 @@ int16_t rom_page_wt(Context& cx, int16_t n);
 int16_t rom_vf(Context& cx, int16_t n);
 // The blank check before programming a part whose cells only go from 1 to
 // 0: counts, in cx.media.report, the data bytes that need a 1 bit where the
-// part holds a 0 (they cannot be programmed), with the first address.
+// part holds a 0 (they cannot be programmed), with the first address, and
+// notes in cx.media.blank which bytes read FFh.
 int16_t rom_blank_ck(Context& cx, int16_t n);
 
 }  // namespace rw

@@ -149,7 +149,11 @@ struct RoutineCase {
   const char* steps;
 };
 
-class ClassRoutine : public test::BoardTest {};
+// The protocol sequences, write for write.
+class ClassRoutine : public test::BoardTest {
+ protected:
+  ClassRoutine() { trace.exact = true; }
+};
 
 TEST_F(ClassRoutine, EachRoutineFollowsItsSteps) {
   const RoutineCase cases[] = {

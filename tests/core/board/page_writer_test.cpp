@@ -4,8 +4,10 @@
 // read error ends it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "core/board/board_ports.h"
 #include "core/board/port_protocol.h"
 #include "core/board/power_sequence.h"
 #include "core/job/alignment.h"
@@ -113,7 +115,11 @@ TEST_F(PageWriter, AWholePageOfDataIsWrittenWithoutReadingThePart) {
   Source source{{{0x300, 0x80}}};
   run(source, 0);
   EXPECT_EQ(sim->counters().eeprom_cycles, 2u);
-  EXPECT_EQ(sim->counters().part_reads, 0u) << "no old bytes are needed";
+  // No read access (its 50 us wait, timer code 12h): the only reads of the
+  // part are the polls of its write cycle.
+  const std::vector<uint8_t> timer = trace.outs_to(kTimerPort);
+  EXPECT_EQ(std::count(timer.begin(), timer.end(), kTimerReadAccess | 1), 0)
+      << "no old bytes are needed";
   expect_contents(source);
 }
 

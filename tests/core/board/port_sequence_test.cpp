@@ -50,7 +50,11 @@ Trace timer_wait_trace(uint8_t code) {
   return t;
 }
 
-class PortSequence : public test::BoardTest {};
+// The protocol sequences, write for write.
+class PortSequence : public test::BoardTest {
+ protected:
+  PortSequence() { trace.exact = true; }
+};
 
 TEST_F(PortSequence, DacWordShiftsChannelLsbFirstThenValueMsbFirst) {
   use_row(3);

@@ -61,5 +61,32 @@ TEST_F(Choosing, AnUnknownBoardIsNotTakenForTheSimulatedOne) {
             "one)\n");
 }
 
+TEST_F(Choosing, ExactAfterTheBoardAsksForItsSpecifiedSequences) {
+  struct Case {
+    const char* board;
+    const char* sim;
+    bool exact;
+  };
+  const Case cases[] = {{nullptr, "image=", false},
+                        {"sim,exact", "image=", true},
+                        {",exact", "image=", true},
+                        {"sim", "image= exact=1", true},
+                        {"sim,fast", "image= exact=1", false},
+                        {"ioport", nullptr, false},
+                        {"ioport,exact", nullptr, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.board != nullptr ? c.board : "(unset)");
+    ASSERT_EQ(status_of({c.board, c.sim, granted}), -1);
+    EXPECT_EQ(board->exact_sequences(), c.exact);
+  }
+  EXPECT_EQ(console.err, "");
+  board.reset();
+  EXPECT_EQ(status_of({"ioport,exakt", nullptr, granted}), 1);
+  EXPECT_EQ(board, nullptr);
+  EXPECT_EQ(console.err,
+            "ROMW_BOARD=ioport,exakt: unknown sequences (\"exact\" the board's protocol write for "
+            "write, \"fast\" the default)\n");
+}
+
 }  // namespace
 }  // namespace rw

@@ -287,18 +287,31 @@ TEST_F(SimPartRules, EepromUnlockNeeds55hAt2AAAh) {
 
 TEST_F(SimPartRules, DuringTheWriteCycleReadsPollAndWritesAreIgnored) {
   use_row(47);
-  use_sim();
+  use_sim(with_old_contents(0x8000));
   ASSERT_EQ(power_up_write(cx), 0);
   eep_byte_cycle(cx, 0x5555, 0xAA);
   eep_byte_cycle(cx, 0x2AAA, 0x55);
   eep_byte_cycle(cx, 0x5555, 0xA0);
   eep_byte_cycle(cx, 0x0200, 0x35);
+  EXPECT_EQ(read_at(0x0200), old_at(0x200)) << "the load still open: the old byte";
+  EXPECT_EQ(count(SimRule::eeprom_read_loading), 1u);
   timer_wait(cx, 0x24);  // 100 us: the load has ended, the cycle runs
+  // Data polling: read cycles of the last byte loaded.
   const int16_t first = read_at(0x0200);
   const int16_t second = read_at(0x0200);
   EXPECT_EQ(first & 0x80, 0x80) << "DQ7: the complement of the byte's 0";
-  EXPECT_NE(first & 0x40, second & 0x40) << "DQ6 toggles";
-  EXPECT_EQ(count(SimRule::eeprom_read_busy), 4u) << "two reads of D0-D7 and D8-D15";
+  EXPECT_NE(first & 0x40, second & 0x40) << "DQ6 toggles with each read cycle";
+  // Two samples of the bus in one read cycle: DQ6 stands still.
+  cx.board.control |= kCtlCe | kCtlOe;
+  cx.port->out(kControlLatch, cx.board.control);
+  const uint8_t held1 = cx.port->in(kPortA);
+  const uint8_t held2 = cx.port->in(kPortA);
+  cx.board.control = static_cast<uint8_t>(cx.board.control & ~(kCtlCe | kCtlOe));
+  cx.port->out(kControlLatch, cx.board.control);
+  EXPECT_EQ(held1 & 0x40, held2 & 0x40);
+  EXPECT_EQ(count(SimRule::eeprom_read_busy), 0u) << "polling breaks no rule";
+  read_at(0x0300);  // data wanted elsewhere: status bits come
+  EXPECT_EQ(count(SimRule::eeprom_read_busy), 1u);
   eep_byte_cycle(cx, 0x5555, 0xAA);
   EXPECT_EQ(count(SimRule::eeprom_write_busy), 1u);
   timer_wait(cx, kTimerEraseWait);
@@ -312,6 +325,7 @@ TEST_F(SimPartRules, PowerOffInTheWriteCycleLeavesTheNewBytesUndefined) {
   ASSERT_EQ(power_up_write(cx), 0);
   std::vector<int16_t> units(64, 0x00);
   cx.job.one_address = 0x400;
+  trace.exact = true;                 // the wait of a fixed period, and
   cx.device.setup.pulse_code = 0x04;  // 1 us instead of the write cycle
   ASSERT_EQ(page_write(cx, cx.job.one_address, units.data(), 64), 0);
   board_off(cx);
