@@ -22,11 +22,22 @@
 namespace rw {
 namespace {
 
-// Takes every unit and keeps none; counts the FFh bytes.
+// Takes every unit and keeps none; counts the bytes of the part's units that
+// are FFh whole (a byte, or both bytes of a 16-bit part's word), as the
+// programming pass leaves them unpulsed on a blank part.
 int16_t dry_wt(Context& cx, int16_t n) {
   TransferState& ts = run_state(cx);
+  const bool words = cx.device.setup.width != 0;
   for (int16_t i = 0; i < n; ++i) {
-    if (ts.take() == 0xFF) ++cx.media.report.ff_units;
+    const bool low = ts.take() == 0xFF;
+    if (!words) {
+      if (low) ++cx.media.report.ff_units;
+      continue;
+    }
+    if (++i == n) break;  // half a word: programmed, never skipped
+    if (low && ts.take() == 0xFF) {
+      cx.media.report.ff_units += 2;
+    }
   }
   return 0;
 }

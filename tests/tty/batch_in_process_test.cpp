@@ -122,7 +122,18 @@ TEST_F(BatchInProcess, DryRunTouchesNoPortAndItsFiguresAreThoseOfTheWrite) {
     EXPECT_GT(w.port_accesses, 0u);
     const auto real_summary = lines_starting(w.err, "Summary:");
     ASSERT_EQ(real_summary.size(), 2u) << w.err;  // programming and verify passes
-    EXPECT_EQ(without_device_time(real_summary[0]), dry_summary[0]);
+    // The programming pass names the FFh bytes it gave no pulse: the dry run's count.
+    std::string programmed = without_device_time(real_summary[0]);
+    const std::size_t skipped = programmed.find(", no pulse for ");
+    std::string not_pulsed = "0 bytes";  // none: the summary says nothing
+    if (skipped != std::string::npos) {
+      not_pulsed = programmed.substr(skipped + 15);
+      programmed.erase(skipped);
+    }
+    EXPECT_EQ(programmed, dry_summary[0]);
+    const auto ff = lines_starting(d.out, "FFh bytes that need no programming: ");
+    ASSERT_EQ(ff.size(), 1u) << d.out;
+    EXPECT_EQ(not_pulsed.substr(0, not_pulsed.find(' ')), ff[0].substr(36, ff[0].find(',') - 36));
     // The bytes, the FFh bytes among them and the checksums printed.
     const auto sums = lines_starting(d.out, "Sum-16: ");
     ASSERT_EQ(sums.size(), 1u);

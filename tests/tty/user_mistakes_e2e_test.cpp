@@ -319,8 +319,9 @@ TEST(UserMistakes, AGoodWriteRunsAsBeforeWithItsSummaryOnStandardError) {
   // Once for the programming pass, once for the verify pass, each with the
   // time the pass took on the board; then the job's result line.
   const std::regex board_time(", device time [0-9]+\\.[0-9]{3} s\n");
-  EXPECT_EQ(std::regex_replace(r.err, board_time, "\n"),
-            programmed + line + "\n" + "Result: Write, file IMAGE.HEX (ihex32), device 27C256: OK\n");
+  EXPECT_EQ(
+      std::regex_replace(r.err, board_time, "\n"),
+      programmed + line + "\n" + "Result: Write, file IMAGE.HEX (ihex32), device 27C256: OK\n");
   EXPECT_EQ(std::distance(std::sregex_iterator(r.err.begin(), r.err.end(), board_time),
                           std::sregex_iterator()),
             2);
