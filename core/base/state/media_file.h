@@ -78,6 +78,8 @@ class MediaFile {
     return buf_.get() + pos_;
   }
   void commit(std::size_t n) { pos_ += n; }
+  // Bytes of a write file waiting in the buffer.
+  std::size_t buffered_out() const { return pos_; }
   // Raw bytes (text mode: the caller has written its line ends with put_line_end).
   bool write(const char* p, std::size_t n);
   // n copies of c.

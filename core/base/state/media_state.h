@@ -46,6 +46,9 @@ struct MediaState {
   // A run that only checks (the Write's passes before programming): it posts
   // none of the messages of a run.
   bool dry_run = false;
+  // Runs of data may move as spans of bytes past the rings (span_path.h);
+  // off, every unit takes the unit path (the tests compare the two).
+  bool span_path = true;
 };
 
 }  // namespace rw
