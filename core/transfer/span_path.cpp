@@ -87,6 +87,7 @@ void SpanPath::write(int n) {
       rep.data_bytes += k;
       rep.in_window += k;
       rep.sums.add(p + done_, static_cast<std::size_t>(k));
+      rep.span_bytes += k;
       ts.q_base += k;
       done_ += k;
     }

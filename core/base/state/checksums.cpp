@@ -9,12 +9,13 @@ namespace rw {
 namespace {
 
 // The byte sum of n bytes, eight at a time: the bytes of a word are added in
-// four 16-bit lanes, which cannot carry into each other for 256 words.
+// four 16-bit lanes (two bytes each per word), which cannot carry into each
+// other for 128 words.
 uint32_t byte_sum(const uint8_t* p, std::size_t n) {
   constexpr uint64_t kLow = 0x00FF00FF00FF00FFull;
   uint32_t s = 0;
   while (n >= 8) {
-    std::size_t words = n / 8 < 256 ? n / 8 : 256;
+    std::size_t words = n / 8 < 128 ? n / 8 : 128;
     uint64_t lanes = 0;
     for (std::size_t i = 0; i < words; ++i, p += 8) {
       uint64_t w;

@@ -20,6 +20,7 @@ struct TransferReport {
   int32_t sink_low = 0;        // lowest and highest sink address the writer took
   int32_t sink_high = -1;
   DataChecksums sums;
+  int64_t span_bytes = 0;       // data units among them that moved as spans (the bulk path)
   int64_t not_blank = 0;        // the blank check: bytes the part cannot take
   int32_t not_blank_first = 0;  // device byte address of the first
   int64_t board_start_ns = -1;  // the board's time when the run began; -1: it cannot tell

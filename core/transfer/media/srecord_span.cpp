@@ -49,39 +49,78 @@ int sfmt_span_rd(Context& cx, int32_t at, int max, Span& span) {
   return filled;
 }
 
-int sfmt_span_wt(Context& cx, const uint8_t* p, int n) {
-  TransferState& ts = run_state(cx);
-  MediaFile& f = cx.media.write_file;
-  // The header goes out with the first record; the unit writer writes it.
-  if (ts.first_record) return 0;
+namespace {
+
+// The S3 records of one batch and where it stops.
+struct SrecRun {
+  const uint8_t* p;
+  int& done;
+  int n;
+  uint32_t& address;
+  std::size_t room;
+  std::size_t ask;
+  bool text;
+};
+
+// Writes records at c while the batch lasts; the end of the last. kBlock:
+// the block size when it is known at compile time (the usual 16), else 0.
+template <int kBlock>
+char* put_records(SrecRun& r, char* c, int block_size) {
   constexpr int w = kSrecAddressWidth;
-  const int block = ts.block_size;
-  int done = 0;
-  while (done < n) {
-    // "S3" count address data checksum CR LF.
-    char* line = reinterpret_cast<char*>(f.reserve(16 + 2 * static_cast<std::size_t>(block)));
-    if (line == nullptr) return done;  // the unit writer reports it
-    char* c = line;
+  const int block = kBlock > 0 ? kBlock : block_size;
+  const unsigned count = static_cast<unsigned>(block) + w + 1;
+  int done = r.done;
+  uint32_t a = r.address;
+  std::size_t room = r.room;
+  for (;;) {
+    char* const rec = c;
     *c++ = 'S';
     *c++ = static_cast<char>('0' + w - 1);
-    const unsigned count = static_cast<unsigned>(block) + w + 1;
     c = hex_table::put_byte(c, count & 0xFF);
     unsigned sum = count;
-    const uint32_t a = static_cast<uint32_t>(ts.wt_adrs);
     for (int i = w - 1; i >= 0; --i) {
       const unsigned b = (a >> (8 * i)) & 0xFF;
       sum += b;
       c = hex_table::put_byte(c, b);
     }
-    const uint8_t* bytes = p + done;
+    const uint8_t* bytes = r.p + done;
     c = hex_words::encode(bytes, block, c);
     sum += hex_words::sum_bytes(bytes, block);
     c = hex_table::put_byte(c, (sum ^ 0xFF) & 0xFF);
-    if (f.text()) *c++ = '\r';
+    if (r.text) *c++ = '\r';
     *c++ = '\n';
-    f.commit(static_cast<std::size_t>(c - line));
+    room -= static_cast<std::size_t>(c - rec);
     done += block;
-    ts.wt_adrs += block;
+    a += static_cast<uint32_t>(block);
+    if (done >= r.n || room < r.ask) break;
+  }
+  r.done = done;
+  r.address = a;
+  return c;
+}
+
+}  // namespace
+
+int sfmt_span_wt(Context& cx, const uint8_t* p, int n) {
+  TransferState& ts = run_state(cx);
+  MediaFile& f = cx.media.write_file;
+  // The header goes out with the first record; the unit writer writes it.
+  if (ts.first_record) return 0;
+  const int block = ts.block_size;
+  int done = 0;
+  const std::size_t ask = 16 + 2 * static_cast<std::size_t>(block);
+  const bool text = f.text();
+  while (done < n) {
+    // "S3" count address data checksum CR LF, as many records as the unit
+    // writer would put in the buffer before it hands it on.
+    char* const line = reinterpret_cast<char*>(f.reserve(ask));
+    if (line == nullptr) return done;  // the unit writer reports it
+    const std::size_t room = MediaFile::kBufferSize - f.buffered_out();
+    uint32_t a = static_cast<uint32_t>(ts.wt_adrs);
+    SrecRun run{p, done, n, a, room, ask, text};
+    char* c = block == 16 ? put_records<16>(run, line, block) : put_records<0>(run, line, block);
+    ts.wt_adrs = static_cast<int32_t>(a);
+    f.commit(static_cast<std::size_t>(c - line));
   }
   return done;
 }
