@@ -42,10 +42,11 @@ int ihex_span_rd(Context& cx, int32_t at, int max, Span& span) {
       uint8_t* d = out + filled;
       uint8_t ck;
       if (!hex_words::decode(body, len, d) || !hex_words::decode(body + 2 * len, 1, &ck)) break;
-      const unsigned sum = static_cast<unsigned>(len + head[1] + head[2]) +
-                           hex_words::sum_bytes(d, len) + ck;
+      const unsigned sum =
+          static_cast<unsigned>(len + head[1] + head[2]) + hex_words::sum_bytes(d, len) + ck;
       if ((sum & 0xFF) != 0) break;
-      for (int e = kRecordPiece; e < len; e += kRecordPiece) span.ends[static_cast<std::size_t>(chunks++)] = filled + e;
+      for (int e = kRecordPiece; e < len; e += kRecordPiece)
+        span.ends[static_cast<std::size_t>(chunks++)] = filled + e;
       // Where the unit reader would stand after this record (its checksum
       // messages about an address record name it).
       src = at + filled;
@@ -116,7 +117,8 @@ char* put_records(RecordRun& r, char* c, int block_size) {
     *c++ = '0';
     const uint8_t* bytes = r.p + done;
     c = hex_words::encode(bytes, block, c);
-    const unsigned sum = static_cast<unsigned>(block) + oh + ol + hex_words::sum_bytes(bytes, block);
+    const unsigned sum =
+        static_cast<unsigned>(block) + oh + ol + hex_words::sum_bytes(bytes, block);
     c = hex_table::put_byte(c, (0x100u - (sum & 0xFF)) & 0xFF);
     if (r.text) *c++ = '\r';
     *c++ = '\n';

@@ -129,7 +129,8 @@ std::string random_srec(Rng& rng, bool with_errors) {
   const bool crlf = rng() % 2 == 0;
   const int records = 200 + static_cast<int>(rng() % 400);
   for (int r = 0; r < records; ++r) {
-    const std::vector<uint8_t> data = random_bytes(rng, std::min<std::size_t>(record_length(rng), 250));
+    const std::vector<uint8_t> data =
+        random_bytes(rng, std::min<std::size_t>(record_length(rng), 250));
     const int type = address + data.size() <= 0x10000 && rng() % 3 == 0 ? 1 : rng() % 2 ? 2 : 3;
     const bool bad = with_errors && rng() % 300 == 0;
     s += srec_line(type, address, data, crlf, bad);
@@ -140,8 +141,8 @@ std::string random_srec(Rng& rng, bool with_errors) {
 }
 
 constexpr test::Alignment kAlignments[] = {
-    test::kAlignA,  test::kAlignB,  test::kAlignC,  test::kAlignD0,
-    test::kAlignD1, test::kAlignE0, test::kAlignE1, test::kAlignG2,
+    test::kAlignA,  test::kAlignB,  test::kAlignC,    test::kAlignD0,
+    test::kAlignD1, test::kAlignE0, test::kAlignE1,   test::kAlignG2,
     test::kAlignH0, test::kAlignH1, test::kAlignQuad,
 };
 
@@ -210,8 +211,8 @@ int64_t expect_same(const Job& j, const std::string& what) {
   const Outcome span = run_job(j, true);
   EXPECT_EQ(unit.report.span_bytes, 0) << what;
   EXPECT_EQ(span.result, unit.result) << what;
-  EXPECT_TRUE(span.file == unit.file) << what << ": files differ (" << span.file.size() << " and "
-                                      << unit.file.size() << " bytes)";
+  EXPECT_TRUE(span.file == unit.file)
+      << what << ": files differ (" << span.file.size() << " and " << unit.file.size() << " bytes)";
   EXPECT_TRUE(span.buffer == unit.buffer) << what << ": buffers differ";
   EXPECT_EQ(span.lines, unit.lines) << what;
   EXPECT_EQ(span.notes, unit.notes) << what;
@@ -234,7 +235,7 @@ int64_t expect_same(const Job& j, const std::string& what) {
   return a.span_bytes;
 }
 
-const int16_t kSinks[] = {test::code::binary, test::code::ihex, test::code::ihex_seg,
+const int16_t kSinks[] = {test::code::binary, test::code::ihex,    test::code::ihex_seg,
                           test::code::ihex32, test::code::sformat, test::code::memory};
 
 TEST(SpanPath, RandomJobsGiveWhatTheUnitPathGives) {
@@ -316,7 +317,7 @@ TEST(SpanPath, WriteFailuresAndAddressErrorsAreMetInTheSameReaderCall) {
         TransferJob t(Program::romwriter_tty);
         t.cx.media.span_path = spans;
         t.cx.job.top_adrs = top;
-        const std::string in = c.read_code == test::code::binary  ? "src.bin"
+        const std::string in = c.read_code == test::code::binary   ? "src.bin"
                                : c.read_code == test::code::ihex32 ? "src.hex"
                                                                    : "src.s";
         t.cx.job.read_fmt = t.c(c.read_code);
