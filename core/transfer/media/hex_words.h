@@ -131,4 +131,28 @@ inline bool decode(const uint8_t* in, int n, uint8_t* out) {
   return (w[0] | w[1]) == 0 && rest <= 0xF;
 }
 
+// 8 bytes from the 16 digits at in (one word); false when any is not a digit.
+inline bool decode8(const uint8_t* in, uint8_t* out) {
+  Word16 bad{};
+  const Word16 v = values_of(load16(in), bad);
+  const Word16 b = (deinterleave<false>(v, v) << 4) | deinterleave<true>(v, v);
+  std::memcpy(out, &b, 8);
+  uint64_t w[2];
+  std::memcpy(w, &bad, sizeof w);
+  return (w[0] | w[1]) == 0;
+}
+
+// The data bytes of a record (the usual 16 with the length known at compile
+// time), their sum added to sum; false when a character is not a digit.
+inline bool decode_data(const uint8_t* in, int n, uint8_t* out, unsigned& sum) {
+  if (n == 16) {
+    if (!decode(in, 16, out)) return false;
+    sum += sum16(out);
+    return true;
+  }
+  if (!decode(in, n, out)) return false;
+  sum += sum_bytes(out, n);
+  return true;
+}
+
 }  // namespace rw::hex_words

@@ -30,8 +30,12 @@ int ihex_span_rd(Context& cx, int32_t at, int max, Span& span) {
     const uint8_t* q = next_record(taken, end, ':', text);
     // ":" LL AAAA TT, then the data and the checksum.
     if (q == nullptr || end - q < 9) break;
-    uint8_t head[4];
-    if (!hex_words::decode(q + 1, 4, head)) break;
+    // The header's digits (with the first data digits after them) as one word.
+    uint8_t head[8];
+    if (!(end - q >= 17 ? hex_words::decode8(q + 1, head) : hex_words::decode(q + 1, 4, head))) {
+      // A data digit after the header may be what is not a digit.
+      if (!hex_words::decode(q + 1, 4, head)) break;
+    }
     const int len = head[0];
     const int type = head[3];
     const uint8_t* body = q + 9;
@@ -41,9 +45,10 @@ int ihex_span_rd(Context& cx, int32_t at, int max, Span& span) {
       if (((head[1] << 8) | head[2]) + base != want) break;
       uint8_t* d = out + filled;
       uint8_t ck;
-      if (!hex_words::decode(body, len, d) || !hex_words::decode(body + 2 * len, 1, &ck)) break;
-      const unsigned sum =
-          static_cast<unsigned>(len + head[1] + head[2]) + hex_words::sum_bytes(d, len) + ck;
+      unsigned sum = static_cast<unsigned>(len + head[1] + head[2]);
+      if (!hex_words::decode_data(body, len, d, sum)) break;
+      if (!hex_words::decode(body + 2 * len, 1, &ck)) break;
+      sum += ck;
       if ((sum & 0xFF) != 0) break;
       for (int e = kRecordPiece; e < len; e += kRecordPiece)
         span.ends[static_cast<std::size_t>(chunks++)] = filled + e;

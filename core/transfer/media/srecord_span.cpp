@@ -37,8 +37,8 @@ int sfmt_span_rd(Context& cx, int32_t at, int max, Span& span) {
     if (int64_t{address} - cx.job.top_adrs != int64_t{at} + filled) break;
     uint8_t* d = span.scratch.data() + filled;
     uint8_t ck;
-    if (!hex_words::decode(body, len, d) || !hex_words::decode(body + 2 * len, 1, &ck)) break;
-    sum += hex_words::sum_bytes(d, len);
+    if (!hex_words::decode_data(body, len, d, sum)) break;
+    if (!hex_words::decode(body + 2 * len, 1, &ck)) break;
     if (ck != ((sum ^ 0xFF) & 0xFF)) break;
     end_record(span, filled, len);
     filled += len;
