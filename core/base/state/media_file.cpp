@@ -18,7 +18,8 @@ bool MediaFile::open(const std::string& path, const char* mode, bool text, bool 
   }
   // The stream's own buffer would only be a second copy: we hand it whole blocks.
   std::setvbuf(file_, nullptr, _IONBF, 0);
-  if (!buf_) buf_ = std::make_unique<uint8_t[]>(kBufferSize);
+  if (!buf_) buf_ = std::make_unique<uint8_t[]>(kWriteBufferSize);
+  cap_ = writing ? kWriteBufferSize : kBufferSize;
   pos_ = 0;
   len_ = 0;
   text_ = text;
@@ -46,7 +47,7 @@ bool MediaFile::close() {
     ok = false;
   }
   file_ = nullptr;
-  pos_ = len_ = kBufferSize;
+  pos_ = len_ = cap_ = kBufferSize;
   return ok;
 }
 
@@ -85,7 +86,7 @@ bool MediaFile::flush() {
     if (done != pos_) {
       errno_ = errno;
       failed_ = true;
-      pos_ = kBufferSize;  // every later put comes back here and fails
+      pos_ = cap_;  // every later put comes back here and fails
       return false;
     }
     pos_ = 0;
@@ -96,8 +97,8 @@ bool MediaFile::flush() {
 bool MediaFile::write(const char* p, std::size_t n) {
   if (failed_ || file_ == nullptr) return false;
   while (n > 0) {
-    if (pos_ == kBufferSize && !flush()) return false;
-    std::size_t take = kBufferSize - pos_;
+    if (pos_ == cap_ && !flush()) return false;
+    std::size_t take = cap_ - pos_;
     if (take > n) take = n;
     std::memcpy(buf_.get() + pos_, p, take);
     pos_ += take;
@@ -110,8 +111,8 @@ bool MediaFile::write(const char* p, std::size_t n) {
 bool MediaFile::fill(uint8_t c, int64_t n) {
   if (failed_ || file_ == nullptr) return false;
   while (n > 0) {
-    if (pos_ == kBufferSize && !flush()) return false;
-    std::size_t take = kBufferSize - pos_;
+    if (pos_ == cap_ && !flush()) return false;
+    std::size_t take = cap_ - pos_;
     if (static_cast<int64_t>(take) > n) take = static_cast<std::size_t>(n);
     std::memset(buf_.get() + pos_, c, take);
     pos_ += take;

@@ -43,7 +43,7 @@ int binary_span_wt(Context& cx, const uint8_t* p, int n) {
   while (done < n) {
     uint8_t* out = f.reserve(block);
     if (out == nullptr) return done;  // the unit writer reports it
-    const std::size_t room = (MediaFile::kBufferSize - f.buffered_out()) / block * block;
+    const std::size_t room = (f.capacity() - f.buffered_out()) / block * block;
     const std::size_t rest = static_cast<std::size_t>(n - done);
     const std::size_t chunk = rest < room ? rest : room;
     std::memcpy(out, p + done, chunk);

@@ -174,7 +174,7 @@ int ihex_span_wt(Context& cx, const uint8_t* p, int n) {
     const std::size_t ask = 16 + 2 * static_cast<std::size_t>(block);
     char* const line = reinterpret_cast<char*>(f.reserve(ask));
     if (line == nullptr) return done;  // the unit writer reports it
-    const std::size_t room = MediaFile::kBufferSize - f.buffered_out();
+    const std::size_t room = f.capacity() - f.buffered_out();
     const bool text = f.text();
     const int64_t window_end = int64_t{ts.ihex_wt_base} + 0x10000;
     int32_t wt = ts.wt_adrs;

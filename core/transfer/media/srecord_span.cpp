@@ -115,7 +115,7 @@ int sfmt_span_wt(Context& cx, const uint8_t* p, int n) {
     // writer would put in the buffer before it hands it on.
     char* const line = reinterpret_cast<char*>(f.reserve(ask));
     if (line == nullptr) return done;  // the unit writer reports it
-    const std::size_t room = MediaFile::kBufferSize - f.buffered_out();
+    const std::size_t room = f.capacity() - f.buffered_out();
     uint32_t a = static_cast<uint32_t>(ts.wt_adrs);
     SrecRun run{p, done, n, a, room, ask, text};
     char* c = block == 16 ? put_records<16>(run, line, block) : put_records<0>(run, line, block);
