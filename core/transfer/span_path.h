@@ -1,5 +1,5 @@
-// The engine's bulk path. A run of data bytes that a file (or the buffer
-// sink) takes as it comes — alignment one to one, no hole, no jump, inside
+// The engine's bulk path. A run of data bytes that a file (or the buffer)
+// gives and takes as it comes — alignment one to one, no hole, no jump, inside
 // the window and the sink's range — moves as one span of bytes from the
 // reader's span callback to the writer's, one writer call per span, and the
 // summary takes its figures once per span. The part of a block before the

@@ -11,6 +11,7 @@ SpanReader span_reader_of(MediaReader reader) {
   if (reader == binary_rd) return binary_span_rd;
   if (reader == ihex_rd) return ihex_span_rd;
   if (reader == sfmt_rd) return sfmt_span_rd;
+  if (reader == memory_rd) return memory_span_rd;
   return nullptr;
 }
 

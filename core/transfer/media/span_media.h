@@ -50,6 +50,7 @@ SpanWriter span_writer_of(MediaWriter writer);
 int binary_span_rd(Context& cx, int32_t at, int max, Span& span);
 int ihex_span_rd(Context& cx, int32_t at, int max, Span& span);
 int sfmt_span_rd(Context& cx, int32_t at, int max, Span& span);
+int memory_span_rd(Context& cx, int32_t at, int max, Span& span);
 
 int binary_span_wt(Context& cx, const uint8_t* p, int n);
 int ihex_span_wt(Context& cx, const uint8_t* p, int n);

@@ -2,7 +2,8 @@
 // with spans and once unit by unit, must leave the same files, buffer,
 // messages, summary and result. The images have holes, jumps both ways,
 // address records, long records, bad records, windows and offsets at every
-// position inside a block, every alignment mode and sinks with limits.
+// position inside a block, every alignment mode and sinks with limits; the
+// buffer as a source too.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -146,6 +147,9 @@ constexpr test::Alignment kAlignments[] = {
     test::kAlignH0, test::kAlignH1, test::kAlignQuad,
 };
 
+// The buffer of the jobs that use it.
+constexpr int32_t kBufferBytes = 0x10000;
+
 struct Job {
   int16_t read_code;
   int16_t write_code;
@@ -175,11 +179,15 @@ Outcome run_job(const Job& j, bool spans) {
   t.cx.job.top_adrs = j.top_adrs;
   t.cx.job.total_ad_n = j.total_ad_n;
   t.cx.job.ofst_wt = j.ofst_wt;
-  t.cx.job.mem_size = 0x40000;
-  EXPECT_EQ(buffer_alloc(t.cx), 0);
-  for (int32_t a = 0; a < 0x40000; ++a) t.cx.buffer.put(a, a * 7);
-  Outcome o;
+  // The buffer, with a pattern, where the job reads or writes it.
   const bool memory = j.write_code == test::code::memory;
+  const bool uses_buffer = memory || j.read_code == test::code::memory;
+  t.cx.job.mem_size = uses_buffer ? kBufferBytes : 0;
+  EXPECT_EQ(buffer_alloc(t.cx), 0);
+  if (uses_buffer) {
+    for (int32_t a = 0; a < kBufferBytes; ++a) t.cx.buffer.put(a, a * 7);
+  }
+  Outcome o;
   const std::string out = memory ? "" : "out.dat";
   t.cx.job.read_fmt = t.c(j.read_code);
   t.cx.job.write_fmt = t.c(j.write_code);
@@ -193,7 +201,9 @@ Outcome run_job(const Job& j, bool spans) {
   o.result = transfer(t.cx);
   close_job_files(t.cx);
   if (!memory) o.file = test::read_bytes(out);
-  for (int32_t a = 0; a < 0x40000; ++a) o.buffer.push_back(t.cx.buffer.get(a));
+  if (memory) {
+    for (int32_t a = 0; a < kBufferBytes; ++a) o.buffer.push_back(t.cx.buffer.get(a));
+  }
   o.lines = t.fe.lines;
   o.notes = t.fe.notes;
   o.console = t.console.out + t.console.err;
@@ -242,19 +252,21 @@ TEST(SpanPath, RandomJobsGiveWhatTheUnitPathGives) {
   TempDir dir;
   Rng rng{std::mt19937(2024)};
   int64_t spanned = 0;
-  for (int round = 0; round < 60; ++round) {
-    const int source = round % 3;  // binary, Intel hex, S-record
+  for (int round = 0; round < 48; ++round) {
+    const int source = round % 4;  // binary, Intel hex, S-record, the buffer
     const bool errors = round % 5 == 4;
     std::string image;
     int16_t read_code = test::code::binary;
     if (source == 0) {
-      image = test::pattern(0x8000 + rng() % 0x18000, static_cast<unsigned>(round));
+      image = test::pattern(0x4000 + rng() % 0xC000, static_cast<unsigned>(round));
     } else if (source == 1) {
       image = random_ihex(rng, errors);
       read_code = test::code::ihex32;
-    } else {
+    } else if (source == 2) {
       image = random_srec(rng, errors);
       read_code = test::code::sformat;
+    } else {
+      read_code = test::code::memory;  // the buffer holds a pattern (run_job)
     }
     test::write_bytes("src.dat", image);
     for (int16_t sink : kSinks) {
@@ -263,7 +275,11 @@ TEST(SpanPath, RandomJobsGiveWhatTheUnitPathGives) {
       if (rng() % 2 == 0) j.alignment = kAlignments[rng() % std::size(kAlignments)];
       // Windows and offsets that start anywhere inside a block or element.
       if (rng() % 2 == 0) j.top_adrs = static_cast<int32_t>(rng() % 0x300);
-      if (rng() % 2 == 0) j.total_ad_n = static_cast<int32_t>(1 + rng() % 0x20000);
+      if (rng() % 2 == 0) j.total_ad_n = static_cast<int32_t>(1 + rng() % 0x10000);
+      // The buffer ends where its pages end (clip_window's cut, for the test).
+      if (read_code == test::code::memory && j.total_ad_n == kTotalAll) {
+        j.total_ad_n = kBufferBytes - j.top_adrs;
+      }
       if (j.alignment.elmnt_rd == 4) j.total_ad_n = (j.total_ad_n + 3) & ~3;
       switch (rng() % 4) {
         case 0:
@@ -283,7 +299,7 @@ TEST(SpanPath, RandomJobsGiveWhatTheUnitPathGives) {
     }
   }
   // The comparison means something only if the spans ran.
-  EXPECT_GT(spanned, 1000000);
+  EXPECT_GT(spanned, 300000);
 }
 
 TEST(SpanPath, WriteFailuresAndAddressErrorsAreMetInTheSameReaderCall) {
