@@ -13,6 +13,7 @@
 #include "core/transfer/alignment_map.h"
 #include "core/transfer/media/text_record.h"
 #include "core/transfer/media_messages.h"
+#include "core/transfer/span_path.h"
 #include "core/transfer/transfer_progress.h"
 #include "core/transfer/transfer_state.h"
 
@@ -334,6 +335,19 @@ int stopped(Context& cx) {
 
 int16_t page_write_code(const Context& cx) { return cx.rules().page_write_code; }
 
+void feed_units(Context& cx, TransferState& ts, const uint8_t* p, int n) {
+  constexpr int kPiece = 128;  // well inside the rings' room, as a reader call
+  for (int at = 0; at < n; at += kPiece) {
+    const int k = std::min(kPiece, n - at);
+    ts.pending = 0;
+    ts.new_start = (ts.q_head + ts.q_count) & kRingMask;
+    ts.push_bytes(p + at, k);
+    ts.q_count = static_cast<int16_t>(ts.q_count + ts.pending);
+    ts.pending = 0;
+    convert_and_write(cx, ts);
+  }
+}
+
 void gibs(Context& cx) {
   TransferState& ts = run_state(cx);
   const JobParams& job = cx.job;
@@ -391,7 +405,18 @@ int transfer(Context& cx) {
     ts.block_mask = 63;
   }
 
+  SpanPath span(cx, ts);
   do {
+    if (span.round()) {
+      if (job.err_count > 1) return stopped(cx);
+      if (interrupted(cx)) {
+        rep.interrupted = true;
+        if (ts.on_stop != nullptr) ts.on_stop(cx);
+        return stopped(cx);
+      }
+      progress.update();
+      continue;
+    }
     ts.new_segment = false;
     const ReadStatus r = cx.media.reader(cx);
     if (r == ReadStatus::read_error || r == ReadStatus::checksum_error) {

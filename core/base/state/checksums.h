@@ -1,7 +1,8 @@
 // The two figures the summary of a transfer gives for the data that reached
 // the sink: the 16-bit sum of the bytes and the CRC-32 of IEEE 802.3
 // (reflected polynomial EDB88320h, initial value and final XOR FFFFFFFFh;
-// the figure zlib, cksum -a crc32b and srec_cat -crc32-l-e give).
+// the figure zlib, cksum -a crc32b and srec_cat -crc32-l-e give), taken
+// from zlib's crc32.
 #pragma once
 
 #include <cstddef>
@@ -13,10 +14,10 @@ class DataChecksums {
  public:
   void add(const uint8_t* p, std::size_t n);
   uint16_t sum16() const { return sum_; }
-  uint32_t crc32() const { return ~crc_; }
+  uint32_t crc32() const { return crc_; }
 
  private:
-  uint32_t crc_ = 0xFFFFFFFFu;
+  uint32_t crc_ = 0;  // zlib's running value (pre- and post-inverted inside crc32)
   uint16_t sum_ = 0;
 };
 

@@ -9,7 +9,8 @@
 namespace rw {
 
 void MediaFile::reset_buffer(bool text, bool writing) {
-  if (!buf_) buf_ = std::make_unique<uint8_t[]>(kBufferSize);
+  if (!buf_) buf_ = std::make_unique<uint8_t[]>(kWriteBufferSize);
+  cap_ = writing ? kWriteBufferSize : kBufferSize;
   pos_ = 0;
   len_ = 0;
   text_ = text;
@@ -94,7 +95,7 @@ bool MediaFile::close() {
     ok = false;
   }
   file_ = nullptr;
-  pos_ = len_ = kBufferSize;
+  pos_ = len_ = cap_ = kBufferSize;
   return ok;
 }
 
@@ -143,7 +144,7 @@ bool MediaFile::flush() {
     if (!written) {
       errno_ = errno;
       failed_ = true;
-      pos_ = kBufferSize;  // every later put comes back here and fails
+      pos_ = cap_;  // every later put comes back here and fails
       return false;
     }
     pos_ = 0;
@@ -154,8 +155,8 @@ bool MediaFile::flush() {
 bool MediaFile::write(const char* p, std::size_t n) {
   if (failed_ || !is_open()) return false;
   while (n > 0) {
-    if (pos_ == kBufferSize && !flush()) return false;
-    std::size_t take = kBufferSize - pos_;
+    if (pos_ == cap_ && !flush()) return false;
+    std::size_t take = cap_ - pos_;
     if (take > n) take = n;
     std::memcpy(buf_.get() + pos_, p, take);
     pos_ += take;
@@ -168,8 +169,8 @@ bool MediaFile::write(const char* p, std::size_t n) {
 bool MediaFile::fill(uint8_t c, int64_t n) {
   if (failed_ || !is_open()) return false;
   while (n > 0) {
-    if (pos_ == kBufferSize && !flush()) return false;
-    std::size_t take = kBufferSize - pos_;
+    if (pos_ == cap_ && !flush()) return false;
+    std::size_t take = cap_ - pos_;
     if (static_cast<int64_t>(take) > n) take = static_cast<std::size_t>(n);
     std::memset(buf_.get() + pos_, c, take);
     pos_ += take;

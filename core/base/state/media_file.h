@@ -86,17 +86,19 @@ class MediaFile {
 
   // One byte as given (a binary file). False once the stream failed.
   bool put(uint8_t c) {
-    if (pos_ == kBufferSize && !flush()) return false;
+    if (pos_ == cap_ && !flush()) return false;
     buf_[pos_++] = c;
     return true;
   }
-  // Room for n (at most kBufferSize) bytes to be written in place and made
+  // Room for n (at most capacity()) bytes to be written in place and made
   // part of the file with commit; null once the stream failed.
   uint8_t* reserve(std::size_t n) {
-    if (kBufferSize - pos_ < n && !flush()) return nullptr;
+    if (cap_ - pos_ < n && !flush()) return nullptr;
     return buf_.get() + pos_;
   }
   void commit(std::size_t n) { pos_ += n; }
+  // Bytes of a write file waiting in the buffer.
+  std::size_t buffered_out() const { return pos_; }
   // Raw bytes (text mode: the caller has written its line ends with put_line_end).
   bool write(const char* p, std::size_t n);
   // n copies of c.
@@ -125,7 +127,13 @@ class MediaFile {
   // message after a failure: it costs a pass over the file.
   int64_t line_of_last_byte() const;
 
+  // A read file is taken in blocks of kBufferSize (they stay in the cache
+  // while they are parsed); a write file is handed on in blocks of
+  // kWriteBufferSize (fewer, larger writes).
   static constexpr std::size_t kBufferSize = 1 << 16;
+  static constexpr std::size_t kWriteBufferSize = 1 << 18;
+  // The block size of the file as it is open.
+  std::size_t capacity() const { return cap_; }
 
  private:
   enum class Outcome { none, complete, stopped };
@@ -146,6 +154,7 @@ class MediaFile {
   // Both at kBufferSize while closed, so that get and put fail without a buffer.
   std::size_t pos_ = kBufferSize;
   std::size_t len_ = kBufferSize;
+  std::size_t cap_ = kBufferSize;
   bool text_ = false;
   bool writing_ = false;
   bool failed_ = false;

@@ -53,6 +53,9 @@ struct MediaState {
   bool dry_run = false;
   // The Write's check before programming: which bytes the part read as FFh.
   BlankMap blank;
+  // Runs of data may move as spans of bytes past the rings (span_path.h);
+  // off, every unit takes the unit path (the tests compare the two).
+  bool span_path = true;
 };
 
 }  // namespace rw

@@ -26,6 +26,7 @@ struct TransferReport {
   int64_t failed_units = 0;     // failed addresses and verify differences counted
   int32_t failed_first = 0;     // sink address of the first of them
   int64_t ff_units = 0;         // the dry run: data units of FFh, which need no programming
+  int64_t span_bytes = 0;       // data units among them that moved as spans (the bulk path)
   int64_t not_blank = 0;        // the blank check: bytes the part cannot take
   int32_t not_blank_first = 0;  // device byte address of the first
   int64_t not_pulsed = 0;       // bytes the device writer gave no pulse: FFh on a blank part

@@ -8,7 +8,7 @@ namespace rw {
 
 namespace {
 
-constexpr int kChunk = 32;
+constexpr int kChunk = kBinaryChunk;
 
 ReadStatus read_failure(Context& cx) {
   post(cx, "File read error", Tone::alert);

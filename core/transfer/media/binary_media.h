@@ -10,6 +10,9 @@ namespace rw {
 
 struct Context;
 
+// Bytes per call of the binary reader (the last one of a window or a file may be short).
+inline constexpr int kBinaryChunk = 32;
+
 // Up to 32 bytes per call. A failing read posts "File read error" (30).
 ReadStatus binary_rd(Context& cx);
 // Units below what the file already holds are dropped; holes become FFh.

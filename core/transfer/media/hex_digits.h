@@ -26,25 +26,13 @@ inline constexpr std::array<uint8_t, 256> kValue = [] {
   return t;
 }();
 
-// Value of a pair of digit characters (first << 8 | second), or 100h and up
-// when either is not a digit.
-inline constexpr std::array<uint16_t, 65536> kPairValue = [] {
-  // Filled in two passes that stay within every compiler's constant
-  // evaluation limits: all pairs invalid, then the 22 x 22 digit pairs.
-  std::array<uint16_t, 65536> t{};
-  for (auto& v : t) v = 0x100;
-  constexpr char digits[] = "0123456789ABCDEFabcdef";
-  for (int i = 0; i < 22; ++i) {
-    for (int j = 0; j < 22; ++j) {
-      unsigned hi = kValue[static_cast<unsigned char>(digits[i])];
-      unsigned lo = kValue[static_cast<unsigned char>(digits[j])];
-      t[static_cast<std::size_t>(static_cast<unsigned char>(digits[i]) << 8 |
-                                 static_cast<unsigned char>(digits[j]))] =
-          static_cast<uint16_t>((hi << 4) | lo);
-    }
-  }
-  return t;
-}();
+// Value of a pair of digit characters from the 256-entry table, or 100h and
+// up when either is not a digit (its low byte is then meaningless).
+inline unsigned pair_value(uint8_t first, uint8_t second) {
+  const unsigned hi = kValue[first];
+  const unsigned lo = kValue[second];
+  return ((hi << 4) | lo) | (((hi | lo) & 0xF0u) << 4);
+}
 
 inline constexpr char kDigits[] = "0123456789ABCDEF";
 
@@ -97,7 +85,7 @@ inline int fhtob(MediaFile& f) {
   // Two digits in the buffer: no CR or end marker can be among them.
   if (f.buffered() >= 2) {
     const uint8_t* p = f.peek();
-    unsigned v = hex_table::kPairValue[static_cast<unsigned>(p[0]) << 8 | p[1]];
+    unsigned v = hex_table::pair_value(p[0], p[1]);
     if (v <= 0xFF) {
       f.advance(2);
       return static_cast<int>(v);
@@ -115,7 +103,7 @@ inline int fhtob_n(MediaFile& f, uint8_t* out, int n, int& sum) {
     unsigned bad = 0;
     int s = 0;
     for (int i = 0; i < n; ++i) {
-      unsigned v = hex_table::kPairValue[static_cast<unsigned>(p[2 * i]) << 8 | p[2 * i + 1]];
+      unsigned v = hex_table::pair_value(p[2 * i], p[2 * i + 1]);
       bad |= v;
       out[i] = static_cast<uint8_t>(v);
       s += static_cast<int>(v & 0xFF);

@@ -29,7 +29,7 @@ ReadStatus memory_rd(Context& cx) {
   }
   gibs(cx);
   const BufferMemory& b = cx.buffer;
-  for (int i = 0; i < 64; ++i) {
+  for (int i = 0; i < kMemoryChunk; ++i) {
     if (ts.remain <= 0) {
       ts.end_of_data = true;
       return ReadStatus::end;

@@ -10,6 +10,9 @@ namespace rw {
 
 struct Context;
 
+// Units per call of the buffer reader (the last one of a window may be short).
+inline constexpr int kMemoryChunk = 64;
+
 // Up to 64 units per call.
 ReadStatus memory_rd(Context& cx);
 // A hole leaves the buffer byte as it was.

@@ -96,12 +96,12 @@ bool decode_into_ring(Context& cx, TransferState& ts, MediaFile& f, int64_t addr
   unsigned flags = 0;
   int acc = 0;
   for (int i = 0; i < len; ++i) {
-    unsigned v = hex_table::kPairValue[static_cast<unsigned>(p[2 * i]) << 8 | p[2 * i + 1]];
+    unsigned v = hex_table::pair_value(p[2 * i], p[2 * i + 1]);
     flags |= v;
     q[(at + i) & kRingMask] = static_cast<int16_t>(v & 0xFF);
     acc += static_cast<int>(v & 0xFF);
   }
-  unsigned c = hex_table::kPairValue[static_cast<unsigned>(p[2 * len]) << 8 | p[2 * len + 1]];
+  unsigned c = hex_table::pair_value(p[2 * len], p[2 * len + 1]);
   flags |= c;
   sum += acc;
   ck = static_cast<int>(c & 0xFF);

@@ -1,0 +1,189 @@
+// Intel hex in spans: runs of data records decoded straight from the read
+// file's buffer, and whole blocks encoded as records in the write file's.
+#include "core/base/state/context.h"
+#include "core/transfer/media/hex_words.h"
+#include "core/transfer/media/intel_hex.h"
+#include "core/transfer/media/span_media.h"
+#include "core/transfer/media/text_line.h"
+#include "core/transfer/transfer_state.h"
+
+namespace rw {
+
+int ihex_span_rd(Context& cx, int32_t at, int max, Span& span) {
+  TransferState& ts = run_state(cx);
+  MediaFile& f = cx.media.read_file;
+  const uint8_t* const start = f.peek();
+  const uint8_t* const end = start + f.buffered();
+  const bool text = f.text();
+  // Kept in locals while the bytes are decoded (stores through byte
+  // pointers would make the compiler load them again).
+  uint8_t* const out = span.scratch.data();
+  int32_t seg = ts.ihex_rd_seg;
+  int32_t upper = ts.ihex_rd_upper;
+  int64_t base = ts.ihex_rd_base;
+  int64_t want = int64_t{at} + cx.job.top_adrs;  // the address the run continues at
+  int32_t src = ts.src_adrs;
+  int chunks = span.chunks;
+  const uint8_t* taken = start;  // after the last record taken
+  int filled = 0;
+  for (;;) {
+    const uint8_t* q = next_record(taken, end, ':', text);
+    // ":" LL AAAA TT, then the data and the checksum.
+    if (q == nullptr || end - q < 9) break;
+    // The header's digits (with the first data digits after them) as one word.
+    uint8_t head[8];
+    if (!(end - q >= 17 ? hex_words::decode8(q + 1, head) : hex_words::decode(q + 1, 4, head))) {
+      // A data digit after the header may be what is not a digit.
+      if (!hex_words::decode(q + 1, 4, head)) break;
+    }
+    const int len = head[0];
+    const int type = head[3];
+    const uint8_t* body = q + 9;
+    if (type == 0) {
+      if (len == 0 || len > max - filled || end - body < 2 * len + 2) break;
+      if (chunks + record_pieces(len) > Span::kChunks) break;
+      if (((head[1] << 8) | head[2]) + base != want) break;
+      uint8_t* d = out + filled;
+      uint8_t ck;
+      unsigned sum = static_cast<unsigned>(len + head[1] + head[2]);
+      if (!hex_words::decode_data(body, len, d, sum)) break;
+      if (!hex_words::decode(body + 2 * len, 1, &ck)) break;
+      sum += ck;
+      if ((sum & 0xFF) != 0) break;
+      for (int e = kRecordPiece; e < len; e += kRecordPiece)
+        span.ends[static_cast<std::size_t>(chunks++)] = filled + e;
+      // Where the unit reader would stand after this record (its checksum
+      // messages about an address record name it).
+      src = at + filled;
+      filled += len;
+      span.ends[static_cast<std::size_t>(chunks++)] = filled;
+      want += len;
+      taken = body + 2 * len + 2;
+    } else if ((type == 2 || type == 4) && len == 2) {
+      uint8_t v[3];
+      if (end - body < 6 || !hex_words::decode(body, 3, v)) break;
+      if (((2 + head[1] + head[2] + type + v[0] + v[1] + v[2]) & 0xFF) != 0) break;
+      const int32_t value = (v[0] << 8) | v[1];
+      if (type == 2) {
+        seg = value;
+      } else {
+        upper = value;
+      }
+      base = static_cast<int32_t>(static_cast<uint32_t>(seg) * 16u +
+                                  static_cast<uint32_t>(upper) * 0x10000u);
+      taken = body + 6;
+    } else {
+      break;  // the end record, or one the unit reader must judge
+    }
+  }
+  ts.ihex_rd_seg = seg;
+  ts.ihex_rd_upper = upper;
+  ts.ihex_rd_base = static_cast<int32_t>(base);
+  ts.src_adrs = src;
+  span.chunks = chunks;
+  f.advance(static_cast<std::size_t>(taken - start));
+  span.data = out;
+  return filled;
+}
+
+namespace {
+
+// The data records of one batch and where it stops.
+struct RecordRun {
+  const uint8_t* p;
+  int& done;
+  int n;
+  int32_t& wt;
+  int32_t base;
+  std::size_t room;
+  std::size_t ask;
+  bool text;
+  int64_t window_end;
+};
+
+// Writes records at c while the batch lasts; the end of the last. kBlock:
+// the block size when it is known at compile time (the usual 16), else 0.
+template <int kBlock>
+char* put_records(RecordRun& r, char* c, int block_size) {
+  const int block = kBlock > 0 ? kBlock : block_size;
+  int done = r.done;
+  int32_t wt = r.wt;
+  std::size_t room = r.room;
+  for (;;) {
+    const unsigned off = static_cast<unsigned>(wt - r.base);
+    const unsigned oh = (off >> 8) & 0xFF;
+    const unsigned ol = off & 0xFF;
+    char* const rec = c;
+    *c++ = ':';
+    c = hex_table::put_byte(c, static_cast<unsigned>(block) & 0xFF);
+    c = hex_table::put_byte(c, oh);
+    c = hex_table::put_byte(c, ol);
+    *c++ = '0';
+    *c++ = '0';
+    const uint8_t* bytes = r.p + done;
+    c = hex_words::encode(bytes, block, c);
+    const unsigned sum =
+        static_cast<unsigned>(block) + oh + ol + hex_words::sum_bytes(bytes, block);
+    c = hex_table::put_byte(c, (0x100u - (sum & 0xFF)) & 0xFF);
+    if (r.text) *c++ = '\r';
+    *c++ = '\n';
+    room -= static_cast<std::size_t>(c - rec);
+    done += block;
+    wt += block;
+    if (done >= r.n || room < r.ask || int64_t{wt} + block > r.window_end) break;
+  }
+  r.done = done;
+  r.wt = wt;
+  return c;
+}
+
+}  // namespace
+
+int ihex_span_wt(Context& cx, const uint8_t* p, int n) {
+  TransferState& ts = run_state(cx);
+  MediaFile& f = cx.media.write_file;
+  const int block = ts.block_size;
+  int done = 0;
+  while (done < n) {
+    int32_t offset = ts.wt_adrs - ts.ihex_wt_base;
+    if (offset < 0 || offset + block > 0x10000 || ts.first_record) {
+      // A new 64 KiB window: its address records, as the unit writer gives them.
+      switch (cx.job.ihex_ext_type) {
+        case 2:
+          ts.ihex_wt_seg = (ts.wt_adrs >> 4) & 0xF000;
+          offset = ts.wt_adrs & 0xFFFF;
+          ihex_adrs_rec(cx, 2, ts.ihex_wt_seg);
+          break;
+        case 4:
+          ts.ihex_wt_upper = (ts.wt_adrs >> 16) & 0xFFFF;
+          offset = ts.wt_adrs & 0xFFFF;
+          ihex_adrs_rec(cx, 2, ts.ihex_wt_seg);
+          ihex_adrs_rec(cx, 4, ts.ihex_wt_upper);
+          break;
+        default:
+          if (!ts.first_record) return done;  // the type error is the unit writer's
+          break;
+      }
+      if (offset + block > 0x10000) return done;  // a record cut in two: the unit writer's
+      ts.ihex_wt_base = static_cast<int32_t>(static_cast<uint32_t>(ts.ihex_wt_seg) * 16u +
+                                             static_cast<uint32_t>(ts.ihex_wt_upper) * 0x10000u);
+      ts.first_record = false;
+    }
+    // ":" LL AAAA "00" data CC CR LF, as many records as the unit writer
+    // would put in the buffer before it hands it on, within the window.
+    const std::size_t ask = 16 + 2 * static_cast<std::size_t>(block);
+    char* const line = reinterpret_cast<char*>(f.reserve(ask));
+    if (line == nullptr) return done;  // the unit writer reports it
+    const std::size_t room = f.capacity() - f.buffered_out();
+    const bool text = f.text();
+    const int64_t window_end = int64_t{ts.ihex_wt_base} + 0x10000;
+    int32_t wt = ts.wt_adrs;
+    RecordRun run{p, done, n, wt, ts.ihex_wt_base, room, ask, text, window_end};
+    char* c = block == 16 ? put_records<16>(run, line, block) : put_records<0>(run, line, block);
+    ts.wt_adrs = wt;
+    f.commit(static_cast<std::size_t>(c - line));
+  }
+  return done;
+}
+
+}  // namespace rw

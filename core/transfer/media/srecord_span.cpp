@@ -1,0 +1,128 @@
+// S-records in spans: runs of S1/S2/S3 data records decoded straight from the
+// read file's buffer, and whole blocks encoded as S3 records in the write
+// file's.
+#include "core/base/state/context.h"
+#include "core/transfer/media/hex_words.h"
+#include "core/transfer/media/span_media.h"
+#include "core/transfer/media/srecord.h"
+#include "core/transfer/media/text_line.h"
+#include "core/transfer/transfer_state.h"
+
+namespace rw {
+
+int sfmt_span_rd(Context& cx, int32_t at, int max, Span& span) {
+  MediaFile& f = cx.media.read_file;
+  const uint8_t* const start = f.peek();
+  const uint8_t* const end = start + f.buffered();
+  const uint8_t* taken = start;  // after the last record taken
+  int filled = 0;
+  for (;;) {
+    const uint8_t* q = next_record(taken, end, 'S', f.text());
+    // "S" type count address data checksum; data records only.
+    if (q == nullptr || end - q < 4 || q[1] < '1' || q[1] > '3') break;
+    const int width = q[1] - '0' + 1;
+    uint8_t head[5];
+    if (end - q < 4 + 2 * width || !hex_words::decode(q + 2, 1 + width, head)) break;
+    const int count = head[0];
+    const int len = count - width - 1;
+    const uint8_t* body = q + 4 + 2 * width;
+    if (len <= 0 || len > max - filled || end - body < 2 * len + 2) break;
+    if (span.chunks + record_pieces(len) > Span::kChunks) break;
+    uint32_t address = 0;
+    unsigned sum = static_cast<unsigned>(count);
+    for (int i = 1; i <= width; ++i) {
+      address = (address << 8) | head[i];
+      sum += head[i];
+    }
+    if (int64_t{address} - cx.job.top_adrs != int64_t{at} + filled) break;
+    uint8_t* d = span.scratch.data() + filled;
+    uint8_t ck;
+    if (!hex_words::decode_data(body, len, d, sum)) break;
+    if (!hex_words::decode(body + 2 * len, 1, &ck)) break;
+    if (ck != ((sum ^ 0xFF) & 0xFF)) break;
+    end_record(span, filled, len);
+    filled += len;
+    taken = body + 2 * len + 2;
+  }
+  f.advance(static_cast<std::size_t>(taken - start));
+  span.data = span.scratch.data();
+  return filled;
+}
+
+namespace {
+
+// The S3 records of one batch and where it stops.
+struct SrecRun {
+  const uint8_t* p;
+  int& done;
+  int n;
+  uint32_t& address;
+  std::size_t room;
+  std::size_t ask;
+  bool text;
+};
+
+// Writes records at c while the batch lasts; the end of the last. kBlock:
+// the block size when it is known at compile time (the usual 16), else 0.
+template <int kBlock>
+char* put_records(SrecRun& r, char* c, int block_size) {
+  constexpr int w = kSrecAddressWidth;
+  const int block = kBlock > 0 ? kBlock : block_size;
+  const unsigned count = static_cast<unsigned>(block) + w + 1;
+  int done = r.done;
+  uint32_t a = r.address;
+  std::size_t room = r.room;
+  for (;;) {
+    char* const rec = c;
+    *c++ = 'S';
+    *c++ = static_cast<char>('0' + w - 1);
+    c = hex_table::put_byte(c, count & 0xFF);
+    unsigned sum = count;
+    for (int i = w - 1; i >= 0; --i) {
+      const unsigned b = (a >> (8 * i)) & 0xFF;
+      sum += b;
+      c = hex_table::put_byte(c, b);
+    }
+    const uint8_t* bytes = r.p + done;
+    c = hex_words::encode(bytes, block, c);
+    sum += hex_words::sum_bytes(bytes, block);
+    c = hex_table::put_byte(c, (sum ^ 0xFF) & 0xFF);
+    if (r.text) *c++ = '\r';
+    *c++ = '\n';
+    room -= static_cast<std::size_t>(c - rec);
+    done += block;
+    a += static_cast<uint32_t>(block);
+    if (done >= r.n || room < r.ask) break;
+  }
+  r.done = done;
+  r.address = a;
+  return c;
+}
+
+}  // namespace
+
+int sfmt_span_wt(Context& cx, const uint8_t* p, int n) {
+  TransferState& ts = run_state(cx);
+  MediaFile& f = cx.media.write_file;
+  // The header goes out with the first record; the unit writer writes it.
+  if (ts.first_record) return 0;
+  const int block = ts.block_size;
+  int done = 0;
+  const std::size_t ask = 16 + 2 * static_cast<std::size_t>(block);
+  const bool text = f.text();
+  while (done < n) {
+    // "S3" count address data checksum CR LF, as many records as the unit
+    // writer would put in the buffer before it hands it on.
+    char* const line = reinterpret_cast<char*>(f.reserve(ask));
+    if (line == nullptr) return done;  // the unit writer reports it
+    const std::size_t room = f.capacity() - f.buffered_out();
+    uint32_t a = static_cast<uint32_t>(ts.wt_adrs);
+    SrecRun run{p, done, n, a, room, ask, text};
+    char* c = block == 16 ? put_records<16>(run, line, block) : put_records<0>(run, line, block);
+    ts.wt_adrs = static_cast<int32_t>(a);
+    f.commit(static_cast<std::size_t>(c - line));
+  }
+  return done;
+}
+
+}  // namespace rw

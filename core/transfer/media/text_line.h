@@ -1,0 +1,31 @@
+// What the span readers of the text formats share: between two records
+// only a line end is passed over (anything else is left to the unit
+// reader), and a record ends one unit reader call, or several for a long
+// record, which the unit reader delivers in pieces.
+#pragma once
+
+#include <cstdint>
+
+#include "core/transfer/media/span_media.h"
+#include "core/transfer/media/text_record.h"
+
+namespace rw {
+
+// The unit reader calls that deliver a record of len bytes.
+inline int record_pieces(int len) { return (len + kRecordPiece - 1) / kRecordPiece; }
+
+// Marks the ends of those calls for the record of len bytes at span offset at.
+inline void end_record(Span& span, int at, int len) {
+  for (int e = kRecordPiece; e < len; e += kRecordPiece) span.end_chunk(at + e);
+  span.end_chunk(at + len);
+}
+
+// The start character of the next record at p (after at most one line end:
+// LF, or CR LF in text mode), or null when it is not there.
+inline const uint8_t* next_record(const uint8_t* p, const uint8_t* end, uint8_t start, bool text) {
+  if (text && p < end && *p == '\r') ++p;
+  if (p < end && *p == '\n') ++p;
+  return p < end && *p == start ? p : nullptr;
+}
+
+}  // namespace rw

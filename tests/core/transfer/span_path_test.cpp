@@ -1,0 +1,376 @@
+// The bulk path against the unit path: the same random jobs run twice, once
+// with spans and once unit by unit, must leave the same files, buffer,
+// messages, summary and result. The images have holes, jumps both ways,
+// address records, long records, bad records, windows and offsets at every
+// position inside a block, every alignment mode and sinks with limits; the
+// buffer as a source too.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/transfer/buffer_memory.h"
+#include "transfer_fixture.h"
+
+namespace rw {
+namespace {
+
+using test::TempDir;
+using test::TransferJob;
+
+// Random numbers of 32 bits.
+struct Rng {
+  std::mt19937 engine;
+  uint32_t operator()() { return static_cast<uint32_t>(engine()); }
+};
+
+std::string hex2(unsigned v) {
+  char b[4];
+  std::snprintf(b, sizeof b, "%02X", v & 0xFF);
+  return b;
+}
+
+std::string ihex_line(int type, unsigned address, const std::vector<uint8_t>& data, bool crlf,
+                      bool bad_sum) {
+  unsigned sum = static_cast<unsigned>(data.size()) + ((address >> 8) & 0xFF) + (address & 0xFF) +
+                 static_cast<unsigned>(type);
+  std::string s = ":" + hex2(static_cast<unsigned>(data.size())) + hex2(address >> 8) +
+                  hex2(address) + hex2(static_cast<unsigned>(type));
+  for (uint8_t b : data) {
+    s += hex2(b);
+    sum += b;
+  }
+  s += hex2((0x100 - (sum & 0xFF)) + (bad_sum ? 1 : 0));
+  return s + (crlf ? "\r\n" : "\n");
+}
+
+std::string srec_line(int type, uint32_t address, const std::vector<uint8_t>& data, bool crlf,
+                      bool bad_sum) {
+  const int width = type == 1 || type == 9 ? 2 : type == 2 || type == 8 ? 3 : 4;
+  unsigned count = static_cast<unsigned>(data.size() + static_cast<std::size_t>(width) + 1);
+  unsigned sum = count;
+  std::string s = "S" + std::to_string(type) + hex2(count);
+  for (int i = width - 1; i >= 0; --i) {
+    unsigned b = (address >> (8 * i)) & 0xFF;
+    sum += b;
+    s += hex2(b);
+  }
+  for (uint8_t b : data) {
+    s += hex2(b);
+    sum += b;
+  }
+  s += hex2(((sum ^ 0xFF) + (bad_sum ? 1 : 0)) & 0xFF);
+  return s + (crlf ? "\r\n" : "\n");
+}
+
+std::vector<uint8_t> random_bytes(Rng& rng, std::size_t n) {
+  std::vector<uint8_t> v(n);
+  for (auto& b : v) b = static_cast<uint8_t>(rng());
+  return v;
+}
+
+// Record lengths: mostly 16 or 32, some odd, some beyond one reader piece.
+std::size_t record_length(Rng& rng) {
+  switch (rng() % 8) {
+    case 0:
+      return 1 + rng() % 15;
+    case 1:
+      return 129 + rng() % 127;
+    case 2:
+      return 32;
+    default:
+      return 16;
+  }
+}
+
+// The next record address: mostly the continuation, sometimes a gap (a hole
+// or a whole jump) or a jump backwards.
+uint32_t next_address(Rng& rng, uint32_t continuation) {
+  switch (rng() % 40) {
+    case 0:
+      return continuation + 1 + rng() % 3;  // holes inside an element
+    case 1:
+      return continuation + 0x100 + rng() % 0x300;  // a jump forwards
+    case 2:
+      return continuation > 0x200 ? continuation - 0x100 - rng() % 0x100 : continuation;
+    default:
+      return continuation;
+  }
+}
+
+std::string random_ihex(Rng& rng, bool with_errors) {
+  std::string s;
+  uint32_t address = rng() % 64;
+  const bool crlf = rng() % 2 == 0;
+  const int records = 200 + static_cast<int>(rng() % 400);
+  uint32_t upper = 0;
+  for (int r = 0; r < records; ++r) {
+    const std::vector<uint8_t> data = random_bytes(rng, record_length(rng));
+    // A linear address record where the address leaves its 64 KiB window.
+    if ((address >> 16) != upper) {
+      upper = address >> 16;
+      s += ihex_line(4, 0, {static_cast<uint8_t>(upper >> 8), static_cast<uint8_t>(upper)}, crlf,
+                     false);
+    }
+    const bool bad = with_errors && rng() % 300 == 0;
+    if (with_errors && rng() % 300 == 0) s += ":10zz\n";  // not digits: a read error
+    s += ihex_line(0, address & 0xFFFF, data, crlf, bad);
+    // A record that reaches past the window starts the next one from zero.
+    address = next_address(rng, address + static_cast<uint32_t>(data.size()));
+    if ((address & 0xFFFF) + 256 > 0x10000) address = (address | 0xFFFF) + 1;
+  }
+  return s + ":00000001FF\n";
+}
+
+std::string random_srec(Rng& rng, bool with_errors) {
+  std::string s = "S0030000FC\n";
+  uint32_t address = rng() % 64;
+  const bool crlf = rng() % 2 == 0;
+  const int records = 200 + static_cast<int>(rng() % 400);
+  for (int r = 0; r < records; ++r) {
+    const std::vector<uint8_t> data =
+        random_bytes(rng, std::min<std::size_t>(record_length(rng), 250));
+    const int type = address + data.size() <= 0x10000 && rng() % 3 == 0 ? 1 : rng() % 2 ? 2 : 3;
+    const bool bad = with_errors && rng() % 300 == 0;
+    s += srec_line(type, address, data, crlf, bad);
+    address = next_address(rng, address + static_cast<uint32_t>(data.size()));
+  }
+  const bool end_record = !with_errors || rng() % 2 == 0;
+  return s + (end_record ? "S70500000000FA\n" : "");
+}
+
+constexpr test::Alignment kAlignments[] = {
+    test::kAlignA,  test::kAlignB,  test::kAlignC,    test::kAlignD0,
+    test::kAlignD1, test::kAlignE0, test::kAlignE1,   test::kAlignG2,
+    test::kAlignH0, test::kAlignH1, test::kAlignQuad,
+};
+
+// The buffer of the jobs that use it.
+constexpr int32_t kBufferBytes = 0x10000;
+
+struct Job {
+  int16_t read_code;
+  int16_t write_code;
+  test::Alignment alignment;
+  int32_t top_adrs;
+  int32_t total_ad_n;
+  int32_t ofst_wt;
+  int32_t sink_limit;  // -1: the medium's own
+};
+
+struct Outcome {
+  int result = 0;
+  std::string file;
+  std::vector<uint8_t> buffer;
+  std::vector<std::string> lines;
+  std::vector<std::string> notes;
+  std::string console;
+  TransferReport report;
+  int16_t exit_code = 0;
+  int16_t err_count = 0;
+};
+
+Outcome run_job(const Job& j, bool spans) {
+  TransferJob t(Program::romwriter_tty);
+  t.cx.media.span_path = spans;
+  test::set_alignment_fields(t.cx.job, j.alignment);
+  t.cx.job.top_adrs = j.top_adrs;
+  t.cx.job.total_ad_n = j.total_ad_n;
+  t.cx.job.ofst_wt = j.ofst_wt;
+  // The buffer, with a pattern, where the job reads or writes it.
+  const bool memory = j.write_code == test::code::memory;
+  const bool uses_buffer = memory || j.read_code == test::code::memory;
+  t.cx.job.mem_size = uses_buffer ? kBufferBytes : 0;
+  EXPECT_EQ(buffer_alloc(t.cx), 0);
+  if (uses_buffer) {
+    for (int32_t a = 0; a < kBufferBytes; ++a) t.cx.buffer.put(a, a * 7);
+  }
+  Outcome o;
+  const std::string out = memory ? "" : "out.dat";
+  t.cx.job.read_fmt = t.c(j.read_code);
+  t.cx.job.write_fmt = t.c(j.write_code);
+  t.cx.job.read_name = "src.dat";
+  t.cx.job.write_name = out;
+  EXPECT_EQ(bind_read_medium(t.cx, t.cx.job.read_fmt), 0);
+  EXPECT_EQ(bind_write_medium(t.cx, t.cx.job.write_fmt), 0);
+  if (j.sink_limit >= 0) t.cx.job.Maxad1b_wt = j.sink_limit;
+  EXPECT_EQ(open_read_file(t.cx), 0);
+  EXPECT_EQ(open_write_file(t.cx), 0);
+  o.result = transfer(t.cx);
+  close_job_files(t.cx);
+  if (!memory) o.file = test::read_bytes(out);
+  if (memory) {
+    for (int32_t a = 0; a < kBufferBytes; ++a) o.buffer.push_back(t.cx.buffer.get(a));
+  }
+  o.lines = t.fe.lines;
+  o.notes = t.fe.notes;
+  o.console = t.console.out + t.console.err;
+  o.report = t.cx.media.report;
+  o.exit_code = t.cx.job.exit_code;
+  o.err_count = t.cx.job.err_count;
+  buffer_free(t.cx);
+  return o;
+}
+
+// Runs the job both ways and compares everything a run leaves; the bytes
+// that moved as spans.
+int64_t expect_same(const Job& j, const std::string& what) {
+  const Outcome unit = run_job(j, false);
+  const Outcome span = run_job(j, true);
+  EXPECT_EQ(unit.report.span_bytes, 0) << what;
+  EXPECT_EQ(span.result, unit.result) << what;
+  EXPECT_TRUE(span.file == unit.file)
+      << what << ": files differ (" << span.file.size() << " and " << unit.file.size() << " bytes)";
+  EXPECT_TRUE(span.buffer == unit.buffer) << what << ": buffers differ";
+  EXPECT_EQ(span.lines, unit.lines) << what;
+  EXPECT_EQ(span.notes, unit.notes) << what;
+  EXPECT_EQ(span.console, unit.console) << what;
+  EXPECT_EQ(span.exit_code, unit.exit_code) << what;
+  EXPECT_EQ(span.err_count, unit.err_count) << what;
+  const TransferReport& a = span.report;
+  const TransferReport& b = unit.report;
+  EXPECT_EQ(a.data_bytes, b.data_bytes) << what;
+  EXPECT_EQ(a.in_window, b.in_window) << what;
+  EXPECT_EQ(a.sink_dropped, b.sink_dropped) << what;
+  EXPECT_EQ(a.sink_first, b.sink_first) << what;
+  EXPECT_EQ(a.source_dropped, b.source_dropped) << what;
+  EXPECT_EQ(a.sink_low, b.sink_low) << what;
+  EXPECT_EQ(a.sink_high, b.sink_high) << what;
+  EXPECT_EQ(a.sums.sum16(), b.sums.sum16()) << what;
+  EXPECT_EQ(a.sums.crc32(), b.sums.crc32()) << what;
+  EXPECT_EQ(a.completed, b.completed) << what;
+  EXPECT_EQ(a.failed, b.failed) << what;
+  return a.span_bytes;
+}
+
+const int16_t kSinks[] = {test::code::binary, test::code::ihex,    test::code::ihex_seg,
+                          test::code::ihex32, test::code::sformat, test::code::memory};
+
+TEST(SpanPath, RandomJobsGiveWhatTheUnitPathGives) {
+  TempDir dir;
+  Rng rng{std::mt19937(2024)};
+  int64_t spanned = 0;
+  for (int round = 0; round < 48; ++round) {
+    const int source = round % 4;  // binary, Intel hex, S-record, the buffer
+    const bool errors = round % 5 == 4;
+    std::string image;
+    int16_t read_code = test::code::binary;
+    if (source == 0) {
+      image = test::pattern(0x4000 + rng() % 0xC000, static_cast<unsigned>(round));
+    } else if (source == 1) {
+      image = random_ihex(rng, errors);
+      read_code = test::code::ihex32;
+    } else if (source == 2) {
+      image = random_srec(rng, errors);
+      read_code = test::code::sformat;
+    } else {
+      read_code = test::code::memory;  // the buffer holds a pattern (run_job)
+    }
+    test::write_bytes("src.dat", image);
+    for (int16_t sink : kSinks) {
+      Job j{read_code, sink, test::kAlignA, 0, kTotalAll, 0, -1};
+      // Half the jobs one to one, the others in any mode.
+      if (rng() % 2 == 0) j.alignment = kAlignments[rng() % std::size(kAlignments)];
+      // Windows and offsets that start anywhere inside a block or element.
+      if (rng() % 2 == 0) j.top_adrs = static_cast<int32_t>(rng() % 0x300);
+      if (rng() % 2 == 0) j.total_ad_n = static_cast<int32_t>(1 + rng() % 0x10000);
+      // The buffer ends where its pages end (clip_window's cut, for the test).
+      if (read_code == test::code::memory && j.total_ad_n == kTotalAll) {
+        j.total_ad_n = kBufferBytes - j.top_adrs;
+      }
+      if (j.alignment.elmnt_rd == 4) j.total_ad_n = (j.total_ad_n + 3) & ~3;
+      switch (rng() % 4) {
+        case 0:
+          j.ofst_wt = static_cast<int32_t>(rng() % 0x40);
+          break;
+        case 1:
+          j.ofst_wt = -static_cast<int32_t>(rng() % 0x1000);
+          break;
+        default:
+          break;
+      }
+      if (sink == test::code::memory) j.ofst_wt &= 0xFFFF;
+      // A sink that ends inside the data.
+      if (rng() % 4 == 0) j.sink_limit = static_cast<int32_t>(0x1000 + rng() % 0x10000);
+      const std::string what = "round " + std::to_string(round) + " sink " + std::to_string(sink);
+      spanned += expect_same(j, what);
+    }
+  }
+  // The comparison means something only if the spans ran.
+  EXPECT_GT(spanned, 300000);
+}
+
+TEST(SpanPath, WriteFailuresAndAddressErrorsAreMetInTheSameReaderCall) {
+  TempDir dir;
+  struct Case {
+    const char* what;
+    int16_t read_code;
+    int16_t write_code;
+    const char* out;
+    int32_t sink_limit;
+  };
+  Rng rng{std::mt19937(7)};
+  test::write_bytes("src.bin", test::pattern(0x30000 + 5));
+  test::write_bytes("src.hex", random_ihex(rng, false));
+  test::write_bytes("src.s", random_srec(rng, false));
+  const Case cases[] = {
+      {"binary to a full disk", test::code::binary, test::code::binary, "/dev/full", -1},
+      {"Intel hex to a full disk", test::code::ihex32, test::code::ihex32, "/dev/full", -1},
+      {"S-record to a full disk", test::code::sformat, test::code::sformat, "/dev/full", -1},
+      {"binary as hex to a full disk", test::code::binary, test::code::ihex_seg, "/dev/full", -1},
+      // A plain Intel hex sink that is made to take more than its 64 KiB.
+      {"plain Intel hex beyond its window", test::code::binary, test::code::ihex, "out.hex",
+       0x2FFFF},
+      {"hex as plain Intel hex beyond its window", test::code::ihex32, test::code::ihex, "out.hex",
+       0x2FFFF},
+  };
+  for (const Case& c : cases) {
+    if (std::string(c.out) == "/dev/full" && !std::filesystem::exists("/dev/full")) continue;
+    for (int32_t top : {0, 3, 0x21}) {
+      auto run = [&](bool spans) {
+        TransferJob t(Program::romwriter_tty);
+        t.cx.media.span_path = spans;
+        t.cx.job.top_adrs = top;
+        const std::string in = c.read_code == test::code::binary   ? "src.bin"
+                               : c.read_code == test::code::ihex32 ? "src.hex"
+                                                                   : "src.s";
+        t.cx.job.read_fmt = t.c(c.read_code);
+        t.cx.job.write_fmt = t.c(c.write_code);
+        t.cx.job.read_name = in;
+        t.cx.job.write_name = c.out;
+        EXPECT_EQ(bind_read_medium(t.cx, t.cx.job.read_fmt), 0);
+        EXPECT_EQ(bind_write_medium(t.cx, t.cx.job.write_fmt), 0);
+        if (c.sink_limit >= 0) t.cx.job.Maxad1b_wt = c.sink_limit;
+        EXPECT_EQ(open_read_file(t.cx), 0);
+        EXPECT_EQ(open_write_file(t.cx), 0);
+        Outcome o;
+        o.result = transfer(t.cx);
+        close_job_files(t.cx);
+        if (std::string(c.out) != "/dev/full") o.file = test::read_bytes(c.out);
+        o.lines = t.fe.lines;
+        o.console = t.console.out + t.console.err;
+        o.report = t.cx.media.report;
+        o.err_count = t.cx.job.err_count;
+        return o;
+      };
+      const Outcome unit = run(false);
+      const Outcome span = run(true);
+      const std::string what = std::string(c.what) + ", top " + std::to_string(top);
+      EXPECT_EQ(span.result, unit.result) << what;
+      // The same number of messages: every block of the reader call in
+      // which the failure came still reached the writer, none after it.
+      EXPECT_EQ(span.lines, unit.lines) << what;
+      EXPECT_EQ(span.console, unit.console) << what;
+      EXPECT_TRUE(span.file == unit.file) << what;
+      EXPECT_EQ(span.err_count, unit.err_count) << what;
+      EXPECT_EQ(span.report.data_bytes, unit.report.data_bytes) << what;
+      EXPECT_EQ(span.report.sums.crc32(), unit.report.sums.crc32()) << what;
+      EXPECT_GT(span.report.span_bytes, 0) << what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rw
