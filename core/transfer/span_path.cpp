@@ -91,6 +91,8 @@ void SpanPath::write(int n) {
       ts.q_base += k;
       done_ += k;
     }
+    // What a failing file will be known to hold, as after a unit writer call.
+    if (cx_.media.write_file.is_open()) ts.file_marks.after_call(rep, cx_.media.write_file);
     // The unit writer takes the rest of this reader call (and reports what
     // made the span writer stop there).
     if (k < whole && !feed_until(chunk_end(done_))) return;
