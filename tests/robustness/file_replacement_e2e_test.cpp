@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/state/media_file.h"
 #include "fault_fixture.h"
 
 namespace rw {
@@ -133,6 +134,10 @@ const std::string kOld = "a good file of an earlier run";
 
 std::vector<WriteFileCase> write_file_cases() {
   const std::string part = test::image_bytes(0x20000, 5);  // a 27C010
+  // A 27C040: two blocks of the write file's buffer.
+  const std::string big = test::image_bytes(0x80000, 7);
+  constexpr std::size_t kBlock = MediaFile::kWriteBufferSize;
+  static_assert(2 * kBlock <= 0x80000);
   return {
       {"a Read that ends well replaces the old file whole",
        [part](const Workspace& ws) {
@@ -146,20 +151,20 @@ std::vector<WriteFileCase> write_file_cases() {
          EXPECT_EQ(ws.read("OUT.BIN"), part);
          EXPECT_EQ(changed_files(before, snapshot(ws), {"OUT.BIN"}), std::set<std::string>{});
        }},
-      {"a Read that fails half way (the second block of 64 KiB) leaves the old file and keeps "
+      {"a Read that fails half way (its second block) leaves the old file and keeps "
        "the first block as OUT.BIN.partial",
-       [part](const Workspace& ws) {
-         ws.write("SOCKET.BIN", part);
+       [big](const Workspace& ws) {
+         ws.write("SOCKET.BIN", big);
          ws.write("OUT.BIN", kOld);
        },
-       {"-R27C010", "-MR", "-U1", "-VOUT.BIN", "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"},
+       {"-R27C040", "-MR", "-U1", "-VOUT.BIN", "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"},
        {"ROMW_SIM=image=SOCKET.BIN", "ROMW_WRITE_FAULT=fail:2"},
-       [part](const Workspace& ws, const ProgramRun& r, const test::Snapshot& before) {
+       [big](const Workspace& ws, const ProgramRun& r, const test::Snapshot& before) {
          EXPECT_EQ(r.status, 0);
          EXPECT_TRUE(contains(r.out, "File write error \n")) << r.out;
          EXPECT_TRUE(contains(r.out, "Read stopped \n")) << r.out;
          EXPECT_EQ(ws.read("OUT.BIN"), kOld);
-         EXPECT_EQ(ws.read("OUT.BIN.partial"), part.substr(0, 0x10000));
+         EXPECT_EQ(ws.read("OUT.BIN.partial"), big.substr(0, kBlock));
          EXPECT_TRUE(contains(r.err, "OUT.BIN: No space left on device")) << r.err;
          EXPECT_TRUE(contains(r.err,
                               "OUT.BIN was left as it was; what the stopped run wrote is "
@@ -310,19 +315,20 @@ TEST(FileReplacementE2e, NamesKeepTheirCaseInBothPrograms) {
 TEST(FileReplacementE2e, ReadFailingHalfWayInRomwriterLeavesTheOldFile) {
   if (!have_romwriter()) GTEST_SKIP() << "romwriter is not built";
   Workspace ws;
-  const std::string part = test::image_bytes(0x20000, 5);
+  const std::string part = test::image_bytes(0x80000, 5);  // a 27C040
   ws.write("SOCKET.BIN", part);
   ws.write("OUT.BIN", kOld);
+  static_assert(2 * MediaFile::kWriteBufferSize <= 0x80000);
   const ProgramRun r = run_in(
-      kScreen, ws.dir, {"-R27C010", "-MR", "-U0", "-VOUT.BIN", "-LA", "-X0", "-Y", "-Z0", "-Q"},
+      kScreen, ws.dir, {"-R27C040", "-MR", "-U0", "-VOUT.BIN", "-LA", "-X0", "-Y", "-Z0", "-Q"},
       // Steps 1-3 put the device chosen by -R into ROM.CFG; 4 and 5 are the
-      // two 64 KiB writes of OUT.BIN.
+      // first two block writes of OUT.BIN.
       "{enter}{enter}", {"ROMW_SIM=image=SOCKET.BIN", "ROMW_WRITE_FAULT=fail:5"});
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(contains(r.out, "File write error")) << r.out;
   EXPECT_TRUE(contains(r.out, "OUT.BIN was left as it was;")) << r.out;
   EXPECT_EQ(ws.read("OUT.BIN"), kOld);
-  EXPECT_TRUE(ws.read("OUT.BIN.partial") == part.substr(0, 0x10000));
+  EXPECT_TRUE(ws.read("OUT.BIN.partial") == part.substr(0, MediaFile::kWriteBufferSize));
 }
 
 // ---------------------------------------------------------------------------

@@ -129,10 +129,9 @@ class MediaFile {
 
   // A read file is taken in blocks of kBufferSize (they stay in the cache
   // while they are parsed); a write file is handed on in blocks of
-  // kWriteBufferSize. Both are 64 KiB: a write file that fails keeps whole
-  // 64 KiB blocks as its partial data, which the fault tests pin down.
+  // kWriteBufferSize (fewer, larger writes).
   static constexpr std::size_t kBufferSize = 1 << 16;
-  static constexpr std::size_t kWriteBufferSize = 1 << 16;
+  static constexpr std::size_t kWriteBufferSize = 1 << 18;
   // The block size of the file as it is open.
   std::size_t capacity() const { return cap_; }
 

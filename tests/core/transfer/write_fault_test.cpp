@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/state/media_file.h"
 #include "transfer_fixture.h"
 
 namespace rw {
@@ -89,7 +90,8 @@ int64_t s3_data_in(const std::string& text) {
 TEST(WriteFault, TheReportCountsOnlyTheDataThatReachedTheFile) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   TempDir dir;
-  test::write_bytes("src.bin", test::pattern(0x30000));
+  // Four blocks of the write file's buffer.
+  test::write_bytes("src.bin", test::pattern(4 * MediaFile::kWriteBufferSize));
   for (int16_t code : {test::code::binary, test::code::sformat, test::code::ihex32}) {
     SCOPED_TRACE(code);
     TransferJob j;
@@ -98,11 +100,11 @@ TEST(WriteFault, TheReportCountsOnlyTheDataThatReachedTheFile) {
     EXPECT_EQ(j.cx.media.report.sums.crc32(), DataChecksums{}.crc32());
   }
 
-  // A file that stops growing at 100000 bytes: the first buffers reach it.
+  // A file that stops growing at a block and a half: the first block reaches it.
   rlimit old{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
   rlimit small = old;
-  small.rlim_cur = 100000;
+  small.rlim_cur = MediaFile::kWriteBufferSize * 3 / 2;
   const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   TransferJob bin;
@@ -118,8 +120,8 @@ TEST(WriteFault, TheReportCountsOnlyTheDataThatReachedTheFile) {
   // The run stopped: the file was never put in place, what reached the disk is kept beside it.
   EXPECT_FALSE(std::filesystem::exists("out.bin"));
   const std::string file = test::read_bytes("out.bin.partial");
-  ASSERT_EQ(file.size(), 100000u);
-  EXPECT_GE(rb.data_bytes, 0x10000);  // the first buffer is in the file
+  ASSERT_EQ(file.size(), MediaFile::kWriteBufferSize * 3 / 2);
+  EXPECT_GE(rb.data_bytes, static_cast<int64_t>(MediaFile::kWriteBufferSize));  // the first block
   ASSERT_LE(rb.data_bytes, static_cast<int64_t>(file.size()));
   DataChecksums held;
   held.add(reinterpret_cast<const uint8_t*>(file.data()), static_cast<std::size_t>(rb.data_bytes));
