@@ -1,5 +1,7 @@
 #include "core/transfer/media/binary_media.h"
 
+#include <algorithm>
+
 #include "core/transfer/media_messages.h"
 #include "core/transfer/transfer.h"
 #include "core/transfer/transfer_state.h"
@@ -14,6 +16,30 @@ ReadStatus read_failure(Context& cx) {
   post(cx, "File read error", Tone::alert);
   note_file_reason(cx, cx.media.read_file);
   return ReadStatus::read_error;
+}
+
+// The window ended before the file did. Where the window was everything
+// (or clip_window cut it at the medium's last address), the bytes the file
+// still holds there are dropped unasked: counted for the report, from the
+// file's size, or for a stream (a pipe, /dev/zero) what has arrived.
+void count_file_tail(Context& cx, MediaFile& f) {
+  const int64_t asked = cx.media.asked_total;
+  const int64_t cut = cx.job.total_ad_n;
+  if (asked < 0 || (asked <= cut && asked < kTotalAll)) return;
+  const int64_t at = f.offset();  // the file offset of the window's end
+  const int64_t limit = asked >= kTotalAll ? INT64_MAX : int64_t{cx.job.top_adrs} + asked;
+  TransferReport& rep = cx.media.report;
+  int64_t n = 0;
+  const int64_t size = f.regular_size();
+  if (size >= 0) {
+    n = std::min(size, limit) - at;
+  } else {
+    n = std::min(static_cast<int64_t>(f.fill_buffer()), limit - at);
+    rep.source_more = n > 0;
+  }
+  if (n <= 0) return;
+  if (rep.source_dropped == 0) rep.source_first = static_cast<int32_t>(at);
+  rep.source_dropped += n;
 }
 
 }  // namespace
@@ -57,6 +83,7 @@ ReadStatus binary_rd(Context& cx) {
     return ReadStatus::end;
   }
   if (got < kChunk) {  // the window is exhausted
+    count_file_tail(cx, f);
     ts.end_of_data = true;
     return ReadStatus::end;
   }
