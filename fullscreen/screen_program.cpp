@@ -109,6 +109,11 @@ int run_headless(StdioConsole& console, std::span<const char* const> args,
 int run_terminal(StdioConsole& console, std::span<const char* const> args) {
   std::string unseen;
   int status = 0;
+  // Installed before the raw mode and kept until the terminal is the
+  // shell's again, so that SIGINT, SIGTERM and SIGHUP (the terminal closed)
+  // stop the program in order, its leaving included, instead of ending it
+  // at once; the raw mode leaves them to these handlers.
+  InterruptSignals signals;
   {
     TerminalSession session(STDIN_FILENO, STDOUT_FILENO,
                             esc_timeout_setting(std::getenv("ROMW_ESC_TIMEOUT")),
@@ -119,9 +124,6 @@ int run_terminal(StdioConsole& console, std::span<const char* const> args) {
                    "with the keys of a script)\n");
       return 1;
     }
-    // Installed after the raw mode, so that these signals stop the program in
-    // order instead of ending it at once (the terminal is restored either way).
-    InterruptSignals signals;
     session.stop_when([&signals] { return signals.requested(); });
     TerminalConsole screen_console(console, session);
     status = run_with(session.keys(), screen_console, signals, args, [&](ScreenUi& ui) {
