@@ -85,7 +85,7 @@ std::string env(const char* name) {
 int run_headless(StdioConsole& console, std::span<const char* const> args,
                  const std::string& script) {
   std::string error;
-  auto keys = load_key_script(script, error);
+  auto keys = KeyScriptFile::open(script, error);  // read as the program asks for keys
   if (!keys) {
     std::fprintf(stderr, "romwriter: %s\n", error.c_str());
     return 1;
@@ -93,7 +93,7 @@ int run_headless(StdioConsole& console, std::span<const char* const> args,
   const bool every = env("ROMW_DUMP") == "every";
   const bool attrs = env("ROMW_DUMP_ATTRS") == "1";
   HeadlessSession session(
-      std::move(*keys), every ? HeadlessSession::Dumps::every_wait : HeadlessSession::Dumps::at_end,
+      std::move(keys), every ? HeadlessSession::Dumps::every_wait : HeadlessSession::Dumps::at_end,
       attrs, [](std::string_view text) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);
