@@ -23,15 +23,15 @@ namespace {
 using test::ScreenWorkspace;
 
 struct Ended {
-  std::string out;   // the screen dumps at every wait
-  int status = -1;   // -1: it did not exit by itself within 20 s
-  long peak_kib = 0; // its peak resident memory
+  std::string out;    // the screen dumps at every wait
+  int status = -1;    // -1: it did not exit by itself within 20 s
+  long peak_kib = 0;  // its peak resident memory
 };
 
 // Runs romwriter in ws with the key script in file `keys`; sends `signal`
 // (if any) 300 ms after the start.
 Ended run_romwriter(const ScreenWorkspace& ws, const std::vector<std::string>& args,
-                  const std::string& keys, int signal = 0) {
+                    const std::string& keys, int signal = 0) {
   const std::string binary = std::string(ROMW_BINARY_DIR) + "/fullscreen/romwriter";
   const auto out_path = ws.dir / ".stdout";
   const pid_t pid = fork();
@@ -83,9 +83,9 @@ TEST(HostileInputProgram, AnEndlessTextInputWithoutRecordsStopsAtASignal) {
     ScreenWorkspace ws;
     ws.write(".keys", "{enter}{enter}");
     const Ended r = run_romwriter(ws,
-                                {"-MC", std::string("-S") + c.medium, "-T/dev/zero", "-U0",
-                                 "-VOUT.BIN", "-LA", "-X0", "-Y", "-Z0", "-Q"},
-                                ".keys", c.signal);
+                                  {"-MC", std::string("-S") + c.medium, "-T/dev/zero", "-U0",
+                                   "-VOUT.BIN", "-LA", "-X0", "-Y", "-Z0", "-Q"},
+                                  ".keys", c.signal);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("Interrupted"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("File read error"), std::string::npos) << r.out;
@@ -117,13 +117,13 @@ TEST(HostileInputProgram, RecordsPastTheAddressSpaceOrOfAnUndefinedTypeAreNotTak
     ws.write("IN.TXT", c.text);
     ws.write(".keys", "{enter}{enter}");
     const Ended r = run_romwriter(ws,
-                                {"-MC", std::string("-S") + c.medium, "-TIN.TXT", "-U0",
-                                 "-VOUT.BIN", "-LA", "-X0", "-Y", "-Z0", "-Q"},
-                                ".keys");
+                                  {"-MC", std::string("-S") + c.medium, "-TIN.TXT", "-U0",
+                                   "-VOUT.BIN", "-LA", "-X0", "-Y", "-Z0", "-Q"},
+                                  ".keys");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find(c.shown), std::string::npos) << r.out;
-    EXPECT_EQ(ws.read("OUT.BIN"), c.medium[0] == '1' ? std::string("ABCD")
-                                                      : std::string("ABCD\xFF\xFF\xFF\xFFIJKL"));
+    EXPECT_EQ(ws.read("OUT.BIN"),
+              c.medium[0] == '1' ? std::string("ABCD") : std::string("ABCD\xFF\xFF\xFF\xFFIJKL"));
   }
 }
 

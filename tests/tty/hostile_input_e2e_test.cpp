@@ -92,8 +92,9 @@ struct Row {
 
 std::vector<std::string> copy_args(const char* from, const std::string& in,
                                    const char* top = "-X0") {
-  return {"-MC", std::string("-S") + from, "-T" + in, "-U1", "-VOUT.BIN", "-LA", top, "-Y", "-Z0",
-          "-C",  "-Q"};
+  return {
+      "-MC", std::string("-S") + from, "-T" + in, "-U1", "-VOUT.BIN", "-LA", top, "-Y", "-Z0", "-C",
+      "-Q"};
 }
 
 const std::string kBlankPart(0x8000, '\xFF');
@@ -109,33 +110,32 @@ std::vector<Row> rows() {
     int signal;
   };
   const Endless endless[] = {
-      {"4", "/dev/zero", SIGINT},     {"4", "/dev/zero", SIGTERM}, {"4", "/dev/zero", SIGHUP},
-      {"2", "/dev/zero", SIGINT},     {"2", "/dev/zero", SIGTERM}, {"2", "/dev/zero", SIGHUP},
-      {"4", "ZEROS.HEX", SIGINT},     {"2", "ZEROS.S", SIGTERM},   {"4", "NUL_LINES.HEX", SIGHUP},
+      {"4", "/dev/zero", SIGINT}, {"4", "/dev/zero", SIGTERM}, {"4", "/dev/zero", SIGHUP},
+      {"2", "/dev/zero", SIGINT}, {"2", "/dev/zero", SIGTERM}, {"2", "/dev/zero", SIGHUP},
+      {"4", "ZEROS.HEX", SIGINT}, {"2", "ZEROS.S", SIGTERM},   {"4", "NUL_LINES.HEX", SIGHUP},
   };
   for (const Endless& e : endless) {
-    out.push_back(
-        {e.input[0] == '/' ? "an endless input without a record mark"
-                           : "2 GiB of NUL bytes without a record mark",
-         [e](const Workspace& ws) {
-           if (std::string(e.input) == "NUL_LINES.HEX") {
-             // Lines that are no record, then NUL bytes: named, then passed.
-             sparse_file(ws, e.input, 0);
-             std::ofstream(ws.path(e.input), std::ios::binary) << "junk\r\nmore junk\r\n";
-             std::filesystem::resize_file(ws.path(e.input), 2 * kGiB);
-           } else if (e.input[0] != '/') {
-             sparse_file(ws, e.input, 2 * kGiB);
-           }
-         },
-         copy_args(e.medium, e.input),
-         0,
-         {"Copy command \n"},
-         {"File read error"},
-         {"Interrupted\n"},
-         {"end record is missing"},
-         "OUT.BIN",
-         "",
-         {{e.signal, 300, "Copy command"}}});
+    out.push_back({e.input[0] == '/' ? "an endless input without a record mark"
+                                     : "2 GiB of NUL bytes without a record mark",
+                   [e](const Workspace& ws) {
+                     if (std::string(e.input) == "NUL_LINES.HEX") {
+                       // Lines that are no record, then NUL bytes: named, then passed.
+                       sparse_file(ws, e.input, 0);
+                       std::ofstream(ws.path(e.input), std::ios::binary) << "junk\r\nmore junk\r\n";
+                       std::filesystem::resize_file(ws.path(e.input), 2 * kGiB);
+                     } else if (e.input[0] != '/') {
+                       sparse_file(ws, e.input, 2 * kGiB);
+                     }
+                   },
+                   copy_args(e.medium, e.input),
+                   0,
+                   {"Copy command \n"},
+                   {"File read error"},
+                   {"Interrupted\n"},
+                   {"end record is missing"},
+                   "OUT.BIN",
+                   "",
+                   {{e.signal, 300, "Copy command"}}});
   }
   out.push_back({"A Write from an endless Intel hex input: stopped before the board is powered",
                  [](const Workspace& ws) { ws.write("SOCKET.BIN", kBlankPart); },

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/services/interrupt.h"
 #include "core/transfer/media_messages.h"
 #include "core/transfer/transfer.h"
 #include "core/transfer/transfer_state.h"
@@ -50,8 +51,18 @@ ReadStatus binary_rd(Context& cx) {
   const int32_t top = cx.job.top_adrs;
   ts.src_adrs = ts.read_pos - top;
   if (ts.src_adrs < 0) {
-    int64_t want = -int64_t{ts.src_adrs};
-    int64_t got = f.skip(want);
+    const int64_t want = -int64_t{ts.src_adrs};
+    // In pieces: a stream (a pipe, /dev/zero) is read to get there, and a
+    // request to stop ends the run meanwhile (the engine sees it).
+    constexpr int64_t kSkipPiece = int64_t{1} << 20;
+    int64_t got = 0;
+    while (got < want) {
+      if (interrupted(cx)) return ReadStatus::more;
+      const int64_t n = std::min(kSkipPiece, want - got);
+      const int64_t done = f.skip(n);
+      got += done;
+      if (done < n) break;
+    }
     if (got < want) {
       // A failing stream is a read error, not the end of the file.
       if (f.get() == MediaFile::kError) return read_failure(cx);

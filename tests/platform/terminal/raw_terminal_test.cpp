@@ -308,18 +308,22 @@ TEST(TerminalKeys, KeysWaitWhileTheScreenIsNotShown) {
   EXPECT_TRUE(keys.stop_typed());  // the program leaves as after a stop
 }
 
-TEST(TerminalKeys, EndOfInputEndsTheProgram) {
+// The end of the input (a hang-up reads as one) ends the program as a
+// request to stop does: status 0, and the stop is seen, so that the program
+// entry saves the job as Quit does.
+TEST(TerminalKeys, EndOfInputEndsTheProgramAsARequestToStop) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
   ::close(fds[1]);
   TerminalKeys keys(fds[0]);
-  int status = 0;
+  int status = -1;
   try {
     keys.get_key();
   } catch (const ProgramExit& e) {
     status = e.status;
   }
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(keys.stop_typed());
   ::close(fds[0]);
 }
 
