@@ -90,7 +90,7 @@ std::string env(const char* name) {
 int run_headless(StdioConsole& console, std::span<const char* const> args, JobObserver* observer,
                  const std::string& script) {
   std::string error;
-  auto keys = load_key_script(script, error);
+  auto keys = KeyScriptFile::open(script, error);  // read as the program asks for keys
   if (!keys) {
     std::fprintf(stderr, "romwriter: %s\n", error.c_str());
     return 1;
@@ -98,7 +98,7 @@ int run_headless(StdioConsole& console, std::span<const char* const> args, JobOb
   const bool every = env("ROMW_DUMP") == "every";
   const bool attrs = env("ROMW_DUMP_ATTRS") == "1";
   HeadlessSession session(
-      std::move(*keys), every ? HeadlessSession::Dumps::every_wait : HeadlessSession::Dumps::at_end,
+      std::move(keys), every ? HeadlessSession::Dumps::every_wait : HeadlessSession::Dumps::at_end,
       attrs, [](std::string_view text) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);
@@ -115,6 +115,11 @@ int run_headless(StdioConsole& console, std::span<const char* const> args, JobOb
 int run_terminal(StdioConsole& console, std::span<const char* const> args, JobObserver* observer) {
   std::string unseen;
   int status = 0;
+  // Installed before the raw mode and kept until the terminal is the
+  // shell's again, so that SIGINT, SIGTERM and SIGHUP (the terminal closed)
+  // stop the program in order, its leaving included, instead of ending it
+  // at once; the raw mode leaves them to these handlers.
+  InterruptSignals signals;
   {
     TerminalSession session(STDIN_FILENO, STDOUT_FILENO,
                             esc_timeout_setting(std::getenv("ROMW_ESC_TIMEOUT")),
@@ -125,9 +130,6 @@ int run_terminal(StdioConsole& console, std::span<const char* const> args, JobOb
                    "with the keys of a script)\n");
       return 1;
     }
-    // Installed after the raw mode, so that these signals stop the program in
-    // order instead of ending it at once (the terminal is restored either way).
-    InterruptSignals signals;
     session.stop_when([&signals] { return signals.requested(); });
     TerminalConsole screen_console(console, session);
     status = run_with(session.keys(), screen_console, signals, args, observer, [&](ScreenUi& ui) {

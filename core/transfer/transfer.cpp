@@ -286,10 +286,28 @@ bool report_lost_data(Context& cx) {
     lost = true;
   }
   if (rep.source_dropped > 0) {
-    cx.fe->fe_note(strf("Data dropped: %lld bytes beyond the last address %s of the read medium, "
-                        "the first at address %s",
-                        static_cast<long long>(rep.source_dropped), lx(job.maxad1b).c_str(),
-                        lx(rep.source_first).c_str()),
+    cx.fe->fe_note(
+        strf("Data dropped: %lld bytes%s beyond the last address %s of the read "
+             "medium, the first at address %s",
+             static_cast<long long>(rep.source_dropped), rep.source_more ? " or more" : "",
+             lx(job.maxad1b).c_str(), lx(rep.source_first).c_str()),
+        Tone::alert);
+    lost = true;
+  }
+  if (rep.space_dropped > 0) {
+    cx.fe->fe_note(
+        strf("Data dropped: %lld bytes beyond the last address ffffffff of the address "
+             "space, the first in line %lld of the read file",
+             static_cast<long long>(rep.space_dropped), static_cast<long long>(rep.space_line)),
+        Tone::alert);
+    lost = true;
+  }
+  if (rep.unknown_records > 0) {
+    cx.fe->fe_note(strf("%lld %s of a type that the format does not define %s skipped: data may "
+                        "be lost",
+                        static_cast<long long>(rep.unknown_records),
+                        rep.unknown_records == 1 ? "record" : "records",
+                        rep.unknown_records == 1 ? "was" : "were"),
                    Tone::alert);
     lost = true;
   }

@@ -21,7 +21,7 @@ struct TextRecord {
   std::array<uint8_t, 256> data{};
   int len = 0;          // data bytes of the record
   int next = 0;         // first byte not yet delivered; len when nothing is left
-  int32_t address = 0;  // absolute address of data[0]
+  int64_t address = 0;  // absolute address of data[0] (past FFFFFFFFh: see deliver_record)
 };
 
 struct TransferState {
@@ -51,7 +51,7 @@ struct TransferState {
   // Format states, reset with the run.
   int32_t ihex_rd_seg = 0;
   int32_t ihex_rd_upper = 0;
-  int32_t ihex_rd_base = 0;
+  int64_t ihex_rd_base = 0;  // may reach past FFFFFFFFh (segment and upper address together)
   int32_t ihex_wt_base = 0;
   int32_t ihex_wt_seg = 0;
   int32_t ihex_wt_upper = 0;

@@ -37,6 +37,13 @@ HeadlessSession::HeadlessSession(std::vector<uint8_t> keys, Dumps dumps, bool wi
   if (dumps == Dumps::every_wait) keys_.on_wait([this] { dump(); });
 }
 
+HeadlessSession::HeadlessSession(std::unique_ptr<KeyScriptFile> script, Dumps dumps,
+                                 bool with_attrs, std::function<void(std::string_view)> sink)
+    : HeadlessSession(std::vector<uint8_t>{}, dumps, with_attrs, std::move(sink)) {
+  script_ = std::move(script);
+  keys_.stream_from([this] { return script_->next(); });
+}
+
 void HeadlessSession::dump() {
   if (vram_ == nullptr) return;
   ++count_;

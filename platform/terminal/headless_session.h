@@ -7,12 +7,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/terminal/key_script.h"
+#include "platform/terminal/key_script_file.h"
 #include "platform/terminal/text_vram.h"
 
 namespace rw {
@@ -29,6 +31,9 @@ class HeadlessSession {
   // `sink` receives the dumps (UTF-8 text).
   HeadlessSession(std::vector<uint8_t> keys, Dumps dumps, bool with_attrs,
                   std::function<void(std::string_view)> sink);
+  // The keys of a script file, read as the program asks for them.
+  HeadlessSession(std::unique_ptr<KeyScriptFile> script, Dumps dumps, bool with_attrs,
+                  std::function<void(std::string_view)> sink);
 
   KeySource& keys() { return keys_; }
   // The screen to dump (the program's, once it exists).
@@ -37,6 +42,7 @@ class HeadlessSession {
   void dump();
 
  private:
+  std::unique_ptr<KeyScriptFile> script_;
   const TextVram* vram_ = nullptr;
   ScriptKeys keys_;
   bool with_attrs_;

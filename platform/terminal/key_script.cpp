@@ -89,8 +89,11 @@ int ScriptKeys::get_key() {
   watching_ = false;
   ++waits_;
   if (on_wait_) on_wait_();
-  if (next_ >= keys_.size()) program_exit(exhausted_status);
-  return keys_[next_++];
+  if (next_ < keys_.size()) return keys_[next_++];
+  if (stream_) {
+    if (const std::optional<uint8_t> key = stream_()) return *key;
+  }
+  program_exit(exhausted_status);
 }
 
 }  // namespace rw

@@ -36,6 +36,10 @@ class ScriptKeys : public KeySource {
   // discard_typed, and a Ctrl-C or ESC among them stops a watched operation.
   bool add_typed_ahead(std::string_view script);
 
+  // Keys beyond those added, taken one at a time as the program asks for
+  // them (a script file read as a stream); nullopt at its end.
+  void stream_from(std::function<std::optional<uint8_t>()> next) { stream_ = std::move(next); }
+
   // Called before each key is handed out, while the program waits for it:
   // where a headless run takes its screen dumps.
   void on_wait(std::function<void()> hook) { on_wait_ = std::move(hook); }
@@ -62,6 +66,7 @@ class ScriptKeys : public KeySource {
   bool stop_ = false;
   std::size_t waits_ = 0;
   std::function<void()> on_wait_;
+  std::function<std::optional<uint8_t>()> stream_;
 };
 
 }  // namespace rw

@@ -116,7 +116,13 @@ RawTerminal::RawTerminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd)
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = restore_and_reraise;
   sigemptyset(&sa.sa_mask);
-  for (int i = 0; i < signal_count; ++i) ::sigaction(signals_[i], &sa, &previous_[i]);
+  // Only where the signal would end the program at once: a signal the
+  // program already catches (to stop in order) or ignores is left so.
+  for (int i = 0; i < signal_count; ++i) {
+    ::sigaction(signals_[i], nullptr, &previous_[i]);
+    installed_[i] = previous_[i].sa_handler == SIG_DFL && (previous_[i].sa_flags & SA_SIGINFO) == 0;
+    if (installed_[i]) ::sigaction(signals_[i], &sa, nullptr);
+  }
   struct sigaction stop;
   std::memset(&stop, 0, sizeof stop);
   stop.sa_handler = stop_and_continue;
@@ -125,7 +131,7 @@ RawTerminal::RawTerminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd)
   ::sigaction(SIGTSTP, &stop, &previous_tstp_);
   if (::tcsetattr(in_fd_, TCSAFLUSH, &raw) != 0) {
     signal_restore.armed = 0;
-    for (int i = 0; i < signal_count; ++i) ::sigaction(signals_[i], &previous_[i], nullptr);
+    put_back_signal_actions();
     ::sigaction(SIGTSTP, &previous_tstp_, nullptr);
     return;
   }
@@ -134,14 +140,24 @@ RawTerminal::RawTerminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd)
   write_all(out_fd_, enter_screen, sizeof enter_screen - 1);
 }
 
+void RawTerminal::put_back_signal_actions() {
+  for (int i = 0; i < signal_count; ++i)
+    if (installed_[i]) ::sigaction(signals_[i], &previous_[i], nullptr);
+  ::sigaction(SIGTSTP, &previous_tstp_, nullptr);
+}
+
+// The screen is left first, while the terminal is still raw (a Ctrl-C typed
+// meanwhile is a byte, no signal), then the settings come back, and only
+// then the signal actions: a signal at any moment of it finds the terminal
+// either still the program's, with the handler that gives it back, or the
+// shell's again.
 void RawTerminal::restore() {
   if (!active_) return;
   active_ = false;
-  signal_restore.armed = 0;
-  for (int i = 0; i < signal_count; ++i) ::sigaction(signals_[i], &previous_[i], nullptr);
-  ::sigaction(SIGTSTP, &previous_tstp_, nullptr);
-  ::tcsetattr(in_fd_, TCSAFLUSH, &saved_);
   write_all(out_fd_, leave_screen, sizeof leave_screen - 1);
+  ::tcsetattr(in_fd_, TCSAFLUSH, &saved_);
+  signal_restore.armed = 0;
+  put_back_signal_actions();
 }
 
 // As the terminal driver does for Ctrl-Z: the whole job (the process group)

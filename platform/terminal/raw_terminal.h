@@ -5,8 +5,10 @@
 // normal end and on every error path that unwinds (program_exit included)
 // - by an exit handler when std::exit() ends the program without unwinding,
 // and by a signal handler for the signals that would end the program
-// without unwinding (hang-up, kill, a crash); the handler then lets the
-// signal take its ordinary course. A stop (SIGTSTP) gives the terminal back
+// without unwinding (hang-up, kill, a crash; those the program does not
+// catch or ignore already); the handler then lets the signal take its
+// ordinary course. On the way back the screen is left first, then the
+// settings and the signal actions are restored. A stop (SIGTSTP) gives the terminal back
 // for as long as the program is stopped.
 #pragma once
 
@@ -42,11 +44,14 @@ class RawTerminal {
   static constexpr int signal_count = 9;
   static const int signals_[signal_count];
 
+  void put_back_signal_actions();
+
   int in_fd_;
   int out_fd_;
   termios saved_{};
   bool active_ = false;
   struct sigaction previous_[signal_count] = {};
+  bool installed_[signal_count] = {};  // the restoring handler was installed
   struct sigaction previous_tstp_ = {};
 };
 

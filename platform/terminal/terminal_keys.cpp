@@ -69,6 +69,11 @@ bool TerminalKeys::stop_typed() {
   return stop_;
 }
 
+void TerminalKeys::input_ended() {
+  stop_ = true;  // the operator's request to stop: the program leaves as "Q" does
+  program_exit(0);
+}
+
 int TerminalKeys::get_key() {
   watching_ = false;
   for (;;) {
@@ -96,7 +101,7 @@ int TerminalKeys::get_key() {
     int r = ::poll(&p, 1, static_cast<int>(wait));
     if (r < 0) {
       if (errno == EINTR) continue;
-      program_exit(1);
+      input_ended();
     }
     if (r == 0) {
       decoder_.idle(now_ms());
@@ -105,7 +110,7 @@ int TerminalKeys::get_key() {
     unsigned char buf[64];
     ssize_t n = ::read(fd_, buf, sizeof buf);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) program_exit(1);
+    if (n <= 0) input_ended();  // a hang-up, the end of the input, an error
     int64_t t = now_ms();
     for (ssize_t i = 0; i < n; ++i) decoder_.feed(buf[i], t);
   }

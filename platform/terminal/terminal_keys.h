@@ -38,9 +38,10 @@ class TerminalKeys : public KeySource {
   // while the terminal is too small for it; the keys are held back then).
   void shown_when(std::function<bool()> shown) { shown_ = std::move(shown); }
 
-  // The next key. When the terminal input ends (hang-up, end of file) the
-  // program ends with status 1 (through program_exit, so the terminal is
-  // restored on the way out).
+  // The next key. When the terminal input ends (a hang-up, the end of the
+  // file) or cannot be read, the program ends as a request to stop ends it
+  // (stop_typed() turns true; status 0 through program_exit, so the job is
+  // saved and the terminal restored on the way out).
   int get_key() override;
 
   void discard_typed() override;
@@ -52,6 +53,7 @@ class TerminalKeys : public KeySource {
 
  private:
   static int64_t now_ms();
+  [[noreturn]] void input_ended();
   // Reads what the terminal has sent, without waiting.
   void read_available();
   // Moves the decoded keys to the typed keys. A Ctrl-Z suspends the program

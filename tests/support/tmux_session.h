@@ -37,6 +37,9 @@ class TmuxSession {
     run("resize-window -t t -x " + std::to_string(columns) + " -y " + std::to_string(rows));
   }
 
+  // Any other tmux command on this server ("kill-session -t t", "kill-server").
+  void command(const std::string& args) { run(args); }
+
   // The screen as text; with_attrs: with the SGR sequences of its colours.
   std::string screen(bool with_attrs = false) const {
     std::string out;

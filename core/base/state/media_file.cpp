@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace rw {
 
@@ -116,6 +117,17 @@ int64_t MediaFile::skip(int64_t n) {
     while (done < n && get() >= 0) ++done;
     return done;
   }
+  // A regular file is skipped by a seek: the same bytes, without reading them.
+  const int64_t size = regular_size();
+  if (size >= 0 && pos_ == len_ && !at_marker_ && status_ != kError) {
+    const int64_t at = offset();
+    const int64_t jump = std::max<int64_t>(0, std::min(n, size - at));
+    if (jump > 0 && fseeko(file_, static_cast<off_t>(at + jump), SEEK_SET) == 0) {
+      base_ = at + jump;
+      pos_ = len_ = 0;
+      done = jump;
+    }
+  }
   while (done < n) {
     if (pos_ == len_ && !refill()) break;
     std::size_t take = len_ - pos_;
@@ -179,7 +191,14 @@ bool MediaFile::fill(uint8_t c, int64_t n) {
   return true;
 }
 
-int64_t MediaFile::line_of_last_byte() const {
+int64_t MediaFile::regular_size() const {
+  std::error_code ec;
+  if (file_ == nullptr || !std::filesystem::is_regular_file(path_, ec)) return -1;
+  const auto n = std::filesystem::file_size(path_, ec);
+  return ec ? -1 : static_cast<int64_t>(n);
+}
+
+int64_t MediaFile::line_of_last_byte(bool (*stop)(const void*), const void* arg) const {
   std::FILE* f = std::fopen(path_.c_str(), "rb");
   if (f == nullptr) return 0;
   const int64_t end = offset() - 1;  // the last byte taken is on the line asked for
@@ -187,6 +206,10 @@ int64_t MediaFile::line_of_last_byte() const {
   int64_t at = 0;
   char chunk[1 << 14];
   while (at < end) {
+    if (stop != nullptr && stop(arg)) {
+      line = -1;
+      break;
+    }
     const std::size_t want =
         static_cast<std::size_t>(std::min<int64_t>(end - at, static_cast<int64_t>(sizeof chunk)));
     const std::size_t got = std::fread(chunk, 1, want, f);

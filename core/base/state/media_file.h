@@ -120,12 +120,16 @@ class MediaFile {
   // failure (opening, reading or writing); 0 when there was none.
   const std::string& path() const { return path_; }
   int error_number() const { return errno_; }
+  // The size of a read file that is a regular file; -1 for anything else
+  // (a pipe, a device such as /dev/zero), whose end cannot be told ahead.
+  int64_t regular_size() const;
   // Bytes taken from a read file so far.
   int64_t offset() const { return base_ + static_cast<int64_t>(pos_); }
   // The line (from 1) that holds the last byte taken from a read file,
   // counted by reading the file again; 0 when it cannot be read. Only for a
-  // message after a failure: it costs a pass over the file.
-  int64_t line_of_last_byte() const;
+  // message after a failure: it costs a pass over the file, which `stop`
+  // (asked once per chunk read; may be null) cuts short: then -1.
+  int64_t line_of_last_byte(bool (*stop)(const void*) = nullptr, const void* arg = nullptr) const;
 
   // A read file is taken in blocks of kBufferSize (they stay in the cache
   // while they are parsed); a write file is handed on in blocks of

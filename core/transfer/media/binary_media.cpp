@@ -1,5 +1,8 @@
 #include "core/transfer/media/binary_media.h"
 
+#include <algorithm>
+
+#include "core/base/services/interrupt.h"
 #include "core/transfer/media_messages.h"
 #include "core/transfer/transfer.h"
 #include "core/transfer/transfer_state.h"
@@ -16,6 +19,30 @@ ReadStatus read_failure(Context& cx) {
   return ReadStatus::read_error;
 }
 
+// The window ended before the file did. Where the window was everything
+// (or clip_window cut it at the medium's last address), the bytes the file
+// still holds there are dropped unasked: counted for the report, from the
+// file's size, or for a stream (a pipe, /dev/zero) what has arrived.
+void count_file_tail(Context& cx, MediaFile& f) {
+  const int64_t asked = cx.media.asked_total;
+  const int64_t cut = cx.job.total_ad_n;
+  if (asked < 0 || (asked <= cut && asked < kTotalAll)) return;
+  const int64_t at = f.offset();  // the file offset of the window's end
+  const int64_t limit = asked >= kTotalAll ? INT64_MAX : int64_t{cx.job.top_adrs} + asked;
+  TransferReport& rep = cx.media.report;
+  int64_t n = 0;
+  const int64_t size = f.regular_size();
+  if (size >= 0) {
+    n = std::min(size, limit) - at;
+  } else {
+    n = std::min(static_cast<int64_t>(f.fill_buffer()), limit - at);
+    rep.source_more = n > 0;
+  }
+  if (n <= 0) return;
+  if (rep.source_dropped == 0) rep.source_first = static_cast<int32_t>(at);
+  rep.source_dropped += n;
+}
+
 }  // namespace
 
 ReadStatus binary_rd(Context& cx) {
@@ -24,8 +51,18 @@ ReadStatus binary_rd(Context& cx) {
   const int32_t top = cx.job.top_adrs;
   ts.src_adrs = ts.read_pos - top;
   if (ts.src_adrs < 0) {
-    int64_t want = -int64_t{ts.src_adrs};
-    int64_t got = f.skip(want);
+    const int64_t want = -int64_t{ts.src_adrs};
+    // In pieces: a stream (a pipe, /dev/zero) is read to get there, and a
+    // request to stop ends the run meanwhile (the engine sees it).
+    constexpr int64_t kSkipPiece = int64_t{1} << 20;
+    int64_t got = 0;
+    while (got < want) {
+      if (interrupted(cx)) return ReadStatus::more;
+      const int64_t n = std::min(kSkipPiece, want - got);
+      const int64_t done = f.skip(n);
+      got += done;
+      if (done < n) break;
+    }
     if (got < want) {
       // A failing stream is a read error, not the end of the file.
       if (f.get() == MediaFile::kError) return read_failure(cx);
@@ -57,6 +94,7 @@ ReadStatus binary_rd(Context& cx) {
     return ReadStatus::end;
   }
   if (got < kChunk) {  // the window is exhausted
+    count_file_tail(cx, f);
     ts.end_of_data = true;
     return ReadStatus::end;
   }

@@ -51,6 +51,7 @@ ReadStatus ihex_rd(Context& cx) {
   MediaFile& f = cx.media.read_file;
   for (;;) {
     const int c = next_record_mark(cx, f, ':');
+    if (c == kStopRequested) return ReadStatus::more;  // the engine stops the run
     if (c == MediaFile::kEnd) return end_record_missing(cx);
     if (c < 0) return read_failure(cx);
     // Nothing is read after the first byte that fails: the message names its line.
@@ -60,9 +61,10 @@ ReadStatus ihex_rd(Context& cx) {
     int type = (len < 0 || lo < 0) ? -1 : fhtob(f);
     if (len < 0 || hi < 0 || lo < 0 || type < 0) return read_failure(cx);
     int sum = len + hi + lo + type;
-    int64_t address = ((hi << 8) | lo) + int64_t{ts.ihex_rd_base};
+    int64_t address = ((hi << 8) | lo) + ts.ihex_rd_base;
     if (type > 5) {
       post(cx, {"Intel hex read error", LineEnd::newline}, Tone::alert);
+      note_unknown_record(cx, f, strf("%02X", static_cast<unsigned>(type)));
       return ReadStatus::skipped;
     }
     if (type == 1) {
@@ -82,8 +84,7 @@ ReadStatus ihex_rd(Context& cx) {
       } else {
         ts.ihex_rd_upper = value;
       }
-      ts.ihex_rd_base = static_cast<int32_t>(static_cast<uint32_t>(ts.ihex_rd_seg) * 16u +
-                                             static_cast<uint32_t>(ts.ihex_rd_upper) * 0x10000u);
+      ts.ihex_rd_base = int64_t{ts.ihex_rd_seg} * 16 + int64_t{ts.ihex_rd_upper} * 0x10000;
       if (((sum + ck) & 0xFF) != 0) {
         if (type == 2) return checksum_failure(cx, "case 11", ts.src_adrs, sum & 0xFF, ck);
         return checksum_failure(cx, "case 14", ts.src_adrs, (sum + ck) & 0xFF, ck);
@@ -110,7 +111,7 @@ ReadStatus ihex_rd(Context& cx) {
     }
     r.len = len;
     r.next = 0;
-    r.address = static_cast<int32_t>(static_cast<uint32_t>(address));
+    r.address = address;
     deliver_record(cx, ts);
     return ReadStatus::more;
   }

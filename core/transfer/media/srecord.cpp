@@ -45,6 +45,7 @@ ReadStatus sfmt_rd(Context& cx) {
   MediaFile& f = cx.media.read_file;
   for (;;) {
     const int c = next_record_mark(cx, f, 'S');
+    if (c == kStopRequested) return ReadStatus::more;  // the engine stops the run
     if (c == MediaFile::kEnd) return end_record_missing(cx);
     if (c < 0) return read_failure(cx);
     int t = f.get();
@@ -54,6 +55,7 @@ ReadStatus sfmt_rd(Context& cx) {
     switch (t) {
       case '0':
       case '5':
+      case '6':  // the count record of a file of more than 65535 records (srec_cat)
         continue;
       case '1':
       case '2':
@@ -66,9 +68,12 @@ ReadStatus sfmt_rd(Context& cx) {
         width = 11 - (t - '0');
         termination = true;
         break;
-      default:
+      default: {
         post(cx, {"S format read error", LineEnd::newline}, Tone::alert);
+        const char type[3] = {'S', t >= 0x20 && t < 0x7F ? static_cast<char>(t) : '?', '\0'};
+        note_unknown_record(cx, f, type);
         return ReadStatus::skipped;
+      }
     }
     int count = fhtob(f);
     if (count < 0) return read_failure(cx);
@@ -109,7 +114,7 @@ ReadStatus sfmt_rd(Context& cx) {
     }
     r.len = len;
     r.next = 0;
-    r.address = static_cast<int32_t>(address);
+    r.address = address;
     deliver_record(cx, ts);
     return ReadStatus::more;
   }

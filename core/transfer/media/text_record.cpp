@@ -5,6 +5,7 @@
 #include "core/base/state/context.h"
 #include "core/base/text/strf.h"
 #include "core/transfer/media/hex_digits.h"
+#include "core/transfer/media/record_lines.h"
 #include "core/transfer/transfer.h"
 #include "core/transfer/transfer_state.h"
 
@@ -24,7 +25,8 @@ namespace {
 // medium ends at FFFFh), so they are lost unasked. n bytes from source
 // address s (counted from top_adrs).
 void count_source_drop(Context& cx, int64_t s, int n) {
-  const int64_t asked = cx.media.asked_total;
+  // A window of everything asked for all the source has.
+  const int64_t asked = cx.media.asked_total >= kTotalAll ? INT64_MAX : cx.media.asked_total;
   const int64_t cut = cx.job.total_ad_n;
   const int64_t from = std::max(s, cut);
   const int64_t to = std::min(s + n, asked);
@@ -43,6 +45,20 @@ std::size_t digits_before_failure(const uint8_t* p, std::size_t n) {
   return i < n ? i + 1 : n;
 }
 
+// The bytes of the record that lie past the last address FFFFFFFFh of the
+// address space are dropped (they would wrap to address 0): counted, with
+// the line of the first such record.
+void drop_beyond_address_space(Context& cx, TextRecord& r) {
+  constexpr int64_t kSpaceEnd = int64_t{1} << 32;
+  if (r.address + r.len <= kSpaceEnd) return;
+  const int beyond = static_cast<int>(std::min<int64_t>(r.len, r.address + r.len - kSpaceEnd));
+  TransferReport& rep = cx.media.report;
+  if (rep.space_dropped == 0) rep.space_line = line_of_last_byte(cx, cx.media.read_file);
+  rep.space_dropped += beyond;
+  rep.in_window += beyond;
+  r.len -= beyond;
+}
+
 }  // namespace
 
 bool record_pending(const TransferState& ts) { return ts.record.next < ts.record.len; }
@@ -51,6 +67,8 @@ void deliver_record(Context& cx, TransferState& ts) {
   TextRecord& r = ts.record;
   const int32_t top = cx.job.top_adrs;
   if (r.next == 0) {
+    drop_beyond_address_space(cx, r);
+    if (r.len == 0) return;
     ts.src_adrs = record_source_address(r.address, top);
     gibs(cx);
     if (ts.src_adrs < 0) {
@@ -78,7 +96,7 @@ void deliver_record(Context& cx, TransferState& ts) {
   ts.remain = remain - take;
   i += take;
   // Bytes beyond the window are dropped, the rest of the record with them.
-  if (ts.remain <= 0 && i < r.len) count_source_drop(cx, int64_t{r.address} + i - top, r.len - i);
+  if (ts.remain <= 0 && i < r.len) count_source_drop(cx, r.address + i - top, r.len - i);
   r.next = ts.remain <= 0 ? r.len : i;
 }
 

@@ -108,6 +108,48 @@ TEST(RawTerminal, RestoredBeforeAFatalSignalTakesItsCourse) {
   }
 }
 
+// A Ctrl-C typed while the program gives the terminal back: the alternate
+// screen is left while the terminal is still raw (the Ctrl-C a byte), so
+// the settings never come back with the screen still to leave. The output
+// is held up (a terminal that does not read) until the Ctrl-C is typed.
+TEST(RawTerminal, ACtrlCWhileLeavingFindsTheScreenLeftFirst) {
+  Pty pty;
+  ASSERT_GE(pty.slave, 0);
+  const std::string name = ::ptsname(pty.master);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A session of its own with the terminal as its controlling terminal,
+    // so that the terminal's Ctrl-C is a SIGINT to it once ISIG is back.
+    ::setsid();
+    const int tty = ::open(name.c_str(), O_RDWR);
+    if (tty < 0) ::_exit(20);
+    RawTerminal raw(tty, tty);
+    if (!raw.active()) ::_exit(21);
+    const int filler = ::open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    char block[1024];
+    std::memset(block, 'x', sizeof block);
+    while (::write(filler, block, sizeof block) > 0) {
+    }
+    raw.restore();  // waits in its writes until the terminal reads
+    ::_exit(0);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(::write(pty.master, "\x03", 1), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::string out;
+  int wstatus = 0;
+  for (int polls = 0; polls < 500; ++polls) {
+    out += pty.drain();
+    if (::waitpid(child, &wstatus, WNOHANG) == child) break;
+  }
+  out += pty.drain();
+  EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0)
+      << (WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : -1);
+  EXPECT_TRUE(out.ends_with("\x1b[0m\x1b[?25h\x1b[?1049l")) << out.substr(out.size() - 40);
+  EXPECT_EQ(pty.lflag() & cooked, cooked);
+}
+
 TEST(RawTerminal, RestoredWhenExitSkipsTheDestructor) {
   Pty pty;
   pid_t child = ::fork();
@@ -266,18 +308,22 @@ TEST(TerminalKeys, KeysWaitWhileTheScreenIsNotShown) {
   EXPECT_TRUE(keys.stop_typed());  // the program leaves as after a stop
 }
 
-TEST(TerminalKeys, EndOfInputEndsTheProgram) {
+// The end of the input (a hang-up reads as one) ends the program as a
+// request to stop does: status 0, and the stop is seen, so that the program
+// entry saves the job as Quit does.
+TEST(TerminalKeys, EndOfInputEndsTheProgramAsARequestToStop) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
   ::close(fds[1]);
   TerminalKeys keys(fds[0]);
-  int status = 0;
+  int status = -1;
   try {
     keys.get_key();
   } catch (const ProgramExit& e) {
     status = e.status;
   }
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(keys.stop_typed());
   ::close(fds[0]);
 }
 
