@@ -280,11 +280,10 @@ std::vector<Row> rows() {
                  {"does not define", "Data dropped"},
                  "OUT.BIN",
                  abcd});
-  out.push_back({"S-record header and count records (S0, S5, S6) pass in silence",
+  out.push_back({"S-record header and count records (S0, S5) pass in silence",
                  [=](const Workspace& ws) {
                    ws.write("COUNT.S", "S0030000FC\r\n" + srec('1', 2, 0, abcd) +
-                                           srec('5', 2, 1, "") + srec('6', 3, 1, "") +
-                                           "S9030000FC\r\n");
+                                           srec('5', 2, 1, "") + "S9030000FC\r\n");
                  },
                  copy_args("2", "COUNT.S"),
                  5,
@@ -294,6 +293,20 @@ std::vector<Row> rows() {
                  {"does not define", "Data dropped"},
                  "OUT.BIN",
                  abcd});
+  out.push_back(
+      {"An S6 record count (srec_cat's, past 65535 records) is the reader's read "
+       "error, but loses nothing: the run does not fail",
+       [=](const Workspace& ws) {
+         ws.write("COUNT6.S", srec('1', 2, 0, abcd) + srec('6', 3, 1, "") + "S9030000FC\r\n");
+       },
+       copy_args("2", "COUNT6.S"),
+       5,
+       {"Copy command \n", "S format read error\n"},
+       {},
+       {"COUNT6.S: line 2 is an S6 record count", "Summary: 4 bytes"},
+       {"does not define", "Data dropped"},
+       "OUT.BIN",
+       abcd});
   return out;
 }
 

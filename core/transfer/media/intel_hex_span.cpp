@@ -69,8 +69,8 @@ int ihex_span_rd(Context& cx, int32_t at, int max, Span& span) {
       } else {
         upper = value;
       }
-      base = static_cast<int32_t>(static_cast<uint32_t>(seg) * 16u +
-                                  static_cast<uint32_t>(upper) * 0x10000u);
+      // As the unit reader has it: up to FFFF0h + FFFF0000h, never wrapped.
+      base = int64_t{seg} * 16 + int64_t{upper} * 0x10000;
       taken = body + 6;
     } else {
       break;  // the end record, or one the unit reader must judge
@@ -78,7 +78,7 @@ int ihex_span_rd(Context& cx, int32_t at, int max, Span& span) {
   }
   ts.ihex_rd_seg = seg;
   ts.ihex_rd_upper = upper;
-  ts.ihex_rd_base = static_cast<int32_t>(base);
+  ts.ihex_rd_base = base;
   ts.src_adrs = src;
   span.chunks = chunks;
   f.advance(static_cast<std::size_t>(taken - start));

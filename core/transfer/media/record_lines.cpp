@@ -125,6 +125,14 @@ void note_unknown_record(Context& cx, const MediaFile& f, std::string_view type)
                  Tone::alert);
 }
 
+void note_count_record(Context& cx, const MediaFile& f) {
+  const int64_t line = line_of_last_byte(cx, f);
+  if (line < 0) return;
+  cx.fe->fe_note(strf("%s: line %lld is an S6 record count: skipped, no data lost",
+                      f.path().c_str(), static_cast<long long>(line)),
+                 Tone::normal);
+}
+
 void note_missing_end_record(Context& cx, const MediaFile& f, std::string_view missing,
                              std::string_view example) {
   const int64_t line = last_text_line(cx, f);

@@ -34,6 +34,9 @@ int next_record_mark(Context& cx, MediaFile& f, char mark);
 // "10h", "S4"), after its system message: named as a detail with its line,
 // while few were, and counted in the report, so that the run fails.
 void note_unknown_record(Context& cx, const MediaFile& f, std::string_view type);
+// An S6 record count: skipped like an unknown type, but it holds no data, so
+// nothing is lost and the run does not fail for it.
+void note_count_record(Context& cx, const MediaFile& f);
 
 // The line (from 1) of the last byte taken from f, 0 when it cannot be
 // told; the pass over the file stops at a request to stop (then -1).

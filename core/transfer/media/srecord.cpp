@@ -55,8 +55,14 @@ ReadStatus sfmt_rd(Context& cx) {
     switch (t) {
       case '0':
       case '5':
-      case '6':  // the count record of a file of more than 65535 records (srec_cat)
         continue;
+      case '6':
+        // The 24-bit count record (srec_cat writes it after more than 65535
+        // records) is no type of this reader: the read error of any other
+        // such type, but no data lost, so the run does not fail for it.
+        post(cx, {"S format read error", LineEnd::newline}, Tone::alert);
+        note_count_record(cx, f);
+        return ReadStatus::skipped;
       case '1':
       case '2':
       case '3':
