@@ -70,7 +70,7 @@ int run_with(KeySource& keys, Console& console, InterruptSource& interrupt,
     status = e.status;
     if (interrupted(cx)) {
       try {
-        job_save(cx);
+        job_save_at_exit(cx);
       } catch (const ProgramExit& save_failed) {
         status = save_failed.status;
       }
@@ -111,6 +111,7 @@ int run_headless(StdioConsole& console, std::span<const char* const> args,
 
 int run_terminal(StdioConsole& console, std::span<const char* const> args) {
   std::string unseen;
+  std::string errors;
   int status = 0;
   {
     TerminalSession session(STDIN_FILENO, STDOUT_FILENO,
@@ -132,16 +133,18 @@ int run_terminal(StdioConsole& console, std::span<const char* const> args) {
       ui.present_hook = [&session] { session.present(); };
     });
     unseen = screen_console.take_unseen();
+    errors = screen_console.take_errors();
   }
   // The terminal is the shell's again: what the screen covered is shown.
   if (!unseen.empty()) console.write(unseen);
+  if (!errors.empty()) console.write_error(errors);
   return status;
 }
 
 }  // namespace
 
 int romwriter_main(std::span<const char* const> args) {
-  StdioConsole console(stdin, stdout, StdioConsole::locale_is_sjis());
+  StdioConsole console(stdin, stdout, StdioConsole::locale_is_sjis(), stderr);
   const std::string script = env("ROMW_KEYS");
   if (!script.empty()) return run_headless(console, args, script);
   return run_terminal(console, args);

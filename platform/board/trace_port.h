@@ -32,6 +32,12 @@ class TracePort : public BoardPort {
   int64_t device_time_ns() const override {
     return forward_ != nullptr ? forward_->device_time_ns() : -1;
   }
+  std::string power_refusal() override {
+    return forward_ != nullptr ? forward_->power_refusal() : std::string();
+  }
+  std::string part_file() const override {
+    return forward_ != nullptr ? forward_->part_file() : std::string();
+  }
 
   void clear() { log.clear(); }
   // The values written to one port, in order.

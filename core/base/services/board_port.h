@@ -34,6 +34,13 @@ class BoardPort {
   // The time that has passed on the board (timer periods and bus cycles)
   // since it was made, in nanoseconds; -1 when the board cannot tell.
   virtual int64_t device_time_ns() const { return -1; }
+  // Why the board must not be powered for the part now in the socket (the
+  // simulated board: an image file that holds another part); empty when it
+  // may be. Asked before every power-up.
+  virtual std::string power_refusal() { return {}; }
+  // The file the board keeps the part's contents in (the simulated board's
+  // image file); empty for none. A job must never write its data there.
+  virtual std::string part_file() const { return {}; }
 };
 
 }  // namespace rw
