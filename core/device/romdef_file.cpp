@@ -58,11 +58,11 @@ int read_raw(Context& cx, int k, std::string& raw) {
 int write_raw(Context& cx, int k, std::string_view text) {
   CatalogueFile& cfg = cx.device.rom_cfg;
   if (!cfg.is_open() || !cfg.writable()) {
-    cfg.failure = cfg.is_open() ? strf("it opens only for reading (%s)",
-                                       std::strerror(cfg.write_open_error != 0
-                                                         ? cfg.write_open_error
-                                                         : EACCES))
-                                : "not open";
+    cfg.failure =
+        cfg.is_open()
+            ? strf("it opens only for reading (%s)",
+                   std::strerror(cfg.write_open_error != 0 ? cfg.write_open_error : EACCES))
+            : "not open";
     post(cx, strf("%s is not open for writing", cfg.is_open() ? cfg.path().c_str() : "ROM.CFG"),
          Tone::alert);
     return -1;
@@ -147,8 +147,8 @@ std::string romdef_problem(const Context& cx) {
   for (int k = kCfgHeaderLines; k < kCfgHeaderLines + count; ++k) {
     if (const char* p = line_problem(k)) {
       if (std::string_view(p).rfind("not 64", 0) != 0) {  // cut short
-        return at(kCfgCountLine, strf("counts %d records, the file holds %d", count,
-                                      k - kCfgHeaderLines));
+        return at(kCfgCountLine,
+                  strf("counts %d records, the file holds %d", count, k - kCfgHeaderLines));
       }
       return at(k, p);
     }
@@ -159,8 +159,8 @@ std::string romdef_problem(const Context& cx) {
 void cfg_report(Context& cx, int k, std::string_view problem) {
   const CatalogueFile& cfg = cx.device.rom_cfg;
   const std::string path = cfg.is_open() ? cfg.path() : std::string("ROM.CFG");
-  cx.device.rom_cfg.failure = strf("line %d: %.*s", k + 1, static_cast<int>(problem.size()),
-                                   problem.data());
+  cx.device.rom_cfg.failure =
+      strf("line %d: %.*s", k + 1, static_cast<int>(problem.size()), problem.data());
   post(cx,
        strf("%s line %d: %.*s", path.c_str(), k + 1, static_cast<int>(problem.size()),
             problem.data()),

@@ -157,7 +157,8 @@ int job_save_at_exit(Context& cx) {
   if (job_save(cx) == 0) return 0;
   const CatalogueFile& cfg = cx.device.rom_cfg;
   const std::string path = cfg.path().empty() ? std::string("ROM.CFG") : cfg.path();
-  const std::string why = cfg.failure.empty() ? std::string("it could not be written") : cfg.failure;
+  const std::string why =
+      cfg.failure.empty() ? std::string("it could not be written") : cfg.failure;
   cx.console->write_error("romwriter: the job values were not saved in " + path + ": " + why +
                           "\n");
   return -1;

@@ -1,6 +1,7 @@
 #include "core/transfer/job_files.h"
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -117,6 +118,11 @@ void close_job_files(Context& cx) {
   if (!out.partial_path().empty()) {
     cx.fe->fe_note(
         out.path() + " was left as it was; what the stopped run wrote is in " + out.partial_path(),
+        Tone::alert);
+  } else if (out.partial_error() != 0) {
+    cx.fe->fe_note(
+        out.path() + " was left as it was; what the stopped run wrote could not be kept as " +
+            out.path() + MediaFile::kPartialSuffix + ": " + std::strerror(out.partial_error()),
         Tone::alert);
   }
 }

@@ -56,8 +56,8 @@ std::string SimBoard::power_refusal() {
   if (part_.same_part(c)) return {};  // the part stays in the socket
   const std::string why = sim_image_refusal(settings_.image, SimPart::size_for(c));
   if (why.empty()) return {};
-  return std::string(kSimEnvironment) + ": the image file " + settings_.image + " " + why +
-         " (" + c.name + "): the board was not powered and the file was left as it is";
+  return std::string(kSimEnvironment) + ": the image file " + settings_.image + " " + why + " (" +
+         c.name + "): the board was not powered and the file was left as it is";
 }
 
 void SimBoard::out(uint8_t port, uint8_t value) {

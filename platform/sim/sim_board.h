@@ -129,7 +129,7 @@ class SimBoard : public BoardPort {
   uint64_t image_unreported_ = 0;  // failed saves since the last take_problems
   bool image_reported_ = false;    // an operation's report named a failed save
   std::string image_reason_;       // the system's reason of the last one
-  bool driving_ = false;  // the part drives the data bus
+  bool driving_ = false;           // the part drives the data bus
   bool contention_ = false;
   bool eep_writing_ = false;   // CE active, WE low, OE inactive on an EEPROM
   bool read_access_ = false;   // a timer period ran while the part drove the bus
