@@ -274,6 +274,17 @@ std::vector<HostileCase> hostile_cases() {
          EXPECT_FALSE(contains(r.out, "BIG.BIN")) << "the file's name stays on standard error";
          EXPECT_EQ(changed_files(before, snapshot(ws)), std::set<std::string>{});
        }},
+      {"the catalogue named as the part image: never taken as a part, never written",
+       false,
+       with_big,
+       kWriteImage,
+       "",
+       {"ROMW_SIM=image=ROM.CFG"},
+       [](const Workspace& ws, const ProgramRun& r, const test::Snapshot& before) {
+         EXPECT_EQ(r.status, 0);
+         EXPECT_TRUE(contains(r.err, "ROMW_SIM: the image file ROM.CFG holds ")) << r.err;
+         EXPECT_EQ(changed_files(before, snapshot(ws)), std::set<std::string>{});
+       }},
       {"the same image under a Read: no write file made",
        false,
        with_big,
