@@ -108,7 +108,9 @@ TEST(NothingHiddenOnScreen, TheMessageWindowSaysWhatWasLost) {
     EXPECT_EQ(r.status, 0);
     for (const std::string& w : c.window)
       EXPECT_NE(text.find(w), std::string::npos) << w << "\n" << text;
-    EXPECT_TRUE(ws.read("OUT.BIN") == c.out);
+    // A stopped Copy keeps what it wrote as OUT.BIN.partial.
+    const bool stopped = text.find("Copy stopped") != std::string::npos;
+    EXPECT_TRUE(ws.read(stopped ? "OUT.BIN.partial" : "OUT.BIN") == c.out);
   }
 }
 

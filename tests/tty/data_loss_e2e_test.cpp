@@ -408,7 +408,14 @@ TEST(DataLoss, LostDataAndUnreadableLinesAreNamedAndFailTheRun) {
         << "details on standard output:\n"
         << r.out;
     if (c.file != nullptr) {
-      EXPECT_TRUE(ws.read(c.file) == c.bytes) << c.file;
+      // A Copy or Read that stopped leaves no write file of that name and
+      // keeps what it wrote beside it as NAME.partial.
+      const bool stopped = has(r.out, "Copy stopped \n") || has(r.out, "Read stopped \n");
+      const std::string kept = std::string(c.file) + (stopped ? ".partial" : "");
+      EXPECT_TRUE(ws.read(kept) == c.bytes) << kept;
+      if (stopped) {
+        EXPECT_FALSE(ws.exists(c.file)) << c.file;
+      }
     }
     if (c.check) c.check(r);
   }

@@ -115,7 +115,9 @@ TEST(WriteFault, TheReportCountsOnlyTheDataThatReachedTheFile) {
   EXPECT_EQ(srec_result, 0);
 
   const TransferReport& rb = bin.cx.media.report;
-  const std::string file = test::read_bytes("out.bin");
+  // The run stopped: what reached the disk is kept beside the file's name.
+  EXPECT_FALSE(std::filesystem::exists("out.bin"));
+  const std::string file = test::read_bytes("out.bin.partial");
   ASSERT_EQ(file.size(), 100000u);
   EXPECT_GE(rb.data_bytes, 0x10000);  // the first buffer is in the file
   ASSERT_LE(rb.data_bytes, static_cast<int64_t>(file.size()));
@@ -126,7 +128,7 @@ TEST(WriteFault, TheReportCountsOnlyTheDataThatReachedTheFile) {
 
   const TransferReport& rs = srec.cx.media.report;
   EXPECT_GT(rs.data_bytes, 0);
-  EXPECT_LE(rs.data_bytes, s3_data_in(test::read_bytes("out.s")));
+  EXPECT_LE(rs.data_bytes, s3_data_in(test::read_bytes("out.s.partial")));
 }
 
 }  // namespace
