@@ -72,7 +72,7 @@ int run_with(KeySource& keys, Console& console, InterruptSource& interrupt,
     status = e.status;
     if (interrupted(cx)) {
       try {
-        job_save(cx);
+        job_save_at_exit(cx);
       } catch (const ProgramExit& save_failed) {
         status = save_failed.status;
       }
@@ -114,6 +114,7 @@ int run_headless(StdioConsole& console, std::span<const char* const> args, JobOb
 
 int run_terminal(StdioConsole& console, std::span<const char* const> args, JobObserver* observer) {
   std::string unseen;
+  std::string errors;
   int status = 0;
   // Installed before the raw mode and kept until the terminal is the
   // shell's again, so that SIGINT, SIGTERM and SIGHUP (the terminal closed)
@@ -137,16 +138,18 @@ int run_terminal(StdioConsole& console, std::span<const char* const> args, JobOb
       ui.present_hook = [&session] { session.present(); };
     });
     unseen = screen_console.take_unseen();
+    errors = screen_console.take_errors();
   }
   // The terminal is the shell's again: what the screen covered is shown.
   if (!unseen.empty()) console.write(unseen);
+  if (!errors.empty()) console.write_error(errors);
   return status;
 }
 
 }  // namespace
 
 int romwriter_main(std::span<const char* const> args, JobObserver* observer) {
-  StdioConsole console(stdin, stdout, StdioConsole::locale_is_sjis());
+  StdioConsole console(stdin, stdout, StdioConsole::locale_is_sjis(), stderr);
   const std::string script = env("ROMW_KEYS");
   if (!script.empty()) return run_headless(console, args, observer, script);
   return run_terminal(console, args, observer);

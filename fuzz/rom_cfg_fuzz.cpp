@@ -34,6 +34,9 @@ void exercise(rw::Context& cx, const std::string& name) {
   rw::romdef_open(cx);
   const int count = rw::romdef_count_get(cx);
   FUZZ_CHECK(count >= -1 && count <= 999);
+  // A catalogue that start-up takes as sound has a count that its lines hold.
+  const bool sound = rw::romdef_problem(cx).empty();
+  if (sound) FUZZ_CHECK(count >= 0);
   std::string line;
   for (int i = -1; i < count && i < 64; ++i) {
     if (rw::romdef_line_read(cx, i, line) == 0) {

@@ -4,6 +4,7 @@
 #include "core/base/services/front_end.h"
 #include "core/base/services/message.h"
 #include "core/base/state/context.h"
+#include "core/base/state/exit_status.h"
 #include "core/board/board_dac.h"
 #include "core/board/board_ports.h"
 #include "core/board/board_timer.h"
@@ -30,6 +31,16 @@ bool voltages_defined(Context& cx, int16_t vcc_code, const char* vcc_text) {
   return false;
 }
 
+// The board itself may refuse the part in its socket (the simulated board:
+// an image file that holds another part). Nothing reaches the ports then.
+bool board_accepts(Context& cx) {
+  const std::string why = cx.port->power_refusal();
+  if (why.empty()) return true;
+  cx.fe->fe_note(why, Tone::alert);
+  note_failure(cx);
+  return false;
+}
+
 void clear_ce_oe(Context& cx) {
   cx.board.control = static_cast<uint8_t>(cx.board.control & ~(kCtlCe | kCtlOe));
   control_out(cx);
@@ -47,6 +58,7 @@ int power_up_write(Context& cx) {
   const DeviceSetup& s = cx.device.setup;
   BoardState& b = cx.board;
   BoardPort& p = *cx.port;
+  if (!board_accepts(cx)) return -1;
   if (!voltages_defined(cx, s.vcc_code, "Vcc voltage undefined: board not powered ")) return -1;
   b.timer_failed = false;
   forget_latches(b);  // the board may have lost or changed them since
@@ -76,6 +88,7 @@ int power_up_read(Context& cx) {
   const DeviceSetup& s = cx.device.setup;
   BoardState& b = cx.board;
   BoardPort& p = *cx.port;
+  if (!board_accepts(cx)) return -1;
   if (!voltages_defined(cx, cx.device.read_vcc_code,
                         "Vcc(read) voltage undefined: board not powered ")) {
     return -1;

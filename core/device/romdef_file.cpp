@@ -58,6 +58,11 @@ int read_raw(Context& cx, int k, std::string& raw) {
 int write_raw(Context& cx, int k, std::string_view text) {
   CatalogueFile& cfg = cx.device.rom_cfg;
   if (!cfg.is_open() || !cfg.writable()) {
+    cfg.failure =
+        cfg.is_open()
+            ? strf("it opens only for reading (%s)",
+                   std::strerror(cfg.write_open_error != 0 ? cfg.write_open_error : EACCES))
+            : "not open";
     post(cx, strf("%s is not open for writing", cfg.is_open() ? cfg.path().c_str() : "ROM.CFG"),
          Tone::alert);
     return -1;
@@ -110,9 +115,52 @@ bool permission_error(int e) { return e == EACCES || e == EROFS || e == EPERM; }
 
 }  // namespace
 
+std::string romdef_problem(const Context& cx) {
+  const CatalogueFile& cfg = cx.device.rom_cfg;
+  const std::string& bytes = cfg.bytes();
+  auto line_problem = [&](int k) -> const char* {
+    const std::size_t offset = static_cast<std::size_t>(k) * kCfgLineLength;
+    if (offset >= bytes.size()) return "missing (the file ends before it)";
+    if (bytes.size() - offset < static_cast<std::size_t>(kCfgLineLength)) {
+      return "shorter than 64 characters and CR LF";
+    }
+    if (bytes[offset + 64] != '\r' || bytes[offset + 65] != '\n') {
+      return "not 64 characters and CR LF";
+    }
+    return nullptr;
+  };
+  auto at = [&](int k, std::string_view problem) {
+    return strf("%s line %d: %.*s", cfg.path().c_str(), k + 1, static_cast<int>(problem.size()),
+                problem.data());
+  };
+  for (int k = 0; k < kCfgHeaderLines; ++k) {
+    if (const char* p = line_problem(k)) return at(k, p);
+  }
+  const std::size_t count_at = static_cast<std::size_t>(kCfgCountLine) * kCfgLineLength + 6;
+  int count = 0;
+  for (std::size_t c = count_at; c < count_at + 3; ++c) {
+    if (!is_digit(bytes[c])) {
+      return at(kCfgCountLine, "the record count (columns 7-9) is not three digits");
+    }
+    count = count * 10 + (bytes[c] - '0');
+  }
+  for (int k = kCfgHeaderLines; k < kCfgHeaderLines + count; ++k) {
+    if (const char* p = line_problem(k)) {
+      if (std::string_view(p).rfind("not 64", 0) != 0) {  // cut short
+        return at(kCfgCountLine,
+                  strf("counts %d records, the file holds %d", count, k - kCfgHeaderLines));
+      }
+      return at(k, p);
+    }
+  }
+  return {};
+}
+
 void cfg_report(Context& cx, int k, std::string_view problem) {
   const CatalogueFile& cfg = cx.device.rom_cfg;
   const std::string path = cfg.is_open() ? cfg.path() : std::string("ROM.CFG");
+  cx.device.rom_cfg.failure =
+      strf("line %d: %.*s", k + 1, static_cast<int>(problem.size()), problem.data());
   post(cx,
        strf("%s line %d: %.*s", path.c_str(), k + 1, static_cast<int>(problem.size()),
             problem.data()),
@@ -129,13 +177,14 @@ int romdef_open(Context& cx) {
   // does, the first that may be read is used read-only. EPERM is what a file
   // marked immutable answers, whatever the caller's rights.
   const std::vector<std::string> paths = config_candidates("ROM", "ROM.CFG");
-  std::vector<const std::string*> read_only;
+  std::vector<std::pair<const std::string*, int>> read_only;
   for (const std::string& path : paths) {
     if (adopt_file(cfg, path, "r+b", true)) return 0;
-    if (permission_error(errno)) read_only.push_back(&path);
+    if (permission_error(errno)) read_only.emplace_back(&path, errno);
   }
-  for (const std::string* path : read_only) {
+  for (const auto& [path, why] : read_only) {
     if (adopt_file(cfg, *path, "rb", false)) {
+      cfg.write_open_error = why;
       // Only the full-screen program writes the catalogue, so only it loses
       // something by a catalogue that may not be written.
       if (cx.rules().keeps_job && !cx.device.read_only_noted) {
@@ -160,6 +209,7 @@ int romdef_commit(Context& cx) {
     cfg.settle(std::string(cfg.bytes()));
     return 0;
   }
+  cfg.failure = std::strerror(e);
   post(
       cx,
       strf("%s write error: %s; the file was left as it was", cfg.path().c_str(), std::strerror(e)),

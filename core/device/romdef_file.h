@@ -26,6 +26,12 @@ inline constexpr int kCurrentRecord = -1;  // record number of line 11
 int romdef_open(Context& cx);
 void romdef_close(Context& cx);
 
+// What makes the open catalogue unusable as a whole, as "<path> line <n>:
+// <problem>": a header line or a counted record line missing or not 64
+// characters and CR LF, or a record count that is not three digits. Empty
+// when the file is sound.
+std::string romdef_problem(const Context& cx);
+
 // Puts the lines written since the file was opened or last committed on the
 // disk: the whole new file beside the old one, synced and renamed over it.
 // 0, or -1 after an alert naming the file and the system's reason; the

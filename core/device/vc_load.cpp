@@ -1,6 +1,7 @@
 #include "core/device/vc_load.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,6 +50,8 @@ int vc_load(Context& cx) {
     file.reset(std::fopen(candidate.c_str(), "rb"));
     if (file) {
       path = candidate;
+      std::error_code ec;
+      cx.device.vc_path = std::filesystem::absolute(candidate, ec).string();
       break;
     }
   }

@@ -34,7 +34,7 @@ namespace {
 // cursor shown; romwriter_tty just leaves.
 void leave(Context& cx) {
   if (!cx.rules().keeps_job) return;
-  job_save(cx);
+  job_save_at_exit(cx);
   cx.fe->fe_clear_screen();
   cx.fe->fe_cursor_show();
 }

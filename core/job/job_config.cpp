@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "core/base/services/console.h"
 #include "core/base/state/context.h"
 #include "core/base/text/hex_text.h"
 #include "core/device/romdef_file.h"
@@ -146,6 +147,21 @@ int job_save(Context& cx) {
   if (cfg_header_write(cx, kLockLine, lock) < 0) result = -1;
   romdef_close(cx);
   return result;
+}
+
+}  // namespace rw
+
+namespace rw {
+
+int job_save_at_exit(Context& cx) {
+  if (job_save(cx) == 0) return 0;
+  const CatalogueFile& cfg = cx.device.rom_cfg;
+  const std::string path = cfg.path().empty() ? std::string("ROM.CFG") : cfg.path();
+  const std::string why =
+      cfg.failure.empty() ? std::string("it could not be written") : cfg.failure;
+  cx.console->write_error("romwriter: the job values were not saved in " + path + ": " + why +
+                          "\n");
+  return -1;
 }
 
 }  // namespace rw

@@ -16,4 +16,9 @@ int job_load(Context& cx);
 // a line that is missing or malformed is reported and nothing is written.
 int job_save(Context& cx);
 
+// job_save as the program ends. When the values could not be saved, a line
+// on standard error says so and why: the message window that also says it
+// is gone by the time the operator looks.
+int job_save_at_exit(Context& cx);
+
 }  // namespace rw

@@ -1,6 +1,9 @@
 #include "core/job/startup.h"
 
+#include <string>
+
 #include "core/base/state/context.h"
+#include "core/device/device_messages.h"
 #include "core/device/romdef_catalogue.h"
 #include "core/device/romdef_file.h"
 #include "core/device/vc_load.h"
@@ -12,16 +15,27 @@
 namespace rw {
 namespace {
 
+// A catalogue broken as a whole (cut short, other line ends, no record
+// count) is a fatal configuration error, as a missing one is.
+void catalogue_sound(Context& cx) {
+  const std::string problem = romdef_problem(cx);
+  if (problem.empty()) return;
+  romdef_close(cx);
+  config_fatal(cx, problem + " \n", "");
+}
+
 void load_configuration(Context& cx) {
   vc_load(cx);
   if (cx.rules().keeps_job) {
     romdef_open(cx);
+    catalogue_sound(cx);
     romdef_load_current(cx);
     romdef_close(cx);
     job_load(cx);
   } else {
-    // Only makes sure that the catalogue opens.
+    // Only makes sure that the catalogue opens and is whole.
     romdef_open(cx);
+    catalogue_sound(cx);
     romdef_close(cx);
   }
 }

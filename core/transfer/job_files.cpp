@@ -1,9 +1,11 @@
 #include "core/transfer/job_files.h"
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "core/base/services/board_port.h"
 #include "core/base/state/exit_status.h"
 #include "core/transfer/file_lookup.h"
 #include "core/transfer/media/media_codes.h"
@@ -32,6 +34,41 @@ bool is_the_read_file(const Context& cx, const std::string& path) {
   return std::filesystem::equivalent(in.path(), path, ec) && !ec;
 }
 
+// One file named two ways: the same device and inode when both exist (other
+// spellings, links); else the same path once the links in it are resolved
+// (a file not made yet, or a link to one).
+bool same_file(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  std::error_code ec;
+  if (std::filesystem::exists(a, ec) && std::filesystem::exists(b, ec)) {
+    return std::filesystem::equivalent(a, b, ec) && !ec;
+  }
+  const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ec), ec);
+  if (ec) return false;
+  const auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, ec), ec);
+  return !ec && ca == cb;
+}
+
+// What the program keeps in the file at path, when it is one of its own
+// files: a job's output written there would destroy it. Empty otherwise.
+std::string own_file(const Context& cx, const std::string& path) {
+  if (same_file(path, cx.device.rom_cfg.path())) return "the catalogue ROM.CFG";
+  if (same_file(path, cx.device.vc_path)) return "the voltage table VC.CFG";
+  if (cx.port != nullptr && same_file(path, cx.port->part_file())) {
+    return "the image file of the simulated part";
+  }
+  return {};
+}
+
+int write_file_refused(Context& cx, const std::string& note) {
+  post(cx, "Write file open error", Tone::alert);
+  cx.fe->fe_note(note, Tone::alert);
+  cx.fe->fe_show();
+  cx.job.job_error = -1;
+  note_failure(cx);
+  return -1;
+}
+
 }  // namespace
 
 int open_read_file(Context& cx) {
@@ -56,12 +93,10 @@ int open_write_file(Context& cx) {
     return open_failure(cx, "Write file open error", cx.job.write_name, 0);
   }
   if (is_the_read_file(cx, path)) {
-    post(cx, "Write file open error", Tone::alert);
-    cx.fe->fe_note(path + ": the write file is the read file; it was left as it is", Tone::alert);
-    cx.fe->fe_show();
-    cx.job.job_error = -1;
-    note_failure(cx);
-    return -1;
+    return write_file_refused(cx, path + ": the write file is the read file; it was left as it is");
+  }
+  if (const std::string own = own_file(cx, path); !own.empty()) {
+    return write_file_refused(cx, path + ": the write file is " + own + "; it was left as it is");
   }
   if (!cx.media.write_file.open_write(path, is_text_medium(m), cx.write_seam)) {
     return open_failure(cx, "Write file open error", path, cx.media.write_file.error_number());
@@ -83,6 +118,11 @@ void close_job_files(Context& cx) {
   if (!out.partial_path().empty()) {
     cx.fe->fe_note(
         out.path() + " was left as it was; what the stopped run wrote is in " + out.partial_path(),
+        Tone::alert);
+  } else if (out.partial_error() != 0) {
+    cx.fe->fe_note(
+        out.path() + " was left as it was; what the stopped run wrote could not be kept as " +
+            out.path() + MediaFile::kPartialSuffix + ": " + std::strerror(out.partial_error()),
         Tone::alert);
   }
 }

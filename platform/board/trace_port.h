@@ -36,6 +36,12 @@ class TracePort : public BoardPort {
   bool exact_sequences() const override {
     return exact || (forward_ != nullptr && forward_->exact_sequences());
   }
+  std::string power_refusal() override {
+    return forward_ != nullptr ? forward_->power_refusal() : std::string();
+  }
+  std::string part_file() const override {
+    return forward_ != nullptr ? forward_->part_file() : std::string();
+  }
 
   void clear() { log.clear(); }
   // The values written to one port, in order.

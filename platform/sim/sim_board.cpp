@@ -20,20 +20,45 @@ SimBoard::~SimBoard() {
   // Left powered: the write cycle under way runs to its end.
   if (part_.inserted() && eeprom()) eeprom_.advance(part_, std::numeric_limits<int64_t>::max());
   save_image();
+  if (image_unreported_ > 0 && !image_reported_ && console_ != nullptr) {
+    console_->write_error(std::string(kSimEnvironment) + ": cannot write the image file " +
+                          settings_.image + ": " + image_reason_ + "\n");
+  }
 }
 
 void SimBoard::save_image() {
-  if (!part_.inserted() || !part_.dirty()) return;
+  if (!part_.inserted() || !part_.dirty() || image_refused_) return;
   int error_number = 0;
   if (sim_image_save(settings_.image, part_.contents(), seam_, &error_number)) {
     part_.saved();
   } else {
     ++counters_.image_errors;
-    if (console_ != nullptr && counters_.image_errors == 1) {  // once per run
-      console_->write_error(std::string(kSimEnvironment) + ": cannot write the image file " +
-                            settings_.image + ": " + std::strerror(error_number) + "\n");
-    }
+    ++image_unreported_;
+    image_reason_ = std::strerror(error_number);
   }
+}
+
+std::vector<BoardProblem> SimBoard::take_problems() {
+  std::vector<BoardProblem> out = counters_.rules.take_new();
+  if (image_unreported_ > 0) {
+    out.push_back({std::string(kSimEnvironment) + ": cannot write the image file " +
+                       settings_.image + ": " + image_reason_ +
+                       "; the part's new contents were not kept",
+                   -1, image_unreported_, true});
+    image_unreported_ = 0;
+    image_reported_ = true;
+  }
+  return out;
+}
+
+std::string SimBoard::power_refusal() {
+  if (settings_.empty_socket || socket_ == nullptr) return {};
+  const RomCategory& c = *socket_;
+  if (part_.same_part(c)) return {};  // the part stays in the socket
+  const std::string why = sim_image_refusal(settings_.image, SimPart::size_for(c));
+  if (why.empty()) return {};
+  return std::string(kSimEnvironment) + ": the image file " + settings_.image + " " + why + " (" +
+         c.name + "): the board was not powered and the file was left as it is";
 }
 
 void SimBoard::out(uint8_t port, uint8_t value) {
@@ -351,7 +376,12 @@ void SimBoard::write_power(uint8_t value) {
 void SimBoard::ensure_part() {
   if (part_.inserted() || settings_.empty_socket || socket_ == nullptr) return;
   const RomCategory& c = *socket_;
-  part_.insert(c, sim_image_load(settings_.image, SimPart::size_for(c)), settings_);
+  // A file that holds another part is never taken, nor written over.
+  image_refused_ = !sim_image_refusal(settings_.image, SimPart::size_for(c)).empty();
+  part_.insert(c,
+               image_refused_ ? std::vector<uint8_t>(SimPart::size_for(c), 0xFF)
+                              : sim_image_load(settings_.image, SimPart::size_for(c)),
+               settings_);
   category_ = c;
   if (settings_.erase && !erased_once_) part_.erase_all();
   erased_once_ = true;

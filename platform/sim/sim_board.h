@@ -57,9 +57,15 @@ class SimBoard : public BoardPort {
 
   void out(uint8_t port, uint8_t value) override;
   uint8_t in(uint8_t port) override;
-  std::vector<BoardProblem> take_problems() override { return counters_.rules.take_new(); }
+  // The rules broken at the part, and an image file that could not be
+  // written (a failure: the part's new contents were not kept).
+  std::vector<BoardProblem> take_problems() override;
   int64_t device_time_ns() const override { return now_ns_; }
   bool exact_sequences() const override { return settings_.exact; }
+  // An image file that holds another part (another size) or cannot be
+  // read: the board is not powered, and the file is never written.
+  std::string power_refusal() override;
+  std::string part_file() const override { return settings_.image; }
 
   const SimCounters& counters() const { return counters_; }
   // The contents of the part in the socket (empty before its first power-up).
@@ -67,7 +73,8 @@ class SimBoard : public BoardPort {
   bool part_damaged() const { return part_.damaged(); }
   // Writes the image file now if the part changed.
   void save_image();
-  // Where a failure to write the image file is reported (none: counted only).
+  // Where a failure to write the image file is reported when no operation's
+  // report took it (the last save, as the board goes away); none: counted only.
   void report_to(Console* console) { console_ = console; }
   // The hand on the image file's replacement (none: it runs unhindered).
   void write_through(WriteSeam* seam) { seam_ = seam; }
@@ -119,7 +126,11 @@ class SimBoard : public BoardPort {
   uint8_t control_ = 0;
   uint8_t power_ = 0;
   bool erased_once_ = false;
-  bool driving_ = false;  // the part drives the data bus
+  bool image_refused_ = false;     // the image file held another part: never written
+  uint64_t image_unreported_ = 0;  // failed saves since the last take_problems
+  bool image_reported_ = false;    // an operation's report named a failed save
+  std::string image_reason_;       // the system's reason of the last one
+  bool driving_ = false;           // the part drives the data bus
   bool contention_ = false;
   bool eep_writing_ = false;   // CE active, WE low, OE inactive on an EEPROM
   bool read_access_ = false;   // a timer period ran while the part drove the bus

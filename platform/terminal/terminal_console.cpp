@@ -19,6 +19,11 @@ void TerminalConsole::write(std::string_view text) {
   session_.disturbed();
 }
 
+void TerminalConsole::write_error(std::string_view text) {
+  errors_.append(text);
+  if (errors_.size() > kKeptMax) errors_.erase(0, errors_.size() - kKeptMax);
+}
+
 std::optional<std::string> TerminalConsole::read_line() {
   std::string line;
   // After a stop and "fg" the terminal is blank: the text being read (a help
@@ -40,6 +45,12 @@ std::optional<std::string> TerminalConsole::read_line() {
   // The reader has read the text: it need not come again at the end.
   unseen_.clear();
   return line;
+}
+
+std::string TerminalConsole::take_errors() {
+  std::string out;
+  out.swap(errors_);
+  return out;
 }
 
 std::string TerminalConsole::take_unseen() {

@@ -26,13 +26,20 @@ class TerminalConsole : public Console {
   // input ends.
   std::optional<std::string> read_line() override;
 
+  // Standard error is the terminal the screen is drawn on, too: what goes
+  // there is kept for the shell, to be printed once the screen is given back.
+  void write_error(std::string_view text) override;
+
   // The text written since the last line was read (its last 16 MiB); emptied.
   std::string take_unseen();
+  // What was written to standard error (its last 64 KiB); emptied.
+  std::string take_errors();
 
  private:
   Console& out_;
   TerminalSession& session_;
   std::string unseen_;
+  std::string errors_;
 };
 
 }  // namespace rw

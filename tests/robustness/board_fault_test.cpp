@@ -22,6 +22,7 @@ struct BoardCase {
   const char* part;
   std::vector<std::string> args;
   const char* out;
+  std::size_t part_size = 0x8000;  // the image file holds a part of this size
 };
 
 void PrintTo(const BoardCase& c, std::ostream* os) { *os << c.part << " " << c.args[0]; }
@@ -40,7 +41,7 @@ TEST_P(DeadTimer, CommandStopsWithTheBoardsMessage) {
   for (const char* a : {"-LA", "-X0", "-Y", "-Z0", "-C", "-Q"}) args.emplace_back(a);
   Workspace ws;
   ws.write("IMAGE.BIN", test::image_bytes(0x8000));
-  ws.write("SOCKET.BIN", test::image_bytes(0x8000, 9));
+  ws.write("SOCKET.BIN", test::image_bytes(c.part_size, 9));
   ws.write("OUT.BIN", "old contents");
   const auto before = snapshot(ws);
   const auto r = test::run_tty(ws, args, "", {"ROMW_SIM=timer=dead"});
@@ -60,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Write command \nBoard timer does not answer \n"},
         BoardCase{"27C1024",
                   {"-MW", "-S1", "-TIMAGE.BIN"},
-                  "Write command \nBoard timer does not answer \n"},
+                  "Write command \nBoard timer does not answer \n",
+                  0x20000},
         BoardCase{
             "27C256", {"-MR", "-U1", "-VOUT.BIN"}, "Read command \nBoard timer does not answer \n"},
         BoardCase{"27C256",

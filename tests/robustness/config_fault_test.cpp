@@ -38,22 +38,14 @@ TEST(ConfigFault, BrokenCatalogueOrVoltageTableIsReportedAndNothingIsTouched) {
     return [keep](const Workspace& ws) { ws.write("VC.CFG", ws.read("VC.CFG").substr(0, keep)); };
   };
   const std::vector<ConfigCase> cases = {
+      // A catalogue broken as a whole is a fatal configuration error.
       {"ROM.CFG cut inside its records", cut_rom(1000),
-       "ROM.CFG line 11: counts 56 records, the file holds 3 \nThis rom type is not exist \n"
-       "Rom type input error \n",
-       3},
+       "ROM.CFG line 11: counts 56 records, the file holds 3 \n", 1},
       {"ROM.CFG cut inside its header", cut_rom(300),
-       "ROM.CFG line 11: missing (the file ends before it) \nThis rom type is not exist \n"
-       "Rom type input error \n",
-       3},
+       "ROM.CFG line 5: shorter than 64 characters and CR LF \n", 1},
       {"ROM.CFG without its header", cut_rom(std::string::npos, 12 * 66),
-       "ROM.CFG line 11: the record count (columns 7-9) is not three digits \n"
-       "This rom type is not exist \nRom type input error \n",
-       3},
-      {"ROM.CFG empty", cut_rom(0),
-       "ROM.CFG line 11: missing (the file ends before it) \nThis rom type is not exist \n"
-       "Rom type input error \n",
-       3},
+       "ROM.CFG line 11: the record count (columns 7-9) is not three digits \n", 1},
+      {"ROM.CFG empty", cut_rom(0), "ROM.CFG line 1: missing (the file ends before it) \n", 1},
       {"ROM.CFG missing", [](const Workspace& ws) { std::filesystem::remove(ws.path("ROM.CFG")); },
        "コンフィグファイルがオープン出来ません。\n環境変数の指定は間違っていませんか。\n", 1},
       {"ROM.CFG is a directory",

@@ -19,14 +19,46 @@ namespace {
 constexpr int kNameTries = 64;
 constexpr std::size_t kChunk = std::size_t{1} << 20;
 
+std::string dir_of(const std::string& path);
+
+// A link is followed as a kernel that protects shared directories follows
+// it: a link in a sticky directory that others may write (/tmp) is taken
+// only from its own owner, from the directory's owner or for the link's
+// owner; anyone else could have planted it there to make a file of ours, or
+// root's, be written over.
+bool may_follow(const std::string& link, const struct stat& st) {
+  struct stat dir {};
+  if (::stat(dir_of(link).c_str(), &dir) != 0) return false;
+  const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
+  return !shared || st.st_uid == ::geteuid() || st.st_uid == dir.st_uid;
+}
+
+constexpr int kMaxLinks = 40;
+
 // The file a target names: the file a symbolic link points at, so that the
-// link is kept and its file replaced; otherwise the name itself.
+// link is kept and its file replaced; otherwise the name itself. Empty,
+// with errno set, for a link that must not be followed or a loop.
 std::string resolved(const std::string& target) {
-  struct stat st {};
-  if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
-  char buf[PATH_MAX];
-  if (::realpath(target.c_str(), buf) == nullptr) return target;
-  return buf;
+  std::string at = target;
+  for (int hop = 0; hop < kMaxLinks; ++hop) {
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    if (!may_follow(at, st)) {
+      errno = EACCES;
+      return {};
+    }
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink(at.c_str(), buf, sizeof buf - 1);
+    if (n < 0) return {};
+    const std::string to(buf, static_cast<std::size_t>(n));
+    if (to.empty()) {
+      errno = ENOENT;
+      return {};
+    }
+    at = to[0] == '/' ? to : dir_of(at) + "/" + to;
+  }
+  errno = ELOOP;
+  return {};
 }
 
 std::string dir_of(const std::string& path) {
@@ -68,6 +100,10 @@ bool ReplacementFile::open(const std::string& target) {
   size_ = 0;
   failed_ = false;
   target_ = resolved(target);
+  if (target_.empty()) {
+    errno_ = errno != 0 ? errno : EACCES;
+    return false;
+  }
   const std::string dir = dir_of(target_);
   const std::string base = base_of(target_);
   struct stat old {};

@@ -41,6 +41,13 @@ class BoardPort {
   // is blank and stays blank, the rest of a write cycle the part has ended,
   // a latch write that would not change the latch).
   virtual bool exact_sequences() const { return false; }
+  // Why the board must not be powered for the part now in the socket (the
+  // simulated board: an image file that holds another part); empty when it
+  // may be. Asked before every power-up.
+  virtual std::string power_refusal() { return {}; }
+  // The file the board keeps the part's contents in (the simulated board's
+  // image file); empty for none. A job must never write its data there.
+  virtual std::string part_file() const { return {}; }
 };
 
 }  // namespace rw

@@ -33,6 +33,8 @@ class CatalogueFile {
   }
 
   void adopt(std::string bytes, std::string path, bool writable) {
+    failure.clear();
+    write_open_error = 0;
     bytes_ = std::move(bytes);
     path_ = std::move(path);
     writable_ = writable;
@@ -47,6 +49,10 @@ class CatalogueFile {
   }
 
   int depth = 0;  // nested romdef_open calls still holding the file
+  // Why the last line could not be read or written, or the last change not
+  // put on the disk, since the file was opened (kept after the close).
+  std::string failure;
+  int write_open_error = 0;  // a read-only catalogue: why it did not open for writing
 
  private:
   std::string bytes_;

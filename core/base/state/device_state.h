@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/base/state/catalogue_file.h"
@@ -23,6 +24,7 @@ struct DeviceState {
   std::array<RomDef, 2> scratch;  // catalogue lines are decoded into these
   RomDef backup;                  // used by the device editor
   VoltageTable voltages;
+  std::string vc_path;                  // where VC.CFG was read from
   std::vector<int> disp_list;           // record numbers offered by the chooser (at most 100)
   int record_count = 0;                 // as read by the last romdef_count_get
   bool read_only_noted = false;         // the note on a read-only ROM.CFG was given

@@ -1,6 +1,8 @@
 #include "core/base/state/media_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -29,6 +31,7 @@ bool MediaFile::open(const std::string& path, const char* mode, bool text, bool 
   errno_ = 0;
   base_ = 0;
   partial_path_.clear();
+  partial_error_ = 0;
   file_ = std::fopen(path.c_str(), mode);
   if (file_ == nullptr) {
     errno_ = errno;
@@ -44,15 +47,41 @@ bool MediaFile::open_read(const std::string& path, bool text) {
   return open(path, "rb", text, false);
 }
 
-bool MediaFile::open_write(const std::string& path, bool text, WriteSeam* seam) {
-  struct stat st {};
-  const bool special = ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
-  if (special) return open(path, "wb", text, true);
+bool MediaFile::open_special(const std::string& path, bool text) {
   close();
   path_ = path;
   errno_ = 0;
   base_ = 0;
   partial_path_.clear();
+  partial_error_ = 0;
+  // The file is there already: nothing is created, nothing cut. Should a
+  // regular file have taken its name meanwhile, it is not written here.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    errno_ = errno;
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISREG(st.st_mode) || (file_ = ::fdopen(fd, "wb")) == nullptr) {
+    errno_ = errno != 0 ? errno : EEXIST;
+    ::close(fd);
+    return false;
+  }
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+  reset_buffer(text, true);
+  return true;
+}
+
+bool MediaFile::open_write(const std::string& path, bool text, WriteSeam* seam) {
+  struct stat st {};
+  const bool special = ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+  if (special) return open_special(path, text);
+  close();
+  path_ = path;
+  errno_ = 0;
+  base_ = 0;
+  partial_path_.clear();
+  partial_error_ = 0;
   replacement_.use_seam(seam);
   if (!replacement_.open(path)) {
     errno_ = replacement_.error_number();
@@ -78,9 +107,12 @@ bool MediaFile::close_replacement(bool flushed) {
   const std::string partial = path_ + kPartialSuffix;
   if (replacement_.keep_as(partial)) {
     partial_path_ = partial;
-  } else if (ok) {
-    errno_ = replacement_.error_number();
-    ok = false;
+  } else {
+    partial_error_ = replacement_.error_number();
+    if (ok) {
+      errno_ = partial_error_;
+      ok = false;
+    }
   }
   return ok;
 }

@@ -48,6 +48,8 @@ class MediaFile {
   // After a close that kept the data of a stopped run: where it is (the
   // write file's name and ".partial"); else empty.
   const std::string& partial_path() const { return partial_path_; }
+  // After a close that could not keep it there: why (an errno value); else 0.
+  int partial_error() const { return partial_error_; }
   static constexpr const char* kPartialSuffix = ".partial";
   bool writing() const { return writing_; }
   bool text() const { return text_; }
@@ -142,6 +144,8 @@ class MediaFile {
  private:
   enum class Outcome { none, complete, stopped };
   bool open(const std::string& path, const char* mode, bool text, bool writing);
+  // A device or FIFO as the write file: written directly.
+  bool open_special(const std::string& path, bool text);
   void reset_buffer(bool text, bool writing);
   bool refill();
   bool close_replacement(bool flushed);
@@ -150,6 +154,7 @@ class MediaFile {
   ReplacementFile replacement_;  // open while a new version is written
   Outcome outcome_ = Outcome::none;
   std::string partial_path_;
+  int partial_error_ = 0;
   std::string path_;
   int errno_ = 0;
   int64_t base_ = 0;      // file offset of buf_[0] while reading

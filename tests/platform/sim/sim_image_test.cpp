@@ -87,20 +87,58 @@ TEST_F(SimImage, SettingsComeFromTheEnvironment) {
   EXPECT_EQ(image[5], 0xFF) << "a stuck cell only reads stuck";
 }
 
-TEST_F(SimImage, AnImageThatCannotBeWrittenIsReported) {
+// A failed save is a failure of the operation that changed the part: its
+// report names the file and the reason once, with the count of failed saves.
+// A failure that no report took (the run ended first) is written to
+// standard error as the board goes.
+TEST_F(SimImage, AnImageThatCannotBeWrittenFailsTheOperation) {
   use_row(3);
-  ::setenv(kSimEnvironment, "image=no/such/dir/part.bin", 1);
   test::ScriptConsole console;
   cx.console = &console;
-  const auto board = make_default_board(cx);
+  const std::string line =
+      "ROMW_SIM: cannot write the image file no/such/dir/part.bin: No such file or directory";
+  for (const bool reported : {true, false}) {
+    SCOPED_TRACE(reported ? "taken by a report" : "never reported");
+    console.err.clear();
+    ::setenv(kSimEnvironment, "image=no/such/dir/part.bin", 1);
+    auto board = make_default_board(cx);
+    ::unsetenv(kSimEnvironment);
+    cx.port = board.get();
+    write_word(0x10, 0x5A, -1);
+    write_word(0x11, 0x5A, -1);
+    EXPECT_EQ(static_cast<SimBoard&>(*board).counters().image_errors, 2u);
+    if (reported) {
+      const std::vector<BoardProblem> problems = board->take_problems();
+      ASSERT_EQ(problems.size(), 1u);
+      EXPECT_EQ(problems[0].text, line + "; the part's new contents were not kept");
+      EXPECT_EQ(problems[0].count, 2u);
+      EXPECT_TRUE(problems[0].fails);
+    }
+    cx.port = &trace;
+    board.reset();
+    EXPECT_EQ(console.err, reported ? std::string() : line + "\n");
+  }
+}
+
+// An image file of another size is never taken as the part, nor written
+// over: the board refuses to power up for it.
+TEST_F(SimImage, AnImageOfAnotherSizeIsRefusedBeforePowerUp) {
+  use_row(3);  // 8 KiB
+  const std::vector<uint8_t> other(0x4000, 0x00);
+  ASSERT_TRUE(sim_image_save("other.bin", other));
+  ::setenv(kSimEnvironment, "image=other.bin", 1);
+  auto board = make_default_board(cx);
   ::unsetenv(kSimEnvironment);
   cx.port = board.get();
-  write_word(0x10, 0x5A, -1);
-  write_word(0x11, 0x5A, -1);
-  EXPECT_EQ(console.err,
-            "ROMW_SIM: cannot write the image file no/such/dir/part.bin: No such file or "
-            "directory\n");
-  EXPECT_EQ(static_cast<SimBoard&>(*board).counters().image_errors, 2u);
+  const std::string why = board->power_refusal();
+  EXPECT_NE(why.find("other.bin holds 16384 bytes, the part in the socket 8192"), std::string::npos)
+      << why;
+  EXPECT_EQ(power_up_write(cx), -1);
+  EXPECT_EQ(power_up_read(cx), -1);
+  EXPECT_EQ(board->part_file(), "other.bin");
+  cx.port = &trace;
+  board.reset();
+  EXPECT_EQ(file_bytes("other.bin"), other);
 }
 
 TEST_F(SimImage, AnImageOfAnotherSizeIsANewBlankPart) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -101,6 +102,34 @@ TEST(ReplacementFile, DiscardAndKeepAsLeaveTheTargetAlone) {
   EXPECT_EQ(read("OUT"), "old");
   EXPECT_EQ(read("OUT.partial"), "part");
   EXPECT_EQ(names("."), (std::set<std::string>{"OUT", "OUT.partial"}));
+}
+
+// In a sticky directory that all may write (/tmp), a link is followed only
+// when it is the running user's or the directory owner's: anyone else may
+// have planted it to have another file written over.
+TEST(ReplacementFile, ALinkPlantedByAnotherUserInASharedDirectoryIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  test::TempDir dir;
+  fs::create_directory("shared");
+  fs::permissions("shared", fs::perms::all | fs::perms::sticky_bit);
+  write("precious", "old");
+  struct Case {
+    const char* what;
+    uid_t owner;
+    bool followed;
+  };
+  const Case cases[] = {{"another user's link", 65534, false}, {"the directory owner's", 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write("precious", "old");
+    fs::remove("shared/link");
+    fs::create_symlink(fs::absolute("precious"), "shared/link");
+    ASSERT_EQ(::lchown("shared/link", c.owner, c.owner), 0);
+    EXPECT_EQ(replace_file("shared/link", "new"), c.followed ? 0 : EACCES);
+    EXPECT_EQ(read("precious"), c.followed ? "new" : "old");
+    EXPECT_TRUE(fs::is_symlink("shared/link"));
+    EXPECT_EQ(names("shared"), std::set<std::string>{"link"});
+  }
 }
 
 TEST(ReplacementFile, ANewFileInADirectoryThatIsMissingFailsWithTheReason) {
