@@ -483,9 +483,10 @@ TEST(HostileFilesE2e, LinksPlantedInASharedDirectoryAreNeverFollowed) {
       {"romwriter_tty: a Read that fails half way cannot put OUT.BIN.partial in root's link's "
        "place, and says so",
        false,
-       {"-R27C010", "-MR", "-U1", "-VOUT.BIN", "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"},
+       // A blank 27C040: two blocks of the write file, the second one fails.
+       {"-R27C040", "-MR", "-U1", "-VOUT.BIN", "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"},
        "",
-       {"ROMW_SIM=image=SOCKET.BIN", "ROMW_WRITE_FAULT=fail:2"},
+       {"ROMW_SIM=image=BLANK040.BIN", "ROMW_WRITE_FAULT=fail:2"},
        {},
        [](const fs::path& dir, const ProgramRun& r) {
          EXPECT_EQ(r.status, 0);
