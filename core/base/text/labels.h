@@ -128,7 +128,7 @@ inline constexpr std::array<LabelRow, static_cast<std::size_t>(Label::count_)> k
     {Label::name_input_title, {" ファイルネーム入力                             ", " Enter-filename                                 "}},
     {Label::filer_title, {"        ファイラー                     ", "        File list                      "}},
     // The device chooser and editor; the catalogue lines.
-    {Label::define_change_title, {"変更Menu    ", "Change Menu "}},
+    {Label::define_change_title, {"変更Menu    ", "Change      "}},
     {Label::define_keys, {"  {A} 追加  {D} 削除  {S} Sort  {return} 変更  {esc} 戻り ", "  {A} Add   {D} Del.  {S} Sort  {return} Edit  {esc} Back "}},
     {Label::choose_keys, {"  ROM 選択 {return}確定 {esc}前候補 ", "  ROM pick {return}OK   {esc}keep   "}},
     {Label::mantissa_title, {"頭pals", "Value "}},
