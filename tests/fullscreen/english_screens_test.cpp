@@ -102,8 +102,7 @@ void compare(const TextVram& ja, const TextVram& en, const std::string& where,
             // Where the Japanese text is seen whole, so must the English be:
             // a field or menu narrower than the English words would cut them.
             EXPECT_TRUE(!whole(p.ja, i, end) || shown_whole(en, base, row, p.en))
-                << where << ": \"" << label_utf8(Lang::en, p.id) << "\" cut on row " << row
-                << "\n"
+                << where << ": \"" << label_utf8(Lang::en, p.id) << "\" cut on row " << row << "\n"
                 << screen_line(en, row);
             seen.insert(p.id);
             for (int k = i; k < end; ++k) text[static_cast<std::size_t>(base + k)] = true;

@@ -123,8 +123,8 @@ inline bool add_script(ScriptKeys& keys, std::string_view script) {
 }
 
 // Runs romwriter with `args` and the keys of `script`; `before` may change
-// the context after the front end is set up (its lang the screens' too), `after` look at it at the end,
-// `at_wait` at every key the program waits for (with the number of the wait).
+// the context after the front end is set up (its lang the screens' too), `after` look at it at the
+// end, `at_wait` at every key the program waits for (with the number of the wait).
 template <typename Before = void (*)(Context&), typename After = void (*)(Context&, ScreenUi&)>
 ScreenRun run_screen(
     const std::vector<std::string>& args, std::string_view script, Before before = [](Context&) {},

@@ -75,9 +75,9 @@ TEST(LanguageSetting, TheOptionWinsOverTheEnvironmentAndJapaneseIsTheDefault) {
     Lang lang;
   };
   const Case cases[] = {
-      {std::nullopt, nullptr, Lang::ja},  {std::nullopt, "en", Lang::en},
-      {std::nullopt, "fr", Lang::ja},     {std::nullopt, "", Lang::ja},
-      {std::nullopt, "EN", Lang::ja},     {Lang::ja, "en", Lang::ja},
+      {std::nullopt, nullptr, Lang::ja}, {std::nullopt, "en", Lang::en},
+      {std::nullopt, "fr", Lang::ja},    {std::nullopt, "", Lang::ja},
+      {std::nullopt, "EN", Lang::ja},    {Lang::ja, "en", Lang::ja},
       {Lang::en, nullptr, Lang::en},
   };
   for (const Case& c : cases) {
