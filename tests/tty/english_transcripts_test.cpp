@@ -109,10 +109,9 @@ TEST(EnglishTranscripts, TheNineOperationsAndTheStartUpFailuresInEnglish) {
   }
   EXPECT_EQ(en_ws.read("BACK.BIN"), ja_ws.read("BACK.BIN"));
   // Every line-mode text of the table was met.
-  for (const Label id :
-       {Label::tty_read_medium, Label::tty_write_medium, Label::tty_verify_medium,
-        Label::ext_intel_hex, Label::time_line, Label::no_rom_cfg, Label::no_vc_cfg,
-        Label::check_env}) {
+  for (const Label id : {Label::tty_read_medium, Label::tty_write_medium, Label::tty_verify_medium,
+                         Label::ext_intel_hex, Label::time_line, Label::no_rom_cfg,
+                         Label::no_vc_cfg, Label::check_env}) {
     EXPECT_EQ(seen.count(id), 1u) << label_utf8(Lang::ja, id);
   }
 }
