@@ -2,7 +2,6 @@
 
 #include <span>
 #include <string>
-#include <vector>
 
 #include "core/base/text/hex_text.h"
 #include "core/base/text/sjis.h"

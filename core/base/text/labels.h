@@ -131,7 +131,7 @@ inline constexpr std::array<LabelRow, static_cast<std::size_t>(Label::count_)> k
     {Label::define_change_title, {"変更Menu    ", "Change      "}},
     {Label::define_keys, {"  {A} 追加  {D} 削除  {S} Sort  {return} 変更  {esc} 戻り ", "  {A} Add   {D} Del.  {S} Sort  {return} Edit  {esc} Back "}},
     {Label::choose_keys, {"  ROM 選択 {return}確定 {esc}前候補 ", "  ROM pick {return}OK   {esc}keep   "}},
-    {Label::mantissa_title, {"頭pals", "Value "}},
+    {Label::mantissa_title, {"頭pals", "Pulse "}},
     {Label::decade_title, {"桁pals", "Decade"}},
     {Label::multiplier_title, {"倍数", "Mul."}},
     {Label::disp_shown, {"表示", "Show"}},
