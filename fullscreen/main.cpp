@@ -1,10 +1,12 @@
 // romwriter: the full-screen program.
 #include <cstdio>
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "core/base/state/context.h"
+#include "core/base/text/language.h"
 #include "core/job/batch_args.h"
 #include "core/job/device_list.h"
 #include "core/job/job_recorder.h"
@@ -25,15 +27,17 @@ int main(int argc, char** argv) {
                  face.error.c_str());
     return 1;
   }
+  const rw::Lang lang = rw::lang_setting(face.lang, std::getenv("ROMW_LANG"));
   if (face.list_devices) {
     rw::Context cx(rw::Program::romwriter);
+    cx.lang = lang;
     rw::StdioConsole console(stdin, stdout, rw::StdioConsole::locale_is_sjis(), stderr);
     cx.console = &console;
     return rw::list_devices_command(cx, face.list_pattern, face.json);
   }
   std::vector<const char*> letters;
   for (const std::string& l : face.letters) letters.push_back(l.c_str());
-  if (face.log_file.empty()) return rw::romwriter_main(letters);
+  if (face.log_file.empty()) return rw::romwriter_main(letters, nullptr, lang);
   rw::JobRecorder log({.result_line = false, .log_file = face.log_file});
-  return rw::romwriter_main(letters, &log);
+  return rw::romwriter_main(letters, &log, lang);
 }

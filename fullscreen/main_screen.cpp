@@ -8,6 +8,7 @@
 #include "core/base/services/front_end.h"
 #include "core/base/services/program_exit.h"
 #include "core/base/state/context.h"
+#include "core/base/text/labels.h"
 #include "core/base/text/sjis.h"
 #include "core/device/pulse_width.h"
 #include "core/job/questions.h"
@@ -48,20 +49,24 @@ constexpr std::array<ExecItem, 13> kExecItems = {{
     {"Quit                          ", "Q"},
 }};
 
-// UTF-8 sources of the Shift-JIS texts of the parameter menus.
-constexpr std::array<const char*, 9> kParamItems = {
-    "ＲＯＭタイプ        ", "リード媒体、ファイル", "ライト媒体、ファイル",
-    "ベリファイ媒体      ", "Top address         ", "Total address number",
-    "Ofset write         ", "Alignment           ", "Quit                ",
-};
-constexpr const char* kParamTitle = "パラメーター変更          ";
-constexpr std::array<const char*, 4> kChangeItems = {
-    "値変更     ",
-    "ロックON   ",
-    "ロックOFF  ",
-    "Quit       ",
-};
-constexpr const char* kChangeTitle = "変更Menu         ";
+// The texts of the parameter menus.
+constexpr std::array<ItemText, 9> kParamItems = {{
+    {Label::param_rom_type, {}},
+    {Label::param_read, {}},
+    {Label::param_write, {}},
+    {Label::param_verify, {}},
+    {Label::count_, "Top address         "},
+    {Label::count_, "Total address number"},
+    {Label::count_, "Ofset write         "},
+    {Label::count_, "Alignment           "},
+    {Label::count_, "Quit                "},
+}};
+constexpr std::array<ItemText, 4> kChangeItems = {{
+    {Label::change_value, {}},
+    {Label::lock_on, {}},
+    {Label::lock_off, {}},
+    {Label::count_, "Quit       "},
+}};
 
 constexpr int kTitleNameColumn = 50;
 constexpr int kTitleNameCells = 20;
@@ -93,7 +98,7 @@ void draw_name_rows(ScreenUi& ui, int row, Medium medium, std::string_view name,
   const std::string shown = sjis(up_to_nul(name));
   const std::string_view text = shown;
   if (text.empty() || !is_file_medium(medium)) return;
-  field(ui, 2, row, 14, sjis("ファイル名"), attr);
+  field(ui, 2, row, 14, label_text(ui.lang, Label::file_name), attr);
   std::size_t cut = 0;
   while (cut < text.size()) {
     const std::size_t step =
@@ -119,9 +124,7 @@ void draw_address_row(ScreenUi& ui, int row, std::string_view label, int label_c
   field(ui, 24, row, 8, panel_address(value), attr);
 }
 
-void draw_title_bar(ScreenUi& ui) {
-  ui.scr.title_bar(sjis(" メニュー画面  {home} コマンド、メッセージ変更         "));
-}
+void draw_title_bar(ScreenUi& ui) { ui.scr.title_bar(label_text(ui.lang, Label::main_title_bar)); }
 
 void show_param_name(ScreenUi& ui, std::string_view text) {
   field(ui, kTitleNameColumn, 0, kTitleNameCells, text, attr_white_reverse);
@@ -142,27 +145,27 @@ void draw_device_panel(Context& cx, ScreenUi& ui) {
   // Each row is drawn left to right: where a value's cells reach into the
   // next label, the label is written over the value's padding.
   ui.scr.clear_area(2, 2, 32, 1);
-  field(ui, 2, 2, 8, sjis("ＲＯＭ名"), a);
+  field(ui, 2, 2, 8, label_text(ui.lang, Label::rom_name), a);
   field(ui, 14, 2, 20, panel_device_name(d.name), a);
 
   ui.scr.clear_area(2, 3, 32, 1);
-  field(ui, 2, 3, 16, sjis("ＲＯＭカテゴリー"), a);
+  field(ui, 2, 3, 16, label_text(ui.lang, Label::rom_category), a);
   field(ui, 26, 3, 8, panel_category_name(d.ctg), a);
 
   ui.scr.clear_area(2, 4, 32, 1);
-  field(ui, 2, 4, 6, sjis("ＶＣＣ"), a);
+  field(ui, 2, 4, 6, label_text(ui.lang, Label::vcc), a);
   field(ui, 11, 4, 6, d.vcc, a);
-  field(ui, 18, 4, 6, sjis("ＶＰＰ"), a);
+  field(ui, 18, 4, 6, label_text(ui.lang, Label::vpp), a);
   field(ui, 27, 4, 7, d.vpp, a);
 
   ui.scr.clear_area(2, 5, 32, 1);
-  field(ui, 2, 5, 8, sjis("パルス幅"), a);
+  field(ui, 2, 5, 8, label_text(ui.lang, Label::pulse_width), a);
   field(ui, 11, 5, 10, pulse_width_text(d.tpals, d.kpals), a);
-  field(ui, 18, 5, 8, sjis("リトライ"), a);
+  field(ui, 18, 5, 8, label_text(ui.lang, Label::retry), a);
   field(ui, 27, 5, 2, two_digits(d.retry), a);
 
   ui.scr.clear_area(2, 6, 32, 1);
-  field(ui, 2, 6, 14, sjis("追加パルス倍数"), a);
+  field(ui, 2, 6, 14, label_text(ui.lang, Label::over_pulse), a);
   field(ui, 17, 6, 2, two_digits(d.mul), a);
 }
 
@@ -171,12 +174,14 @@ void draw_job_panel(Context& cx, ScreenUi& ui) {
   const uint8_t read_attr = lock_attr(cx, lock_read_medium);
   const uint8_t write_attr = lock_attr(cx, lock_write_medium);
 
-  draw_medium_row(ui, 7, sjis("リード媒体"), 10, 13, panel_read_medium_name(j.read_fmt), read_attr);
+  draw_medium_row(ui, 7, label_text(ui.lang, Label::read_medium), 10, 13,
+                  panel_read_medium_name(j.read_fmt, ui.lang), read_attr);
   draw_name_rows(ui, 8, read_medium(cx, j.read_fmt), j.read_name, read_attr);
-  draw_medium_row(ui, 10, sjis("ライト媒体"), 10, 13, panel_write_medium_name(j.write_fmt),
-                  write_attr);
+  draw_medium_row(ui, 10, label_text(ui.lang, Label::write_medium), 10, 13,
+                  panel_write_medium_name(j.write_fmt, ui.lang), write_attr);
   draw_name_rows(ui, 11, write_medium(cx, j.write_fmt), j.write_name, write_attr);
-  draw_medium_row(ui, 13, sjis("ベリファイ媒体"), 14, 17, panel_verify_medium_name(j.verify_fmt),
+  draw_medium_row(ui, 13, label_text(ui.lang, Label::verify_medium), 14, 17,
+                  panel_verify_medium_name(j.verify_fmt, ui.lang),
                   lock_attr(cx, lock_verify_medium));
 
   draw_address_row(ui, 14, "Top address            ", 11, j.top_adrs, lock_attr(cx, lock_top));
@@ -185,17 +190,17 @@ void draw_job_panel(Context& cx, ScreenUi& ui) {
 
   const uint8_t a = lock_attr(cx, lock_alignment);
   ui.scr.clear_area(2, 17, 32, 3);
-  field(ui, 2, 17, 10, sjis("転送バイト"), a);
+  field(ui, 2, 17, 10, label_text(ui.lang, Label::rom_width), a);
   field(ui, 13, 17, 1, digit(j.rom_width), a);
-  field(ui, 18, 17, 4, sjis("反転"), a);
+  field(ui, 18, 17, 4, label_text(ui.lang, Label::invert), a);
   field(ui, 23, 17, 1, digit(j.invert), a);
-  field(ui, 2, 18, 23, sjis("リードエレメント サイズ"), a);
+  field(ui, 2, 18, 23, label_text(ui.lang, Label::read_element), a);
   field(ui, 26, 18, 1, digit(j.elmnt_rd), a);
-  field(ui, 28, 18, 4, sjis("位置"), a);
+  field(ui, 28, 18, 4, label_text(ui.lang, Label::position), a);
   field(ui, 33, 18, 1, digit(j.rd_pos), a);
-  field(ui, 2, 19, 23, sjis("ライトエレメント サイズ"), a);
+  field(ui, 2, 19, 23, label_text(ui.lang, Label::write_element), a);
   field(ui, 26, 19, 1, digit(j.elmnt_wt), a);
-  field(ui, 28, 19, 4, sjis("位置"), a);
+  field(ui, 28, 19, 4, label_text(ui.lang, Label::position), a);
   field(ui, 33, 19, 1, digit(j.wt_pos), a);
 }
 
@@ -243,10 +248,10 @@ int screen_ask_command(Context& cx, ScreenUi& ui) {
 }
 
 void parameter_change(Context& cx, ScreenUi& ui) {
-  const std::string title = sjis(kParamTitle);
-  ui.menus[kParamMenu].item_text = [](int i) {
+  const std::string title = label_text(ui.lang, Label::param_title);
+  ui.menus[kParamMenu].item_text = [lang = ui.lang](int i) {
     return i >= 0 && i < static_cast<int>(kParamItems.size())
-               ? sjis(kParamItems[static_cast<std::size_t>(i)])
+               ? item_text(lang, kParamItems[static_cast<std::size_t>(i)])
                : std::string();
   };
   ui.in_param_change = 1;
@@ -268,14 +273,14 @@ void parameter_change(Context& cx, ScreenUi& ui) {
 
 void change_one_parameter(Context& cx, ScreenUi& ui, int p) {
   if (p < 0 || p >= 8) return;
-  const std::string title = sjis(kChangeTitle);
-  const std::string param_title = sjis(kParamTitle);
-  ui.menus[kChangeMenu].item_text = [](int i) {
+  const std::string title = label_text(ui.lang, Label::change_title);
+  const std::string param_title = label_text(ui.lang, Label::param_title);
+  ui.menus[kChangeMenu].item_text = [lang = ui.lang](int i) {
     return i >= 0 && i < static_cast<int>(kChangeItems.size())
-               ? sjis(kChangeItems[static_cast<std::size_t>(i)])
+               ? item_text(lang, kChangeItems[static_cast<std::size_t>(i)])
                : std::string();
   };
-  show_param_name(ui, sjis(kParamItems[static_cast<std::size_t>(p)]));
+  show_param_name(ui, item_text(ui.lang, kParamItems[static_cast<std::size_t>(p)]));
   menu_open(ui, kChangeMenu, title, static_cast<int>(kChangeItems.size()));
   auto& lock = cx.job.param_lock[static_cast<std::size_t>(p)];
   for (;;) {
@@ -317,7 +322,8 @@ void change_one_parameter(Context& cx, ScreenUi& ui, int p) {
     draw_device_panel(cx, ui);
     draw_job_panel(cx, ui);
     // The panel's title bar covers the name; it stays shown while the menu does.
-    if (choice != 3) show_param_name(ui, sjis(kParamItems[static_cast<std::size_t>(p)]));
+    if (choice != 3)
+      show_param_name(ui, item_text(ui.lang, kParamItems[static_cast<std::size_t>(p)]));
     menu_refresh(ui, kChangeMenu, title, static_cast<int>(kChangeItems.size()));
     menu_refresh(ui, kParamMenu, param_title, static_cast<int>(kParamItems.size()));
     if (choice == 3) {

@@ -1,7 +1,7 @@
 #include "fullscreen/panel_names.h"
 
+#include <span>
 #include <string>
-#include <vector>
 
 #include "core/base/text/hex_text.h"
 #include "core/base/text/sjis.h"
@@ -14,43 +14,34 @@ namespace {
 constexpr std::string_view kBlankName = "              ";
 
 // A medium's name as the panels show it: Shift-JIS, 14 cells.
-std::string panel_name(Medium m) {
-  std::string name = sjis(medium_info(m).name);
+std::string panel_name(Medium m, Lang lang) {
+  std::string name = sjis(medium_name(m, lang));
   name.resize(14, ' ');
   return name;
 }
 
-// The names of the write codes (every medium has one), by romwriter code.
-const std::vector<std::string>& medium_names() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> n;
-    for (const Medium m : write_codes()) n.push_back(panel_name(m));
-    return n;
-  }();
-  return names;
+// The name of element code of a program's codes; blanks past their end.
+std::string name_of(std::span<const Medium> codes, int code, Lang lang) {
+  if (code < 0 || code >= static_cast<int>(codes.size())) return std::string(kBlankName);
+  return panel_name(codes[static_cast<std::size_t>(code)], lang);
 }
 
 }  // namespace
 
-std::string_view panel_read_medium_name(int code) {
-  if (code < 0 || code >= static_cast<int>(medium_names().size())) return kBlankName;
-  if (code >= static_cast<int>(read_codes().size())) return "No read medium";
-  return medium_names()[static_cast<std::size_t>(code)];
+std::string panel_read_medium_name(int code, Lang lang) {
+  // The device-only write codes past the read codes name no read medium.
+  if (code >= static_cast<int>(read_codes().size()) &&
+      code < static_cast<int>(write_codes().size()))
+    return "No read medium";
+  return name_of(write_codes(), code, lang);
 }
 
-std::string_view panel_write_medium_name(int code) {
-  if (code < 0 || code >= static_cast<int>(medium_names().size())) return kBlankName;
-  return medium_names()[static_cast<std::size_t>(code)];
+std::string panel_write_medium_name(int code, Lang lang) {
+  return name_of(write_codes(), code, lang);
 }
 
-std::string_view panel_verify_medium_name(int code) {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> n;
-    for (const Medium m : verify_codes()) n.push_back(panel_name(m));
-    return n;
-  }();
-  if (code < 0 || code >= static_cast<int>(names.size())) return kBlankName;
-  return names[static_cast<std::size_t>(code)];
+std::string panel_verify_medium_name(int code, Lang lang) {
+  return name_of(verify_codes(), code, lang);
 }
 
 std::string panel_category_name(int ctg) {

@@ -7,13 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/text/language.h"
+
 namespace rw {
 
 // 14 cells each. Read codes 7-9, which name no read medium, show
 // "No read medium"; write code 9 is the hex dump, "Hex dump      ".
-std::string_view panel_read_medium_name(int code);
-std::string_view panel_write_medium_name(int code);
-std::string_view panel_verify_medium_name(int code);
+std::string panel_read_medium_name(int code, Lang lang);
+std::string panel_write_medium_name(int code, Lang lang);
+std::string panel_verify_medium_name(int code, Lang lang);
 
 // The first 8 characters of the category name of row ctg, right-aligned in
 // 8 cells; blanks for a number outside the table.

@@ -40,10 +40,11 @@ namespace {
 // terminal's key input ends the program (status 0), and the job values are
 // saved here as the command loop would have.
 int run_with(KeySource& keys, Console& console, InterruptSource& interrupt,
-             std::span<const char* const> args, JobObserver* observer,
+             std::span<const char* const> args, JobObserver* observer, Lang lang,
              const std::function<void(ScreenUi&)>& attach,
              const std::function<void(ScreenUi&)>& finish = {}) {
   rw::Context cx(Program::romwriter);
+  cx.lang = lang;
   OperatorStop stop(&interrupt, keys);
   cx.interrupt = &stop;
   cx.observer = observer;
@@ -60,6 +61,7 @@ int run_with(KeySource& keys, Console& console, InterruptSource& interrupt,
   }
   SystemClock clock;
   ScreenUi ui(keys, &console);
+  ui.set_lang(lang);
   attach(ui);
   ScreenFrontEnd fe(cx, ui);
   cx.clock = &clock;
@@ -88,7 +90,7 @@ std::string env(const char* name) {
 }
 
 int run_headless(StdioConsole& console, std::span<const char* const> args, JobObserver* observer,
-                 const std::string& script) {
+                 Lang lang, const std::string& script) {
   std::string error;
   auto keys = KeyScriptFile::open(script, error);  // read as the program asks for keys
   if (!keys) {
@@ -105,14 +107,15 @@ int run_headless(StdioConsole& console, std::span<const char* const> args, JobOb
       });
   InterruptSignals signals;
   return run_with(
-      session.keys(), console, signals, args, observer,
+      session.keys(), console, signals, args, observer, lang,
       [&](ScreenUi& ui) { session.attach(ui.scr.vram()); },
       [&](ScreenUi&) {
         if (!every) session.dump();
       });
 }
 
-int run_terminal(StdioConsole& console, std::span<const char* const> args, JobObserver* observer) {
+int run_terminal(StdioConsole& console, std::span<const char* const> args, JobObserver* observer,
+                 Lang lang) {
   std::string unseen;
   std::string errors;
   int status = 0;
@@ -133,10 +136,11 @@ int run_terminal(StdioConsole& console, std::span<const char* const> args, JobOb
     }
     session.stop_when([&signals] { return signals.requested(); });
     TerminalConsole screen_console(console, session);
-    status = run_with(session.keys(), screen_console, signals, args, observer, [&](ScreenUi& ui) {
-      session.show(ui.scr.vram());
-      ui.present_hook = [&session] { session.present(); };
-    });
+    status =
+        run_with(session.keys(), screen_console, signals, args, observer, lang, [&](ScreenUi& ui) {
+          session.show(ui.scr.vram());
+          ui.present_hook = [&session] { session.present(); };
+        });
     unseen = screen_console.take_unseen();
     errors = screen_console.take_errors();
   }
@@ -148,11 +152,11 @@ int run_terminal(StdioConsole& console, std::span<const char* const> args, JobOb
 
 }  // namespace
 
-int romwriter_main(std::span<const char* const> args, JobObserver* observer) {
+int romwriter_main(std::span<const char* const> args, JobObserver* observer, Lang lang) {
   StdioConsole console(stdin, stdout, StdioConsole::locale_is_sjis(), stderr);
   const std::string script = env("ROMW_KEYS");
-  if (!script.empty()) return run_headless(console, args, observer, script);
-  return run_terminal(console, args, observer);
+  if (!script.empty()) return run_headless(console, args, observer, lang, script);
+  return run_terminal(console, args, observer, lang);
 }
 
 }  // namespace rw

@@ -4,13 +4,16 @@
 
 #include <span>
 
+#include "core/base/text/language.h"
+
 namespace rw {
 
 class JobObserver;
 
 // Runs the program with its arguments (without the program name) and gives
 // back the exit status: 0, or 1 after a fatal error. observer (the job log)
-// follows the operations; null: nobody.
-int romwriter_main(std::span<const char* const> args, JobObserver* observer = nullptr);
+// follows the operations; null: nobody. lang: the language of the texts.
+int romwriter_main(std::span<const char* const> args, JobObserver* observer = nullptr,
+                   Lang lang = Lang::ja);
 
 }  // namespace rw

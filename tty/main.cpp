@@ -1,9 +1,11 @@
 // romwriter_tty: the line-mode program.
 #include <cstdio>
+#include <cstdlib>
 #include <span>
 
 #include "core/base/services/program_exit.h"
 #include "core/base/state/context.h"
+#include "core/base/text/language.h"
 #include "core/job/batch_args.h"
 #include "core/job/batch_run.h"
 #include "core/job/batch_status.h"
@@ -24,6 +26,7 @@ int main(int argc, char** argv) {
   }
   const rw::BatchArgs batch = rw::parse_batch_args(rw::Program::romwriter_tty, args);
   rw::Context cx(rw::Program::romwriter_tty);
+  cx.lang = rw::lang_setting(batch.lang, std::getenv("ROMW_LANG"));
   rw::StdioConsole console(stdin, stdout, rw::StdioConsole::locale_is_sjis(), stderr);
   rw::InterruptSignals signals;
   console.stop_reading_on(&signals);

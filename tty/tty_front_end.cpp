@@ -7,6 +7,7 @@
 #include "core/base/services/interrupt.h"
 #include "core/base/services/program_exit.h"
 #include "core/base/text/hex_text.h"
+#include "core/base/text/labels.h"
 #include "core/base/text/sjis.h"
 #include "core/base/text/strf.h"
 #include "core/base/text/upper_case.h"
@@ -18,6 +19,7 @@
 #include "core/job/input_error.h"
 #include "core/job/questions.h"
 #include "core/transfer/media/media_binding.h"
+#include "core/transfer/media/media_table.h"
 
 namespace rw {
 namespace {
@@ -171,9 +173,9 @@ int TtyFrontEnd::read_file_name(std::string& name) {
 int TtyFrontEnd::ask_read_medium() {
   JobParams& job = cx_.job;
   if (job.given.read_fmt == 0) {
-    print(sjis("\nリード媒体 \n"));
+    print(label_text(cx_.lang, Label::tty_read_medium));
     print(" 1:Binary \n 2:S format  \n 3:Memory \n 4:Intel hex \n");
-    print(sjis(" 5:拡張intel hex \n"));
+    print(" 5:" + sjis(medium_name(Medium::ihex_seg, cx_.lang)) + " \n");
     print(" 6:Intel hex 32 \n 7:Rom \n Input = ");
     job.read_fmt = menu_number(read_answer(kReadMenuAnswerMax));
   }
@@ -186,9 +188,9 @@ int TtyFrontEnd::ask_read_medium() {
 int TtyFrontEnd::ask_write_medium() {
   JobParams& job = cx_.job;
   if (job.given.write_fmt == 0) {
-    print(sjis("\nライト媒体 \n"));
+    print(label_text(cx_.lang, Label::tty_write_medium));
     print(" 1:Binary \n 2:S format  \n 3:Memory \n 4:Intel hex \n");
-    print(sjis(" 5:拡張intel hex \n"));
+    print(" 5:" + sjis(medium_name(Medium::ihex_seg, cx_.lang)) + " \n");
     print(" 6:Intel hex 32 \n Input = ");
     job.write_fmt = menu_number(read_answer(kMenuAnswerMax));
   }
@@ -201,7 +203,7 @@ int TtyFrontEnd::ask_write_medium() {
 int TtyFrontEnd::ask_verify_medium() {
   JobParams& job = cx_.job;
   if (job.given.verify == 0) {
-    print(sjis("\nベリファイ媒体 \n"));
+    print(label_text(cx_.lang, Label::tty_verify_medium));
     print(" 1:Rom verify \n 2:Memory verify \n Input = ");
     job.verify_fmt = menu_number(read_answer(kMenuAnswerMax));
     bind_verify_medium(cx_, job.verify_fmt);

@@ -11,6 +11,7 @@
 #include "core/base/services/front_end.h"
 #include "core/base/services/message.h"
 #include "core/base/state/context.h"
+#include "core/base/text/labels.h"
 #include "core/base/text/sjis.h"
 #include "core/base/text/strf.h"
 #include "core/device/config_path.h"
@@ -197,8 +198,7 @@ int romdef_open(Context& cx) {
       return 0;
     }
   }
-  config_fatal(cx, sjis("コンフィグファイルがオープン出来ません。\n"),
-               sjis("環境変数の指定は間違っていませんか。\n"));
+  config_fatal(cx, label_text(cx.lang, Label::no_rom_cfg), label_text(cx.lang, Label::check_env));
 }
 
 int romdef_commit(Context& cx) {

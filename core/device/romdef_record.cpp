@@ -1,7 +1,7 @@
 #include "core/device/romdef_record.h"
 
 #include "core/base/state/context.h"
-#include "core/base/text/sjis.h"
+#include "core/base/text/labels.h"
 #include "core/base/text/strf.h"
 #include "core/device/category_table.h"
 #include "core/device/pulse_width.h"
@@ -85,7 +85,7 @@ std::string device_line_text(const Context& cx, const RomDef& def, bool chooser)
   text += (def.mul >= 0 && def.mul <= 99) ? strf("%02d", def.mul) : std::string("??");
   text += "  ";
   if (chooser) return text;
-  text += def.disp == 1 ? sjis("表示") : sjis("未　");
+  text += label_text(cx.lang, def.disp == 1 ? Label::disp_shown : Label::disp_hidden);
   text += "   ";
   return text;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/base/state/context.h"
+#include "core/base/text/labels.h"
 #include "core/base/text/sjis.h"
 #include "core/base/text/strf.h"
 #include "core/device/config_path.h"
@@ -56,8 +57,7 @@ int vc_load(Context& cx) {
     }
   }
   if (!file) {
-    config_fatal(cx, sjis("VCコンフィグファイルがオープン出来ません。\n"),
-                 sjis("環境変数の指定は間違っていませんか。\n"));
+    config_fatal(cx, label_text(cx.lang, Label::no_vc_cfg), label_text(cx.lang, Label::check_env));
   }
 
   std::string head(kVcHeaderLength, '\0');

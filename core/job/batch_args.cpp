@@ -29,6 +29,7 @@ enum class Kind {
   list_devices,
   json,
   log,
+  lang,
 };
 
 struct LongOption {
@@ -39,7 +40,7 @@ struct LongOption {
   bool both_programs;  // romwriter has it too (the jobs, the catalogue, the log)
 };
 
-constexpr std::array<LongOption, 17> kLongOptions = {{
+constexpr std::array<LongOption, 18> kLongOptions = {{
     {"device", Kind::device, 1, false, true},
     {"write", Kind::write, 1, false, true},
     {"read", Kind::read, 1, false, true},
@@ -57,6 +58,7 @@ constexpr std::array<LongOption, 17> kLongOptions = {{
     {"list-devices", Kind::list_devices, 0, true, true},
     {"json", Kind::json, 0, false, true},
     {"log", Kind::log, 1, false, true},
+    {"lang", Kind::lang, 1, false, true},
 }};
 
 struct Split {
@@ -296,6 +298,13 @@ BatchArgs parse_batch_args(Program program, std::span<const char* const> args) {
         break;
       case Kind::json:
         out.json = true;
+        break;
+      case Kind::lang:
+        out.lang = lang_by_name(v[0]);
+        if (!out.lang) {
+          t.fail(strf("option '--lang': unknown language '%.*s' (ja, en)",
+                      static_cast<int>(v[0].size()), v[0].data()));
+        }
         break;
       case Kind::log:
         if (v[0].empty()) t.fail("option '--log' requires a file name");

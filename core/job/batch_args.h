@@ -1,16 +1,20 @@
 // The GNU long options of the jobs (--device, --write FILE, --format NAME,
 // --top 0x8000, --count 32k ...) and of the batch face (--batch, --dry-run,
-// --list-devices[=PATTERN], --json, --log=FILE). romwriter takes all but
+// --list-devices[=PATTERN], --json, --log=FILE) and the language of the
+// texts (--lang=en). romwriter takes all but
 // --batch and --dry-run, with its own medium codes. Each job option stands for
 // its single-letter option: the arguments are turned into the letters they
 // mean, in their order, so that the letters' own rules (left to right, the
 // later one wins, the same messages) hold for both.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/base/text/language.h"
 
 namespace rw {
 
@@ -23,6 +27,7 @@ struct BatchArgs {
   std::string list_pattern;  // --list-devices=PATTERN; empty: every entry
   bool json = false;         // --json
   std::string log_file;      // --log=FILE; empty: no job log
+  std::optional<Lang> lang;  // --lang=NAME (ja, en); nothing: ROMW_LANG decides
   // The single-letter options, given or made from the long ones, in order.
   std::vector<std::string> letters;
   // A usage error in the long options (the whole message, without the

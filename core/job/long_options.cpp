@@ -104,7 +104,9 @@ constexpr std::string_view kCatalogueOptions =
     "      --list-devices[=PATTERN]  the catalogue with sizes, voltages and methods;\n"
     "                            PATTERN: a glob on the name or the category\n"
     "      --json                the list as a JSON array\n"
-    "      --log=FILE            append one JSON line per operation to FILE\n";
+    "      --log=FILE            append one JSON line per operation to FILE\n"
+    "      --lang=NAME           the texts in NAME: ja (the default) or en, the\n"
+    "                            English labels of the same widths; or ROMW_LANG\n";
 
 constexpr std::string_view kLongOptions =
     "      --help     display this help and exit\n"

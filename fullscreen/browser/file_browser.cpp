@@ -7,6 +7,7 @@
 
 #include "core/base/services/console.h"
 #include "core/base/services/program_exit.h"
+#include "core/base/text/labels.h"
 #include "core/base/text/sjis.h"
 #include "fullscreen/browser/file_browser_fs.h"
 #include "fullscreen/screen/line_input.h"
@@ -21,8 +22,6 @@ namespace {
 
 constexpr int kNameField = 5;
 constexpr int kListMenu = 0;
-constexpr const char* kNameTitle = " ファイルネーム入力                             ";
-constexpr const char* kListTitle = "        ファイラー                     ";
 
 void console_text(ScreenUi& ui, std::string_view text) {
   if (ui.console != nullptr) ui.console->write(text);
@@ -78,7 +77,7 @@ std::string relative_to_cwd(const std::string& name) {
 }  // namespace
 
 int ask_file_name(ScreenUi& ui, std::string& name) {
-  const std::string title = sjis(kNameTitle);
+  const std::string title = label_text(ui.lang, Label::name_input_title);
   for (;;) {
     std::string typed;
     // RETURN and Ctrl-C both go on with the text typed so far.
@@ -113,7 +112,7 @@ int file_browser(ScreenUi& ui, std::string& name, const std::string& typed) {
   // The typed text keeps its case; the listing finds names whatever their case.
   if (ydir_buf_set(ui, path, text, true) < 0) return -1;
 
-  const std::string title = sjis(kListTitle);
+  const std::string title = label_text(ui.lang, Label::filer_title);
   MenuDef& menu = ui.menus[kListMenu];
   menu.item_text = [&ui](int i) { return entry_text(ui, i); };
   clear_listing_area(ui, ui.dir_table.count);

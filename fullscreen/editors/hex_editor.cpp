@@ -7,7 +7,7 @@
 #include "core/base/services/front_end.h"
 #include "core/base/state/context.h"
 #include "core/base/text/hex_text.h"
-#include "core/base/text/sjis.h"
+#include "core/base/text/labels.h"
 #include "core/board/port_protocol.h"
 #include "core/board/power_sequence.h"
 #include "core/device/category_table.h"
@@ -314,7 +314,7 @@ int HexEditor::run() {
 int ask_target(ScreenUi& ui) {
   MenuDef& menu = ui.menus[kTargetMenu];
   menu.item_text = [](int i) { return std::string(i >= 0 && i < 2 ? kTargets[i] : ""); };
-  const std::string title = sjis("選択    ");
+  const std::string title = label_text(ui.lang, Label::target_title);
   menu_open(ui, kTargetMenu, title, 2);
   int item = 0;
   int key = 0;

@@ -4,7 +4,7 @@
 
 #include "core/base/services/front_end.h"
 #include "core/base/state/context.h"
-#include "core/base/text/sjis.h"
+#include "core/base/text/labels.h"
 #include "core/device/romdef_catalogue.h"
 #include "core/device/romdef_file.h"
 #include "core/device/romdef_record.h"
@@ -126,7 +126,7 @@ void RomDefine::change(int i) {
   ui_.menus[kChangeMenu].item_text = [](int j) {
     return std::string(j >= 0 && j < 9 ? kChangeItems[j] : "");
   };
-  const std::string title = sjis("変更Menu    ");
+  const std::string title = label_text(ui_.lang, Label::define_change_title);
   for (;;) {
     e.edit_cancel = false;
     menu_open(ui_, kChangeMenu, title, 9);
@@ -218,7 +218,7 @@ void RomDefine::run() {
   if (!writable_) cx_.fe->fe_msg("ROM.CFG is read-only ", Tone::alert);
   device_list_items(cx_, ui_);
   menu_open(ui_, kDeviceListMenu, kDeviceListTitle, count_);
-  ui_.scr.title_bar(sjis("  {A} 追加  {D} 削除  {S} Sort  {return} 変更  {esc} 戻り "));
+  ui_.scr.title_bar(label_text(ui_.lang, Label::define_keys));
   for (;;) {
     show_note();
     int i = 0;

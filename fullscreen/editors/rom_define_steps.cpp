@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/base/state/context.h"
-#include "core/base/text/sjis.h"
+#include "core/base/text/labels.h"
 #include "core/base/text/strf.h"
 #include "core/device/category_table.h"
 #include "core/device/pulse_width.h"
@@ -69,24 +69,27 @@ void step_vpp(DefineEdit& e) {
 
 void step_mantissa(DefineEdit& e) {
   set_items(e, kMantissaMenu, [](int i) { return std::string(tpals_text(i)); });
-  const int i = value_list(e, kMantissaMenu, sjis("頭pals"), kTpalsCount);
+  const int i =
+      value_list(e, kMantissaMenu, label_text(e.ui.lang, Label::mantissa_title), kTpalsCount);
   if (i >= 0) e.record.tpals = static_cast<int16_t>(i);
 }
 
 void step_decade(DefineEdit& e) {
   set_items(e, kDecadeMenu, [](int i) { return std::string(kpals_text(i)); });
-  const int i = value_list(e, kDecadeMenu, sjis("桁pals"), kKpalsCount);
+  const int i = value_list(e, kDecadeMenu, label_text(e.ui.lang, Label::decade_title), kKpalsCount);
   if (i >= 0) e.record.kpals = static_cast<int16_t>(i);
 }
 
 void step_multiplier(DefineEdit& e) {
   set_items(e, kMultiplierMenu, [](int i) { return strf("%d   ", i); });
-  const int i = value_list(e, kMultiplierMenu, sjis("倍数"), 10);
+  const int i = value_list(e, kMultiplierMenu, label_text(e.ui.lang, Label::multiplier_title), 10);
   if (i >= 0) e.record.mul = static_cast<int16_t>(i);
 }
 
 void step_display(DefineEdit& e) {
-  set_items(e, kDisplayMenu, [](int i) { return i == 0 ? sjis("表示") : sjis("未　"); });
+  set_items(e, kDisplayMenu, [lang = e.ui.lang](int i) {
+    return label_text(lang, i == 0 ? Label::disp_shown : Label::disp_hidden);
+  });
   const int i = value_list(e, kDisplayMenu, "Disp", 2);
   if (i >= 0) e.record.disp = static_cast<int16_t>(1 - i);
 }

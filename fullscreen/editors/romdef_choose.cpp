@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/base/state/context.h"
-#include "core/base/text/sjis.h"
+#include "core/base/text/labels.h"
 #include "core/device/device_select.h"
 #include "core/device/romdef_catalogue.h"
 #include "core/device/romdef_file.h"
@@ -43,7 +43,7 @@ int romdef_choose(Context& cx, ScreenUi& ui) {
   const int n = static_cast<int>(cx.device.disp_list.size());
   chooser_items(cx, ui);
   menu_open(ui, kChooserMenu, kChooserTitle, n);
-  ui.scr.title_bar(sjis("  ROM 選択 {return}確定 {esc}前候補 "));
+  ui.scr.title_bar(label_text(ui.lang, Label::choose_keys));
   int result = 0;
   while (result == 0) {
     int i = 0;

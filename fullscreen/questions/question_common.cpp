@@ -1,6 +1,6 @@
 #include "fullscreen/questions/question_common.h"
 
-#include "core/base/text/sjis.h"
+#include "core/base/text/labels.h"
 #include "fullscreen/main_screen.h"
 #include "fullscreen/screen/menu.h"
 #include "fullscreen/screen/screen_ui.h"
@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kParamMenu = 16;
 constexpr int kParamCount = 9;
-constexpr const char* kParamTitle = "パラメーター変更          ";
 
 }  // namespace
 
@@ -28,7 +27,8 @@ int choose_item(ScreenUi& ui, int menu, const std::string& title, int count) {
     if (key == key_ctrl_c) return -1;
     if (key != key_return) continue;
     menu_close(ui, menu);
-    if (ui.in_param_change == 1) menu_refresh(ui, kParamMenu, sjis(kParamTitle), kParamCount);
+    if (ui.in_param_change == 1)
+      menu_refresh(ui, kParamMenu, label_text(ui.lang, Label::param_title), kParamCount);
     return index;
   }
 }

@@ -3,10 +3,12 @@
 #include <array>
 
 #include "core/base/state/context.h"
+#include "core/base/text/labels.h"
 #include "core/base/text/sjis.h"
 #include "core/job/input_error.h"
 #include "core/job/questions.h"
 #include "core/transfer/media/media_binding.h"
+#include "core/transfer/media/media_table.h"
 #include "fullscreen/browser/file_browser.h"
 #include "fullscreen/main_screen.h"
 #include "fullscreen/questions/question_common.h"
@@ -23,24 +25,28 @@ constexpr int kVerifyMenu = 15;
 constexpr int kWriteNameField = 6;
 constexpr int16_t kMemoryCode = 2;  // the buffer: no file name
 
-constexpr std::array<const char*, 6> kFileMedia = {
-    "Binary        ", "S format      ", "Memory        ",
-    "Intel hex     ", "拡張intel hex ", "Intel hex 32  ",
-};
-constexpr std::array<const char*, 2> kVerifyMedia = {"Rom verify    ", "Memory verify "};
+// The file media and the verifiers, in the order of their codes; each item
+// is the medium's name in 14 cells.
+constexpr std::array<Medium, 6> kFileMedia = {Medium::binary, Medium::sformat,  Medium::memory,
+                                              Medium::ihex,   Medium::ihex_seg, Medium::ihex32};
+constexpr std::array<Medium, 2> kVerifyMedia = {Medium::rom_verify, Medium::memory_verify};
+constexpr std::size_t kMediumItemCells = 14;
 
 template <std::size_t N>
-void set_items(ScreenUi& ui, int menu, const std::array<const char*, N>& items) {
-  ui.menus[static_cast<std::size_t>(menu)].item_text = [&items](int i) {
-    return i >= 0 && i < static_cast<int>(N) ? sjis(items[static_cast<std::size_t>(i)])
-                                             : std::string();
+void set_items(ScreenUi& ui, int menu, const std::array<Medium, N>& items) {
+  ui.menus[static_cast<std::size_t>(menu)].item_text = [&items, lang = ui.lang](int i) {
+    if (i < 0 || i >= static_cast<int>(N)) return std::string();
+    std::string text = sjis(medium_name(items[static_cast<std::size_t>(i)], lang));
+    text.resize(kMediumItemCells, ' ');
+    return text;
   };
 }
 
 // The file-media menu: the chosen code, or -1 on Ctrl-C.
-int choose_file_medium(ScreenUi& ui, const char* title) {
+int choose_file_medium(ScreenUi& ui, Label title) {
   set_items(ui, kFileMenu, kFileMedia);
-  return choose_item(ui, kFileMenu, sjis(title), static_cast<int>(kFileMedia.size()));
+  return choose_item(ui, kFileMenu, label_text(ui.lang, title),
+                     static_cast<int>(kFileMedia.size()));
 }
 
 bool valid_verify_code(int16_t code) { return code == 0 || code == 1; }
@@ -50,7 +56,7 @@ bool valid_verify_code(int16_t code) { return code == 0 || code == 1; }
 int screen_ask_read_medium(Context& cx, ScreenUi& ui) {
   JobParams& job = cx.job;
   if (job.given.read_fmt == 0) {
-    const int item = choose_file_medium(ui, "リード媒体        ");
+    const int item = choose_file_medium(ui, Label::read_medium_title);
     if (item < 0) {
       job.job_error = -1;
       return 0;
@@ -72,7 +78,7 @@ int screen_ask_read_medium(Context& cx, ScreenUi& ui) {
 int screen_ask_write_medium(Context& cx, ScreenUi& ui) {
   JobParams& job = cx.job;
   if (job.given.write_fmt == 0) {
-    const int item = choose_file_medium(ui, "ライト媒体                   ");
+    const int item = choose_file_medium(ui, Label::write_medium_title);
     if (item < 0) {
       job.job_error = -1;
       return 0;
@@ -83,7 +89,7 @@ int screen_ask_write_medium(Context& cx, ScreenUi& ui) {
   if (bind_write_medium(cx, job.write_fmt) < 0) return -1;
   if (job.given.write_name == 0 && job.write_fmt != kMemoryCode) {
     std::string typed;
-    if (mline_read(ui, kWriteNameField, sjis("ライトファイル                           "), typed) ==
+    if (mline_read(ui, kWriteNameField, label_text(ui.lang, Label::write_file_title), typed) ==
         key_ctrl_c) {
       // Cancelled: the name stays what it was (a half-typed name would be
       // stored with the job).
@@ -101,7 +107,7 @@ int screen_ask_verify_medium(Context& cx, ScreenUi& ui) {
   JobParams& job = cx.job;
   if (job.given.verify == 0) {
     set_items(ui, kVerifyMenu, kVerifyMedia);
-    const int item = choose_item(ui, kVerifyMenu, sjis("Verify 媒体    "),
+    const int item = choose_item(ui, kVerifyMenu, label_text(ui.lang, Label::verify_medium_title),
                                  static_cast<int>(kVerifyMedia.size()));
     if (item < 0) {
       job.job_error = -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/base/text/labels.h"
 #include "core/base/text/sjis.h"
 #include "fullscreen/screen/screen_codes.h"
 #include "fullscreen/screen/text_screen.h"
@@ -124,8 +125,8 @@ bool MessageLog::scroll_key(int key) {
 
 void MessageLog::msg_show(TextScreen& scr) const {
   scr.draw_frame(window_column, window_row, window_width, window_height, attr_green);
-  scr.put_field(window_column + 1, window_row, window_width - 2, sjis("メッセージ画面 "),
-                attr_white_reverse);
+  scr.put_field(window_column + 1, window_row, window_width - 2,
+                label_text(lang, Label::message_title), attr_white_reverse);
   for (int k = 0; k < line_count; ++k) {
     scr.clear_area(window_column + 1, window_row + 1 + k, line_length, 1);
     scr.put_text(window_column + 1, window_row + 1 + k, line_length,

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/base/text/language.h"
+
 namespace rw {
 
 class TextScreen;
@@ -48,6 +50,9 @@ class MessageLog {
   bool scroll_key(int key);
   // Lines the window is moved back from the newest (0: the newest show).
   int scrolled_back() const { return back_; }
+
+  // The language of the window's title.
+  Lang lang = Lang::ja;
 
   // Line k of the window (0 = oldest) as it stands with the newest lines
   // shown, and its attribute.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/base/text/language.h"
 #include "fullscreen/screen/dir_table.h"
 #include "fullscreen/screen/field_def.h"
 #include "fullscreen/screen/menu_def.h"
@@ -69,6 +70,13 @@ struct ScreenUi {
     pushed_back = key;
     pushed_trail = trail;
   }
+
+  // The language of every text the screens draw (the message window's too).
+  void set_lang(Lang l) {
+    lang = l;
+    log.lang = l;
+  }
+  Lang lang = Lang::ja;
 
   TextScreen scr;
   MessageLog log;

@@ -123,8 +123,8 @@ inline bool add_script(ScriptKeys& keys, std::string_view script) {
 }
 
 // Runs romwriter with `args` and the keys of `script`; `before` may change
-// the context after the front end is set up, `after` look at it at the end,
-// `at_wait` at every key the program waits for (with the number of the wait).
+// the context after the front end is set up (its lang the screens' too), `after` look at it at the
+// end, `at_wait` at every key the program waits for (with the number of the wait).
 template <typename Before = void (*)(Context&), typename After = void (*)(Context&, ScreenUi&)>
 ScreenRun run_screen(
     const std::vector<std::string>& args, std::string_view script, Before before = [](Context&) {},
@@ -150,6 +150,7 @@ ScreenRun run_screen(
     run.waits.push_back(ui.scr.vram());
   });
   before(cx);
+  ui.set_lang(cx.lang);  // the language the entry would have chosen
   std::vector<const char*> argv;
   for (const auto& a : args) argv.push_back(a.c_str());
   try {

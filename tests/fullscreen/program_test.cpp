@@ -153,3 +153,32 @@ TEST(RomwriterProgram, JobAndLocksSurviveARestart) {
 
 }  // namespace
 }  // namespace rw
+
+namespace rw {
+namespace {
+
+// The language comes from --lang or ROMW_LANG (the option wins); the
+// start-up failure speaks it too.
+TEST(RomwriterProgram, EnglishByTheOptionOrTheVariable) {
+  ScreenWorkspace ws;
+  const std::string english = " Menu screen   {home} command, message change";
+  const std::string japanese = " メニュー画面  {home} コマンド、メッセージ変更";
+  EXPECT_NE(run_romwriter(ws, {"--lang=en"}, "{ctrl-c}").out.find(english), std::string::npos);
+  EXPECT_NE(run_romwriter(ws, {}, "{ctrl-c}").out.find(japanese), std::string::npos);
+  ::setenv("ROMW_LANG", "en", 1);
+  const ProgramResult by_variable = run_romwriter(ws, {}, "{ctrl-c}");
+  const ProgramResult by_option = run_romwriter(ws, {"--lang=ja"}, "{ctrl-c}");
+  std::filesystem::remove(ws.dir / "ROM.CFG");
+  const ProgramResult no_catalogue = run_romwriter(ws, {}, "");
+  ::unsetenv("ROMW_LANG");
+  EXPECT_NE(by_variable.out.find(english), std::string::npos);
+  EXPECT_NE(by_option.out.find(japanese), std::string::npos);
+  EXPECT_EQ(no_catalogue.status, 1);
+  EXPECT_NE(no_catalogue.out.find("Cannot open the catalogue file, ROM.CFG.\n"
+                                  "Are the environment variables right?\n"),
+            std::string::npos)
+      << no_catalogue.out;
+}
+
+}  // namespace
+}  // namespace rw

@@ -1,10 +1,14 @@
 #include "core/base/services/stopwatch.h"
 
 #include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
 
 #include "core/base/services/front_end.h"
 #include "core/base/services/message.h"
 #include "core/base/state/context.h"
+#include "core/base/text/labels.h"
 #include "core/base/text/sjis.h"
 #include "core/base/text/strf.h"
 
@@ -16,6 +20,24 @@ int32_t hundredths_of_hour(const ClockReading& r) {
 }
 
 constexpr int32_t kHourHundredths = 360000;
+
+// The time line with its "%Nd" places filled by the values in order, each
+// right-justified in N cells (the line comes from the text table, so it is
+// no format the compiler can check).
+std::string fill_numbers(std::string_view line, std::initializer_list<int> values) {
+  std::string out;
+  auto value = values.begin();
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '%' && i + 2 < line.size() && line[i + 1] >= '1' && line[i + 1] <= '9' &&
+        line[i + 2] == 'd' && value != values.end()) {
+      out += strf("%*d", line[i + 1] - '0', *value++);
+      i += 2;
+      continue;
+    }
+    out += line[i];
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -42,7 +64,7 @@ int time_show(Context& cx) {
   elapsed /= 60;
   const int minutes = static_cast<int>(elapsed % 60);
   const std::string text =
-      sjis(strf("time  %3d 分  %2d 秒  %2d (1/100) ", minutes, seconds, hundredths));
+      sjis(fill_numbers(label_utf8(cx.lang, Label::time_line), {minutes, seconds, hundredths}));
   post(cx, {text, LineEnd::none}, Tone::normal);  // in line mode the next message goes on here
   return 0;
 }

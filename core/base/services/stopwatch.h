@@ -15,7 +15,8 @@ int time_get(Context& cx, ClockReading& reading);
 // Remembers the present time in cx.stopwatch_start; returns 0.
 int time_start(Context& cx);
 
-// Posts "time  %3d 分  %2d 秒  %2d (1/100) " with the time since time_start
+// Posts the time line (Label::time_line: minutes, seconds, hundredths) with
+// the time since time_start
 // (normal tone; romwriter_tty prints it without a line end); returns 0.
 int time_show(Context& cx);
 

@@ -14,6 +14,7 @@
 #include "core/base/state/job_params.h"
 #include "core/base/state/media_state.h"
 #include "core/base/state/program_rules.h"
+#include "core/base/text/language.h"
 
 namespace rw {
 
@@ -42,6 +43,7 @@ struct Context {
   BufferMemory buffer;
   MediaState media;
   int32_t stopwatch_start = 0;  // hundredths of a second, set by time_start
+  Lang lang = Lang::ja;         // the language of the texts (labels.h)
 
   // Services, owned by the program entry (or the test). The front end and
   // the console are never null: until the entry installs its own they are

@@ -13,7 +13,7 @@ enum class Medium {
   sformat,        // "S format"
   memory,         // "Memory"
   ihex,           // "Intel hex" (16-bit addresses)
-  ihex_seg,       // "拡張intel hex" (segment address records)
+  ihex_seg,       // Intel hex with segment address records (Label::ext_intel_hex)
   ihex32,         // "Intel hex 32" (linear address records)
   rom,            // "Rom"
   rom_verify,     // "Rom verify"

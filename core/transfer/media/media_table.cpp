@@ -22,7 +22,7 @@ constexpr std::array<MediumInfo, 11> kMedia = {{
     {.medium = Medium::sformat, .name = "S format", .reader = sfmt_rd, .writer = sfmt_wt, .read_limit = kFileLimit, .write_limit = kSrecWriteLimit, .file = true, .text = true},
     {.medium = Medium::memory, .name = "Memory", .reader = memory_rd, .writer = memory_wt, .read_limit = kLimitMemory, .write_limit = kLimitMemory},
     {.medium = Medium::ihex, .name = "Intel hex", .reader = ihex_rd, .writer = ihex_wt, .read_limit = 0xFFFF, .write_limit = 0xFFFF, .ihex_ext_type = 0, .file = true, .text = true},
-    {.medium = Medium::ihex_seg, .name = "拡張intel hex", .reader = ihex_rd, .writer = ihex_wt, .read_limit = 0xFFFFF, .write_limit = 0xFFFFF, .ihex_ext_type = 2, .file = true, .text = true},
+    {.medium = Medium::ihex_seg, .name = label_utf8(Lang::ja, Label::ext_intel_hex).data(), .label = Label::ext_intel_hex, .reader = ihex_rd, .writer = ihex_wt, .read_limit = 0xFFFFF, .write_limit = 0xFFFFF, .ihex_ext_type = 2, .file = true, .text = true},
     {.medium = Medium::ihex32, .name = "Intel hex 32", .reader = ihex_rd, .writer = ihex_wt, .read_limit = kFileLimit, .write_limit = kFileLimit, .ihex_ext_type = 4, .file = true, .text = true},
     {.medium = Medium::rom, .name = "Rom", .reader = rom_rd, .writer = rom_wt, .read_limit = kLimitDevice, .write_limit = kLimitDevice, .device = true},
     {.medium = Medium::rom_verify, .name = "Rom verify", .writer = rom_vf, .write_limit = kLimitDevice, .device = true},
@@ -53,6 +53,11 @@ static_assert(rows_in_order(), "kMedia is indexed by Medium");
 }  // namespace
 
 const MediumInfo& medium_info(Medium m) { return kMedia[static_cast<std::size_t>(m)]; }
+
+std::string_view medium_name(Medium m, Lang lang) {
+  const MediumInfo& info = medium_info(m);
+  return info.label != Label::count_ ? label_utf8(lang, info.label) : std::string_view(info.name);
+}
 
 std::span<const Medium> read_codes() { return kReadCodes; }
 std::span<const Medium> write_codes() { return kWriteCodes; }

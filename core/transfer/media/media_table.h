@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "core/base/state/media_state.h"
+#include "core/base/text/labels.h"
 #include "core/transfer/media/media_codes.h"
 
 namespace rw {
@@ -19,7 +21,8 @@ inline constexpr int32_t kLimitDevice = -2;  // the current device's last byte
 
 struct MediumInfo {
   Medium medium;
-  const char* name;  // as the menus and panels name it (UTF-8 in the source; sjis() for the screen)
+  const char* name;              // as the job log names it; the screens take medium_name
+  Label label = Label::count_;   // a name with Japanese words: its row of the text table
   MediaReader reader = nullptr;  // nullptr: no source
   MediaWriter writer = nullptr;  // nullptr: no sink
   int32_t read_limit = 0;        // maxad1b once bound as the source
@@ -32,6 +35,10 @@ struct MediumInfo {
 
 // The row of medium m (Medium::none included: a row with nothing set).
 const MediumInfo& medium_info(Medium m);
+
+// The name of medium m as the menus and panels show it (UTF-8; sjis() for the
+// screen): its label in lang, or its name.
+std::string_view medium_name(Medium m, Lang lang);
 
 // Each program's codes in order: the code of element i is
 // first_medium_code + i (program_rules.h).

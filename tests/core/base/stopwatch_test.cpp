@@ -40,6 +40,27 @@ TEST(Stopwatch, ShowsTheTimeSinceStartModuloOneHour) {
   }
 }
 
+// In English the numbers stand in the same cells; only the words differ.
+TEST(Stopwatch, InEnglishTheNumbersKeepTheirCells) {
+  const StopwatchCase cases[] = {
+      {{0, 0, 99}, {2, 5, 0}, "time    2 min  4 sec  1 (1/100) "},
+      {{30, 0, 0}, {29, 59, 99}, "time   59 min 59 sec 99 (1/100) "},
+  };
+  for (const auto& c : cases) {
+    Context cx(Program::romwriter_tty);
+    cx.lang = Lang::en;
+    test::FixedClock clock;
+    test::FakeFrontEnd fe(cx);
+    cx.clock = &clock;
+    cx.fe = &fe;
+    clock.reading = c.start;
+    time_start(cx);
+    clock.reading = c.end;
+    time_show(cx);
+    EXPECT_EQ(fe.events, std::vector<std::string>{std::string("msg:") + c.shown});
+  }
+}
+
 TEST(Stopwatch, TimeGetReadsTheClock) {
   Context cx(Program::romwriter_tty);
   test::FixedClock clock;
