@@ -46,7 +46,10 @@ int buffer_alloc(Context& cx) {
   int64_t n = (l - BufferMemory::kReserve) / BufferMemory::kPageSize * BufferMemory::kPageSize;
   if (n < cx.job.mem_size) cx.job.mem_size = static_cast<int32_t>(n);
   for (int64_t done = 0; done < n; done += BufferMemory::kPageSize) {
-    std::unique_ptr<uint8_t[]> page(new (std::nothrow) uint8_t[BufferMemory::kPageSize]);
+    // The memory of a fresh allocation holds whatever it held before; ours
+    // holds zeros, so that a run never reads indeterminate bytes and every
+    // run shows the same buffer.
+    std::unique_ptr<uint8_t[]> page(new (std::nothrow) uint8_t[BufferMemory::kPageSize]());
     if (!page) {
       b.pages_.clear();
       return allocation_error(cx);
