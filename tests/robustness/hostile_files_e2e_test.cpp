@@ -58,6 +58,17 @@ ProgramRun run_in(const std::string& binary, const fs::path& dir,
   { std::ofstream(io / "in", std::ios::binary) << input; }
   const bool screen = binary == kScreen;
   if (screen) env.push_back("ROMW_KEYS=" + (io / "in").string());
+  // The build folder may lie below a directory that only root may enter (a
+  // fresh clone in a mktemp folder): the user who gives up root runs a copy
+  // from the open folder of this run.
+  std::string program = binary;
+  if (uid != uid_t(-1)) {
+    const fs::path copy = io / fs::path(binary).filename();
+    fs::copy_file(binary, copy, fs::copy_options::overwrite_existing);
+    fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    program = copy.string();
+  }
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int in = ::open(screen ? "/dev/null" : (io / "in").c_str(), O_RDONLY);
@@ -76,10 +87,10 @@ ProgramRun run_in(const std::string& binary, const fs::path& dir,
     ::unsetenv("ROMW_WRITE_FAULT");
     ::setenv("ROMW_SIM", "image=", 1);
     for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
-    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    ::execv(binary.c_str(), argv.data());
+    ::execv(program.c_str(), argv.data());
     _exit(127);
   }
   int ws = 0;
