@@ -116,12 +116,17 @@ RawTerminal::RawTerminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd)
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = restore_and_reraise;
   sigemptyset(&sa.sa_mask);
-  // Only where the signal would end the program at once: a signal the
-  // program already catches (to stop in order) or ignores is left so.
+  // A request to stop (SIGHUP, SIGINT, SIGTERM) that the program already
+  // catches, to stop in order, or ignores is left so; every other signal
+  // here ends the program, and a fault ends it even where a handler of the
+  // runtime (a sanitizer's) is installed: the terminal comes back first.
   for (int i = 0; i < signal_count; ++i) {
     ::sigaction(signals_[i], nullptr, &previous_[i]);
-    installed_[i] = previous_[i].sa_handler == SIG_DFL && (previous_[i].sa_flags & SA_SIGINFO) == 0;
-    if (installed_[i]) ::sigaction(signals_[i], &sa, nullptr);
+    const int sig = signals_[i];
+    const bool request = sig == SIGHUP || sig == SIGINT || sig == SIGTERM;
+    installed_[i] = !request || (previous_[i].sa_handler == SIG_DFL &&
+                                 (previous_[i].sa_flags & SA_SIGINFO) == 0);
+    if (installed_[i]) ::sigaction(sig, &sa, nullptr);
   }
   struct sigaction stop;
   std::memset(&stop, 0, sizeof stop);

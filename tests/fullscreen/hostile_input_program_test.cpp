@@ -139,6 +139,10 @@ TEST(HostileInputProgram, AHugeKeyScriptKeepsTheMemoryFlat) {
   }
   const Ended r = run_romwriter(ws, {}, "big.keys");
   EXPECT_EQ(r.status, 0) << r.out;
+#if defined(__SANITIZE_ADDRESS__)
+  // The address sanitizer keeps freed pieces in quarantine: no flat memory to see.
+  GTEST_SKIP() << "memory is not measured under the address sanitizer";
+#endif
   EXPECT_LT(r.peak_kib, 32 * 1024) << "a script of 64 MiB held in memory";
 }
 
