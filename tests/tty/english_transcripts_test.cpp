@@ -19,15 +19,34 @@ namespace {
 using test::TtyResult;
 using test::Workspace;
 
-// The digits of every time line as "#": the only thing that varies.
+// The figures of every time line as "#": the only thing that varies between
+// two runs. A figure stands right-aligned in its field, so each run of digits
+// and blanks that holds a digit becomes one "#": "  5 " and " 15 " alike.
+// Applied after the table's texts are swapped, so both lines share a layout.
 std::string masked_times(std::string out) {
   const std::string start = "time ";
   const std::string end = "(1/100) ";
   for (std::size_t p = out.find(start); p != std::string::npos; p = out.find(start, p + 1)) {
     const std::size_t e = out.find(end, p);
     if (e == std::string::npos || e - p > 40) continue;
-    for (std::size_t i = p; i < e; ++i)
-      if (std::isdigit(static_cast<unsigned char>(out[i])) != 0) out[i] = '#';
+    const std::string line = out.substr(p + start.size(), e - p - start.size());
+    std::string masked;
+    for (std::size_t i = 0; i < line.size();) {
+      std::size_t j = i;
+      bool digit = false;
+      while (j < line.size() &&
+             (line[j] == ' ' || std::isdigit(static_cast<unsigned char>(line[j])) != 0)) {
+        digit = digit || line[j] != ' ';
+        ++j;
+      }
+      if (j > i) {
+        masked += digit ? std::string("#") : line.substr(i, j - i);
+        i = j;
+      } else {
+        masked += line[i++];
+      }
+    }
+    out.replace(p + start.size(), e - p - start.size(), masked);
   }
   return out;
 }
@@ -98,8 +117,8 @@ TEST(EnglishTranscripts, TheNineOperationsAndTheStartUpFailuresInEnglish) {
     const TtyResult ja = test::run_tty(ja_ws, s.args, s.input);
     const TtyResult en = test::run_tty(en_ws, s.args, s.input, {"ROMW_LANG=en"});
     EXPECT_EQ(en.status, ja.status) << s.what;
-    EXPECT_EQ(masked_times(en.out), in_english(masked_times(ja.out), seen)) << s.what;
-    EXPECT_EQ(masked_times(en.err), in_english(masked_times(ja.err), seen)) << s.what;
+    EXPECT_EQ(masked_times(en.out), masked_times(in_english(ja.out, seen))) << s.what;
+    EXPECT_EQ(masked_times(en.err), masked_times(in_english(ja.err, seen))) << s.what;
     EXPECT_FALSE(test::has_japanese(en.out)) << s.what << ":\n" << en.out;
     EXPECT_FALSE(test::has_japanese(en.err)) << s.what << ":\n" << en.err;
     if (s.remove != nullptr) {
