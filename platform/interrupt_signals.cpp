@@ -16,6 +16,18 @@ InterruptSignals::InterruptSignals() {
 }
 
 InterruptSignals::~InterruptSignals() {
+  // After a request to stop the program is on its way out because of it: a
+  // second Ctrl-C from here on (while the runtime ends the process) can add
+  // nothing and must not turn a finished, reported run into a death by
+  // signal, so these signals are ignored. Otherwise the previous handlers
+  // come back.
+  if (flag_ != 0) {
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (int i = 0; i < kCount; ++i) ::sigaction(kSignals[i], &ignore, nullptr);
+    return;
+  }
   for (int i = 0; i < kCount; ++i) ::sigaction(kSignals[i], &previous_[i], nullptr);
 }
 

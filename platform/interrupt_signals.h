@@ -6,7 +6,8 @@
 // by the signal (the handler is installed without SA_RESTART), so a prompt
 // ends the program as "Q" would. A second signal only raises the flag again:
 // it cannot skip the power-down. The destructor puts the previous handlers
-// back. One object at a time (the program entry owns it).
+// back, or, once a request has come, ignores these signals for the rest of
+// the process's end. One object at a time (the program entry owns it).
 #pragma once
 
 #include <csignal>
