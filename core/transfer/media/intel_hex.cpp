@@ -117,6 +117,25 @@ ReadStatus ihex_rd(Context& cx) {
   }
 }
 
+bool ihex_open_window(Context& cx, int32_t& offset) {
+  TransferState& ts = run_state(cx);
+  switch (cx.job.ihex_ext_type) {
+    case 2:
+      ts.ihex_wt_seg = (ts.wt_adrs >> 4) & 0xF000;
+      offset = ts.wt_adrs & 0xFFFF;
+      ihex_adrs_rec(cx, 2, ts.ihex_wt_seg);
+      return true;
+    case 4:
+      ts.ihex_wt_upper = (ts.wt_adrs >> 16) & 0xFFFF;
+      offset = ts.wt_adrs & 0xFFFF;
+      ihex_adrs_rec(cx, 2, ts.ihex_wt_seg);
+      ihex_adrs_rec(cx, 4, ts.ihex_wt_upper);
+      return true;
+    default:
+      return ts.first_record;  // the first record opens the only window
+  }
+}
+
 int ihex_adrs_rec(Context& cx, int type, int32_t value) {
   MediaFile& f = cx.media.write_file;
   int hi = (value >> 8) & 0xFF;
@@ -144,26 +163,11 @@ int16_t ihex_wt(Context& cx, int16_t n) {
     int32_t offset = ts.wt_adrs - ts.ihex_wt_base;
     bool new_window = offset < 0 || offset + n > 0x10000 || ts.first_record;
     if (new_window) {
-      switch (cx.job.ihex_ext_type) {
-        case 2:
-          ts.ihex_wt_seg = (ts.wt_adrs >> 4) & 0xF000;
-          offset = ts.wt_adrs & 0xFFFF;
-          ihex_adrs_rec(cx, 2, ts.ihex_wt_seg);
-          break;
-        case 4:
-          ts.ihex_wt_upper = (ts.wt_adrs >> 16) & 0xFFFF;
-          offset = ts.wt_adrs & 0xFFFF;
-          ihex_adrs_rec(cx, 2, ts.ihex_wt_seg);
-          ihex_adrs_rec(cx, 4, ts.ihex_wt_upper);
-          break;
-        default:
-          if (!ts.first_record) {
-            post(cx, "Intel hex type error", Tone::alert);
-            for (int16_t i = 0; i < n; ++i) ts.take();
-            cx.job.err_count = 100;
-            return -1;
-          }
-          break;
+      if (!ihex_open_window(cx, offset)) {
+        post(cx, "Intel hex type error", Tone::alert);
+        for (int16_t i = 0; i < n; ++i) ts.take();
+        cx.job.err_count = 100;
+        return -1;
       }
       if (offset + n > 0x10000) {
         n = static_cast<int16_t>(0x10000 - offset);

@@ -20,5 +20,10 @@ ReadStatus ihex_rd(Context& cx);
 int16_t ihex_wt(Context& cx, int16_t n);
 // ":020000", type, the low 16 bits of value, checksum, line end.
 int ihex_adrs_rec(Context& cx, int type, int32_t value);
+// A new 64 KB window of the writer at the write address: its address
+// records (the segment, or the segment and the upper address), as the
+// file's extension type asks, and the write address's offset in it. False
+// where the plain format (no address records) cannot open another window.
+bool ihex_open_window(Context& cx, int32_t& offset);
 
 }  // namespace rw

@@ -148,23 +148,8 @@ int ihex_span_wt(Context& cx, const uint8_t* p, int n) {
     int32_t offset = ts.wt_adrs - ts.ihex_wt_base;
     if (offset < 0 || offset + block > 0x10000 || ts.first_record) {
       // A new 64 KiB window: its address records, as the unit writer gives them.
-      switch (cx.job.ihex_ext_type) {
-        case 2:
-          ts.ihex_wt_seg = (ts.wt_adrs >> 4) & 0xF000;
-          offset = ts.wt_adrs & 0xFFFF;
-          ihex_adrs_rec(cx, 2, ts.ihex_wt_seg);
-          break;
-        case 4:
-          ts.ihex_wt_upper = (ts.wt_adrs >> 16) & 0xFFFF;
-          offset = ts.wt_adrs & 0xFFFF;
-          ihex_adrs_rec(cx, 2, ts.ihex_wt_seg);
-          ihex_adrs_rec(cx, 4, ts.ihex_wt_upper);
-          break;
-        default:
-          if (!ts.first_record) return done;  // the type error is the unit writer's
-          break;
-      }
-      if (offset + block > 0x10000) return done;  // a record cut in two: the unit writer's
+      if (!ihex_open_window(cx, offset)) return done;  // the type error is the unit writer's
+      if (offset + block > 0x10000) return done;       // a record cut in two: the unit writer's
       ts.ihex_wt_base = static_cast<int32_t>(static_cast<uint32_t>(ts.ihex_wt_seg) * 16u +
                                              static_cast<uint32_t>(ts.ihex_wt_upper) * 0x10000u);
       ts.first_record = false;
