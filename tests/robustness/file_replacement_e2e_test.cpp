@@ -21,6 +21,7 @@
 
 #include "core/base/state/media_file.h"
 #include "fault_fixture.h"
+#include "program_run.h"
 
 namespace rw {
 namespace {
@@ -30,63 +31,18 @@ using test::changed_files;
 using test::snapshot;
 using test::Workspace;
 
-const std::string kTty = std::string(ROMW_BINARY_DIR) + "/tty/romwriter_tty";
-const std::string kScreen = std::string(ROMW_BINARY_DIR) + "/fullscreen/romwriter";
-
-struct ProgramRun {
-  std::string out;  // standard output (romwriter: the screen dumps)
-  std::string err;
-  int status = -1;  // -1: the program did not exit (killed)
-  bool killed = false;
-};
+using test::have_romwriter;
+using test::kScreen;
+using test::kTty;
+using test::ProgramRun;
 
 // Runs binary in dir with args, input on standard input (romwriter: its key
-// script) and the extra environment.
+// script, with a screen dump at every wait) and the extra environment.
 ProgramRun run_in(const std::string& binary, const fs::path& dir,
                   const std::vector<std::string>& args, const std::string& input,
                   std::vector<std::string> env = {}) {
-  const fs::path io = fs::temp_directory_path() / ("romw-io-" + std::to_string(::getpid()));
-  fs::create_directories(io);
-  { std::ofstream(io / "in", std::ios::binary) << input; }
-  const bool screen = binary == kScreen;
-  if (screen) {
-    env.push_back("ROMW_KEYS=" + (io / "in").string());
-    env.push_back("ROMW_DUMP=every");
-  }
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(dir.c_str()) != 0) _exit(126);
-    const int in = ::open(screen ? "/dev/null" : (io / "in").c_str(), O_RDONLY);
-    const int out = ::open((io / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = ::open((io / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0) _exit(126);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    ::unsetenv("ROM");
-    ::unsetenv("VC");
-    ::unsetenv("ROMW_WRITE_FAULT");
-    ::setenv("ROMW_SIM", "image=", 1);
-    for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
-    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(binary.c_str(), argv.data());
-    _exit(127);
-  }
-  int ws = 0;
-  ::waitpid(pid, &ws, 0);
-  ProgramRun r;
-  r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
-  r.killed = WIFSIGNALED(ws) && WTERMSIG(ws) == SIGKILL;
-  auto slurp = [](const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-  };
-  r.out = slurp(io / "out");
-  r.err = slurp(io / "err");
-  fs::remove_all(io);
-  return r;
+  if (binary == kScreen) env.push_back("ROMW_DUMP=every");
+  return test::run_program(binary, dir, args, input, std::move(env));
 }
 
 std::string read_file(const fs::path& p) {
@@ -259,8 +215,6 @@ struct ScreenCase {
   const char* job_name;  // romwriter: ROM.CFG line 8 (write name) afterwards
 };
 
-bool have_romwriter();
-
 TEST(FileReplacementE2e, NamesKeepTheirCaseInBothPrograms) {
   const std::vector<std::string> job = {"-MC", "-S1", "-TIN.BIN", "-LA", "-X0", "-Y", "-Z0", "-Q"};
   auto with = [&job](std::vector<std::string> extra) {
@@ -334,8 +288,6 @@ TEST(FileReplacementE2e, ReadFailingHalfWayInRomwriterLeavesTheOldFile) {
 // ---------------------------------------------------------------------------
 // ROM.CFG: stopped at every step of a change, the file is the old one or the
 // new one, never anything else.
-
-bool have_romwriter() { return fs::exists(kScreen); }
 
 struct CatalogueChange {
   const char* what;
