@@ -50,6 +50,7 @@ int BatchFrontEnd::missing(std::string_view what) {
 int BatchFrontEnd::refuse(std::string_view text) {
   if (!usage_error_) usage_text_ = std::string(text);
   usage_error_ = true;
+  cx_.outcome.fail(Cause::refused_parameter, std::string(text));
   inner_.fe_note(text, Tone::alert);
   cx_.job.job_error = -1;
   return -1;

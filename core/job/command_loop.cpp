@@ -8,6 +8,7 @@
 #include "core/base/services/message.h"
 #include "core/base/text/hex_text.h"
 #include "core/board/board_report.h"
+#include "core/job/batch_status.h"
 #include "core/job/job_config.h"
 #include "core/job/operations/operation_table.h"
 #include "core/job/options.h"
@@ -39,6 +40,23 @@ void leave(Context& cx) {
   cx.fe->fe_cursor_show();
 }
 
+// An operation has ended: one that stopped at a refused or cancelled
+// parameter without naming a cause of its own did not start; then
+// romwriter_tty's status follows the outcome.
+void settle_operation(Context& cx) {
+  Outcome& o = cx.outcome;
+  if (cx.job.job_error == -1 && !o.failed()) {
+    const std::string& alert = o.first_alert;
+    o.fail(
+        Cause::refused_parameter,
+        "the job did not start: " + (alert.empty() || alert == "Exit" || alert == "Exit error input"
+                                         ? std::string("a parameter was refused")
+                                         : alert));
+  }
+  if (cx.rules().exit_status)
+    cx.job.exit_code = static_cast<int16_t>(line_status_after(cx.job.exit_code, o));
+}
+
 // Runs the command of exec_mode; false when it is "Q".
 bool run_command(Context& cx) {
   FrontEnd& fe = *cx.fe;
@@ -48,6 +66,7 @@ bool run_command(Context& cx) {
         find_operation(cx.job.exec_mode)->run(cx);
       }
       board_report(cx);
+      settle_operation(cx);
       if (cx.observer != nullptr) cx.observer->operation_ended(cx);
       if (cx.rules().message_window) {
         fe.fe_show();

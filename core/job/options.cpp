@@ -169,6 +169,8 @@ void reset_command_state(Context& cx) {
   g.verify = verify;
   cx.job.job_error = 0;
   cx.job.err_count = 0;
+  // The next command's outcome starts empty: each operation reports its own.
+  cx.outcome = Outcome{};
 }
 
 void show_mode_list(Context& cx) {

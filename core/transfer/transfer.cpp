@@ -13,6 +13,7 @@
 #include "core/transfer/alignment_map.h"
 #include "core/transfer/media/text_record.h"
 #include "core/transfer/media_messages.h"
+#include "core/transfer/run_outcome.h"
 #include "core/transfer/span_path.h"
 #include "core/transfer/transfer_progress.h"
 #include "core/transfer/transfer_state.h"
@@ -263,10 +264,12 @@ void flush_sink(Context& cx, TransferState& ts) {
 
 // Data that a limit of a medium or of the part cut off, and a run that had no
 // data in its window, are failures the operator must hear of: posted as
-// details (they are not texts of the system). True when any was found.
+// details (they are not texts of the system) and recorded as causes of the
+// operation's failure. True when any was found.
 bool report_lost_data(Context& cx) {
   const TransferReport& rep = cx.media.report;
   const JobParams& job = cx.job;
+  Outcome& o = cx.outcome;
   bool lost = false;
   if (rep.sink_dropped > 0) {
     cx.fe->fe_note(strf("Data dropped: %lld bytes beyond the last address %s of the sink, the "
@@ -274,15 +277,26 @@ bool report_lost_data(Context& cx) {
                         static_cast<long long>(rep.sink_dropped), lx(job.Maxad1b_wt).c_str(),
                         lx(rep.sink_first).c_str()),
                    Tone::alert);
+    o.fail(Cause::sink_dropped,
+           strf("%lld bytes of data dropped beyond the end of the sink, the first from source "
+                "address %s",
+                static_cast<long long>(rep.sink_dropped), lx(rep.sink_first).c_str()),
+           rep.sink_first);
     lost = true;
   }
   if (rep.below_dropped > 0) {
+    const std::string offset = "-" + lx(static_cast<int32_t>(-int64_t{job.ofst_wt}));
     cx.fe->fe_note(strf("Data dropped: %lld bytes below the first address 0 of the sink (write "
                         "offset %s), the first from source address %s",
-                        static_cast<long long>(rep.below_dropped),
-                        ("-" + lx(static_cast<int32_t>(-int64_t{job.ofst_wt}))).c_str(),
+                        static_cast<long long>(rep.below_dropped), offset.c_str(),
                         lx(rep.below_first).c_str()),
                    Tone::alert);
+    o.fail(Cause::below_sink,
+           strf("%lld bytes of data dropped below sink address 0 (write offset %s), the first "
+                "from source address %s",
+                static_cast<long long>(rep.below_dropped), offset.c_str(),
+                lx(rep.below_first).c_str()),
+           rep.below_first);
     lost = true;
   }
   if (rep.source_dropped > 0) {
@@ -292,6 +306,12 @@ bool report_lost_data(Context& cx) {
              static_cast<long long>(rep.source_dropped), rep.source_more ? " or more" : "",
              lx(job.maxad1b).c_str(), lx(rep.source_first).c_str()),
         Tone::alert);
+    o.fail(Cause::source_dropped,
+           strf("%lld bytes%s of data dropped beyond the limit of the source medium, the first "
+                "at address %s",
+                static_cast<long long>(rep.source_dropped), rep.source_more ? " or more" : "",
+                lx(rep.source_first).c_str()),
+           rep.source_first);
     lost = true;
   }
   if (rep.space_dropped > 0) {
@@ -300,6 +320,9 @@ bool report_lost_data(Context& cx) {
              "space, the first in line %lld of the read file",
              static_cast<long long>(rep.space_dropped), static_cast<long long>(rep.space_line)),
         Tone::alert);
+    o.fail(Cause::beyond_space,
+           strf("%lld bytes of records past address ffffffff dropped, the first in line %lld",
+                static_cast<long long>(rep.space_dropped), static_cast<long long>(rep.space_line)));
     lost = true;
   }
   if (rep.unknown_records > 0) {
@@ -309,6 +332,9 @@ bool report_lost_data(Context& cx) {
                         rep.unknown_records == 1 ? "record" : "records",
                         rep.unknown_records == 1 ? "was" : "were"),
                    Tone::alert);
+    o.fail(Cause::unknown_records, strf("%lld %s of a type the format does not define",
+                                        static_cast<long long>(rep.unknown_records),
+                                        rep.unknown_records == 1 ? "record" : "records"));
     lost = true;
   }
   if (rep.not_records > 0) {
@@ -317,10 +343,15 @@ bool report_lost_data(Context& cx) {
              static_cast<long long>(rep.not_records), rep.not_records == 1 ? "line" : "lines",
              rep.not_records == 1 ? "is not a record" : "are not records"),
         Tone::alert);
+    o.fail(Cause::not_records,
+           strf("%lld %s of the read file %s", static_cast<long long>(rep.not_records),
+                rep.not_records == 1 ? "line" : "lines",
+                rep.not_records == 1 ? "is not a record" : "are not records"));
     lost = true;
   }
   if (rep.in_window == 0) {
     cx.fe->fe_note("No data in the window", Tone::alert);
+    o.fail(Cause::no_data, "no data in the window");
     lost = true;
   }
   return lost;
@@ -334,11 +365,10 @@ void settle_file_sink(Context& cx) {
     run_state(cx).file_marks.keep_what_the_file_holds(cx.media.report);
 }
 
-// A run that stopped early: romwriter_tty's status becomes 0 (a check pass
-// leaves the status to the operation).
+// A run that stopped early: the outcome records why.
 int stopped(Context& cx) {
   settle_file_sink(cx);
-  if (cx.rules().exit_status && !cx.media.dry_run) cx.job.exit_code = 0;
+  record_run(cx, RunEnd::stopped);
   return -1;
 }
 
@@ -407,6 +437,7 @@ int transfer(Context& cx) {
   auto size_ok = [](int16_t v) { return v == 1 || v == 2 || v == 4; };
   if (cx.media.reader == nullptr || cx.media.writer == nullptr || !size_ok(job.elmnt_rd) ||
       !size_ok(job.elmnt_wt) || job.elmnt_rd_msk != job.elmnt_rd - 1) {
+    record_run(cx, RunEnd::not_started);
     return -1;
   }
   TransferState ts;
@@ -439,6 +470,7 @@ int transfer(Context& cx) {
     const ReadStatus r = cx.media.reader(cx);
     if (r == ReadStatus::read_error || r == ReadStatus::checksum_error) {
       if (ts.on_stop != nullptr) ts.on_stop(cx);
+      record_run(cx, RunEnd::source_error);
       return -1;
     }
     if (!ts.new_segment) {
@@ -488,7 +520,7 @@ int transfer(Context& cx) {
   const MediaFile& out = cx.media.write_file;
   const bool lost = report_lost_data(cx);
   rep.failed = lost || job.err_count > 0 || (out.is_open() && out.failed());
-  if (cx.rules().exit_status && !cx.media.dry_run) job.exit_code = rep.failed ? 0 : 5;
+  record_run(cx, RunEnd::complete);
   return 0;
 }
 

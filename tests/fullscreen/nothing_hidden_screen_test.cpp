@@ -68,7 +68,7 @@ TEST(NothingHiddenOnScreen, TheMessageWindowSaysWhatWasLost) {
     const char* offset;
     std::vector<std::string> window;  // in the message window
     std::string out;                  // OUT.BIN afterwards
-    bool stopped = false;             // the run stopped: what it wrote is OUT.BIN.partial
+    bool stopped = false;             // the run failed: what it wrote is OUT.BIN.partial
   };
   const Case cases[] = {
       {"a negative offset",
@@ -98,7 +98,8 @@ TEST(NothingHiddenOnScreen, TheMessageWindowSaysWhatWasLost) {
        "-Z0",
        {"line 3 is not a record (it does not begin with \":\")",
         "1 line of the read file is not a record: a record may be lost"},
-       image.substr(0, 0x20) + std::string(16, '\xFF') + image.substr(0x30)},
+       image.substr(0, 0x20) + std::string(16, '\xFF') + image.substr(0x30),
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -43,7 +43,7 @@ struct Context {
   BoardState board;
   BufferMemory buffer;
   MediaState media;
-  Outcome outcome;  // of the operation that runs or ran last (outcome.h)
+  Outcome outcome;              // of the operation that runs or ran last (outcome.h)
   int32_t stopwatch_start = 0;  // hundredths of a second, set by time_start
   Lang lang = Lang::ja;         // the language of the texts (labels.h)
 

@@ -38,6 +38,9 @@ struct MediaState {
   TransferState* run = nullptr;
   // What the last run did (transfer_report.h).
   TransferReport report;
+  // The name of the pass the next run is, in the operation's outcome
+  // ("program", "verify", "read", "copy" ...).
+  const char* pass = "transfer";
   // The total address number the operator asked for before clip_window cut
   // it at the source's end; -1 when no window check preceded the run. Data
   // beyond the cut but inside this window is dropped unasked.

@@ -32,15 +32,15 @@ enum class Cause : uint8_t {
   write_file_failed,  // the write file could not be written (full disk, EFBIG, /dev/full)
   output_failed,      // standard output could not be written, flushed or closed
   // The source.
-  source_error,    // a read or checksum error, a record cut short, a missing end record
-  not_records,     // lines of a text file that are not records
+  source_error,     // a read or checksum error, a record cut short, a missing end record
+  not_records,      // lines of a text file that are not records
   unknown_records,  // records of a type the format does not define
-  beyond_space,    // bytes of records past address FFFFFFFFh
-  source_dropped,  // data cut off by the source medium's limit
-  sink_dropped,    // data beyond the sink's last address
-  below_sink,      // data a negative offset put below sink address 0 (Write, Verify)
-  unplaceable,     // units a sink that cannot seek could not take in place
-  no_data,         // no data in the window
+  beyond_space,     // bytes of records past address FFFFFFFFh
+  source_dropped,   // data cut off by the source medium's limit
+  sink_dropped,     // data beyond the sink's last address
+  below_sink,       // data a negative offset put below sink address 0 (Write, Verify)
+  unplaceable,      // units a sink that cannot seek could not take in place
+  no_data,          // no data in the window
   // The part and the board.
   not_blank,          // a Write refused before programming: the part holds 0 where 1 is wanted
   failed_address,     // the programming could not set a byte ("Can't writed")
@@ -74,9 +74,15 @@ struct Figures {
 
 struct PassOutcome {
   std::string pass;  // "program", "verify", "read", "copy", "dry-run", "source check", "part check"
-  Figures sink;      // the data the sink took and holds
-  std::optional<Figures> part_read;  // a verify: what it read back from the part
-  bool completed = false;            // the engine made its final writer call
+  bool check = false;                // a pass that only checks, before anything is programmed
+  Figures sink;                      // the data the sink took and holds
+  std::optional<Figures> part_read;  // a verify: what it read back from the part (or the buffer)
+  int64_t failed_units = 0;          // failed addresses or verify differences counted
+  int32_t failed_first = 0;
+  int64_t dropped = 0;          // data units a limit cut off
+  int64_t not_pulsed = 0;       // bytes already FFh that got no pulse
+  int64_t board_start_ns = -1;  // the board's clock when the pass began; -1 unknown
+  bool completed = false;       // the engine made its final writer call
 };
 
 class Outcome {
@@ -109,11 +115,13 @@ class Outcome {
   const std::vector<std::string>& notes() const { return notes_; }
 
   std::vector<PassOutcome> passes;
-  bool transfer_ran = false;   // a transfer ran (to its end or not)
-  bool powered = false;        // the board was powered for the part
-  bool reached_part = false;   // a programming pulse or a write reached the part
-  bool cancelled = false;      // No at the confirmation: nothing was done
-  std::string operation;       // exec_mode of the operation ("W", "R" ...)
+  bool transfer_ran = false;  // a transfer ran (to its end or not)
+  bool powered = false;       // the board was powered for the part
+  bool reached_part = false;  // a programming pulse or a write reached the part
+  bool cancelled = false;     // No at the confirmation: nothing was done
+  // The first alert line posted for the operation (or by the options before
+  // the first one), without its line end: the words of a refused parameter.
+  std::string first_alert;
 
  private:
   std::vector<Failure> failures_;

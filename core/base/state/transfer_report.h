@@ -27,6 +27,11 @@ struct TransferReport {
   int32_t sink_low = 0;         // lowest and highest sink address the writer took
   int32_t sink_high = -1;
   DataChecksums sums;
+  // A verify: the bytes it read back from the part (or the buffer) where the
+  // source had data, in sink order, and their sums.
+  bool verified = false;
+  int64_t part_bytes = 0;
+  DataChecksums part_sums;
   int64_t failed_units = 0;     // failed addresses and verify differences counted
   int32_t failed_first = 0;     // sink address of the first of them
   int64_t ff_units = 0;         // the dry run: data units of FFh, which need no programming

@@ -30,7 +30,7 @@ int cmd_copy(Context& cx) {
   }
 
   time_start(cx);
-  run_transfer(cx, "Copy stopped");
+  run_transfer(cx, "copy", "Copy stopped");
   time_show(cx);
   close_job(cx);
   return 0;

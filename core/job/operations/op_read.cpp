@@ -40,7 +40,7 @@ int cmd_read(Context& cx) {
   time_start(cx);
   int result = -1;
   if (power_up_read(cx) == 0) {
-    run_transfer(cx, "Read stopped");
+    run_transfer(cx, "read", "Read stopped");
     time_show(cx);
     result = 0;
   } else {

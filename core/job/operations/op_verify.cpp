@@ -45,7 +45,7 @@ int cmd_verify(Context& cx) {
   int result = -1;
   if (!board || power_up_read(cx) == 0) {
     time_start(cx);
-    const int ran = run_transfer(cx, "Verify stopped");
+    const int ran = run_transfer(cx, "verify", "Verify stopped");
     time_show(cx);
     if (board) {
       close_job(cx);
@@ -54,8 +54,7 @@ int cmd_verify(Context& cx) {
     }
     // Only a run that reached the end of its source without a difference
     // or a byte lost on the way has verified anything.
-    if (ran == 0 && j.err_count == 0 && !cx.media.report.failed)
-      post(cx, "Verify ok", Tone::normal);
+    if (ran == 0) post(cx, "Verify ok", Tone::normal);
     result = 0;
   } else {
     close_job(cx);

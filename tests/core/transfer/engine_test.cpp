@@ -7,6 +7,7 @@
 #include "core/transfer/media/binary_media.h"
 #include "core/transfer/media/intel_hex.h"
 #include "core/transfer/media/memory_media.h"
+#include "support/line_status.h"
 #include "transfer_fixture.h"
 
 namespace rw {
@@ -273,7 +274,7 @@ TEST(Engine, AlignmentMapsGiveTheMappedImage) {
   }
 }
 
-TEST(Engine, ReaderErrorStopsAtOnceWithoutAFinalCallAndKeepsTheExitCode) {
+TEST(Engine, ReaderErrorStopsAtOnceWithoutAFinalCallAndFailsTheRun) {
   TempDir dir;
   TransferJob j(Program::romwriter_tty);
   test::write_bytes("in.hex", test::ihex_record(0, 0, test::pattern(16)));  // no end record
@@ -281,7 +282,8 @@ TEST(Engine, ReaderErrorStopsAtOnceWithoutAFinalCallAndKeepsTheExitCode) {
   ASSERT_EQ(j.fe.sink_calls.size(), 1u);
   EXPECT_FALSE(j.fe.sink_calls[0].final_call);
   EXPECT_EQ(j.alerts(), std::vector<std::string>{"File read error \n"});
-  EXPECT_EQ(j.cx.job.exit_code, 3);
+  EXPECT_TRUE(j.cx.outcome.has(Cause::source_error));
+  EXPECT_EQ(test::line_status(j.cx), 0);
 }
 
 TEST(Engine, TtyExitCodeIsFiveAfterACompleteRun) {
@@ -289,7 +291,7 @@ TEST(Engine, TtyExitCodeIsFiveAfterACompleteRun) {
   TransferJob j(Program::romwriter_tty);
   test::write_bytes("in.bin", test::pattern(100));
   ASSERT_EQ(j.run(test::code::binary, "in.bin", test::code::binary, "out.bin"), 0);
-  EXPECT_EQ(j.cx.job.exit_code, 5);
+  EXPECT_EQ(test::line_status(j.cx), 5);
   EXPECT_TRUE(j.fe.lines.empty());  // romwriter_tty does not show the sink limit
 }
 
