@@ -86,6 +86,7 @@ int dry_run_write(Context& cx) {
     note_failure(cx);
     return -1;
   }
+  const SinkRulesScope rules(cx, kPartRules);
   cx.media.writer = dry_wt;
   cx.media.dry_run = true;
   const int result = transfer(cx);
@@ -123,6 +124,11 @@ int dry_run_write(Context& cx) {
   if (rep.sink_dropped > 0) {
     print(cx, strf("Dropped: %lld bytes beyond the part's end, the first from source address %s",
                    static_cast<long long>(rep.sink_dropped), lx(rep.sink_first).c_str()));
+  }
+  if (rep.sink_ff_dropped > 0) {
+    print(cx, strf("Left out: %lld bytes FFh beyond the part's end, the first from source "
+                   "address %s (a blank part holds FFh there)",
+                   static_cast<long long>(rep.sink_ff_dropped), lx(rep.sink_ff_first).c_str()));
   }
   if (rep.source_dropped > 0) {
     print(cx, strf("Dropped: %lld bytes beyond the limit of the source medium, the first at %s",

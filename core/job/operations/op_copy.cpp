@@ -29,6 +29,7 @@ int cmd_copy(Context& cx) {
     return -1;
   }
 
+  const SinkRulesScope rules(cx, kReadRules);
   time_start(cx);
   run_transfer(cx, "Copy stopped");
   time_show(cx);

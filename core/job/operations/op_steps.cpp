@@ -119,6 +119,12 @@ std::string transfer_summary(const Context& cx) {
   return text;
 }
 
+SinkRulesScope::SinkRulesScope(Context& cx, SinkRules rules) : cx_(cx) {
+  cx_.media.sink_rules = rules;
+}
+
+SinkRulesScope::~SinkRulesScope() { cx_.media.sink_rules = SinkRules{}; }
+
 bool note_interrupt(Context& cx) {
   if (!interrupted(cx)) return false;
   note_failure(cx);
