@@ -82,6 +82,7 @@ int dry_run_write(Context& cx) {
     return input_error(cx, "Dry run: the source must be a file or the buffer, not the part");
   }
   if (open_read_file(cx) != 0) return -1;
+  const SinkRulesScope rules(cx, kPartRules);
   cx.media.writer = dry_wt;
   cx.media.dry_run = true;
   cx.media.pass = "dry-run";
@@ -125,6 +126,11 @@ int dry_run_write(Context& cx) {
   if (rep.sink_dropped > 0) {
     print(cx, strf("Dropped: %lld bytes beyond the part's end, the first from source address %s",
                    static_cast<long long>(rep.sink_dropped), lx(rep.sink_first).c_str()));
+  }
+  if (rep.sink_ff_dropped > 0) {
+    print(cx, strf("Left out: %lld bytes FFh beyond the part's end, the first from source "
+                   "address %s (a blank part holds FFh there)",
+                   static_cast<long long>(rep.sink_ff_dropped), lx(rep.sink_ff_first).c_str()));
   }
   if (rep.source_dropped > 0) {
     print(cx, strf("Dropped: %lld bytes beyond the limit of the source medium, the first at %s",

@@ -43,6 +43,12 @@ void BatchFrontEnd::fe_pause() {
   if (!batch_) inner_.fe_pause();
 }
 
+bool BatchFrontEnd::fe_refuse_window(std::string_view text) {
+  if (!window_given_) return inner_.fe_refuse_window(text);
+  refuse(text);
+  return true;
+}
+
 int BatchFrontEnd::missing(std::string_view what) {
   return refuse(strf("Missing %.*s", static_cast<int>(what.size()), what.data()));
 }

@@ -40,7 +40,7 @@ int run_with_long_options(Context& cx, const BatchArgs& args) {
   if (args.list_devices) return list_devices_command(cx, args.list_pattern, args.json);
 
   ServicesBack back{cx};
-  BatchFrontEnd batch_fe(cx, *cx.fe, args.batch);
+  BatchFrontEnd batch_fe(cx, *cx.fe, args.batch, args.window_given);
   BatchConsole batch_console(*cx.console);
   JobRecorder recorder({.result_line = cx.rules().line_mode,
                         .dry_run = args.dry_run,

@@ -105,6 +105,11 @@ std::string job_log_line(const JobRecord& r) {
     if (i > 0) s += ',';
     s += json_string(r.reasons[i]);
   }
+  s += "],\"notes\":[";
+  for (std::size_t i = 0; i < r.notes.size(); ++i) {
+    if (i > 0) s += ',';
+    s += json_string(r.notes[i]);
+  }
   return s + "]}";
 }
 

@@ -44,6 +44,7 @@ struct JobRecord {
   bool ok = false;
   bool cancelled = false;            // refused at its confirmation: nothing was done
   std::vector<std::string> reasons;  // why it failed, in words
+  std::vector<std::string> notes;    // what it left out as asked, without failing
 };
 
 // The operation's name in words for exec_mode ("Write", "Blank check" ...).

@@ -112,6 +112,7 @@ void JobRecorder::operation_ended(Context& cx) {
   r.cancelled = r.ok && o.cancelled;
   r.reasons.clear();
   for (const Failure& f : o.failures()) r.reasons.push_back(f.reason);
+  r.notes = o.notes();
   r.device_time_s = -1;
   if (cx.port != nullptr && !r.passes.empty()) {
     // The board's clock across the operation's passes.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "core/base/services/board_port.h"
 #include "core/base/services/console.h"
@@ -158,16 +159,19 @@ void count_below_sink(const JobParams& job, const TransferState& ts, TransferRep
 }
 
 // Units the sink cannot take beyond its last address are cut off; the data
-// among them is counted, with the source address of the first.
+// among them is counted, with the source address of the first, and so are
+// the FFh among them (settled by report_lost_data).
 void count_sink_drop(const JobParams& job, const TransferState& ts, TransferReport& rep, int from,
                      int n) {
   for (int i = 0; i < n; ++i) {
-    if (ts.sink_q[(ts.sink_head + from + i) & kRingMask] < 0) continue;
+    const int16_t u = ts.sink_q[(ts.sink_head + from + i) & kRingMask];
+    if (u < 0) continue;
     if (rep.sink_dropped == 0) {
       const int32_t w = static_cast<int32_t>(int64_t{ts.wt_adrs} + from + i);
       rep.sink_first = static_cast<int32_t>(int64_t{job.top_adrs} + sink_to_source(job, w));
     }
     ++rep.sink_dropped;
+    if (u == 0xFF) ++rep.sink_ff_dropped;
     ++rep.in_window;
   }
 }
@@ -262,15 +266,48 @@ void flush_sink(Context& cx, TransferState& ts) {
   if (call_writer(cx, ts, ts.sink_count) == 1) call_writer(cx, ts, ts.sink_count);
 }
 
+// A note of the operation (a normal-tone detail line and a note of its
+// outcome), posted once however many runs see its cause.
+void note_once(Context& cx, bool& noted, const std::string& text) {
+  if (noted) return;
+  noted = true;
+  cx.fe->fe_note(text, Tone::normal);
+  cx.outcome.note(text);
+}
+
+std::string offset_text(int32_t ofst) {
+  return ofst < 0 ? "-" + lx(static_cast<int32_t>(-int64_t{ofst})) : lx(ofst);
+}
+
+// What the operation's rules let pass of the data its sink could not place:
+// beyond the part, FFh alone is what a blank part holds there (with any other
+// byte among them they are all data the part does not hold); below sink
+// address 0, what a Read or a Copy drops as its offset asks.
+void settle_sink_limits(Context& cx) {
+  TransferReport& rep = cx.media.report;
+  const SinkRules& rules = cx.media.sink_rules;
+  if (rep.sink_dropped > 0 && rep.sink_ff_dropped == rep.sink_dropped && !rules.ff_beyond_fails) {
+    rep.sink_ff_first = rep.sink_first;
+    rep.sink_dropped = 0;
+  } else {
+    rep.sink_ff_dropped = 0;
+  }
+  rep.below_asked = rep.below_dropped > 0 && !rules.below_fails;
+}
+
 // Data that a limit of a medium or of the part cut off, and a run that had no
 // data in its window, are failures the operator must hear of: posted as
 // details (they are not texts of the system) and recorded as causes of the
-// operation's failure. True when any was found.
+// operation's failure. True when any was found. What the operation's rules
+// let pass (data below the sink that a Read or a Copy drops as its offset
+// asks, FFh beyond the part) is a note.
 bool report_lost_data(Context& cx) {
-  const TransferReport& rep = cx.media.report;
+  TransferReport& rep = cx.media.report;
   const JobParams& job = cx.job;
   Outcome& o = cx.outcome;
+  SinkRules& rules = cx.media.sink_rules;
   bool lost = false;
+  settle_sink_limits(cx);
   if (rep.sink_dropped > 0) {
     cx.fe->fe_note(strf("Data dropped: %lld bytes beyond the last address %s of the sink, the "
                         "first from source address %s",
@@ -284,17 +321,29 @@ bool report_lost_data(Context& cx) {
            rep.sink_first);
     lost = true;
   }
-  if (rep.below_dropped > 0) {
-    const std::string offset = "-" + lx(static_cast<int32_t>(-int64_t{job.ofst_wt}));
+  if (rep.sink_ff_dropped > 0) {
+    note_once(cx, rules.ff_beyond_noted,
+              strf("Left out: %lld bytes FFh beyond the last address %s of the part, the first "
+                   "from source address %s; a blank part holds FFh there",
+                   static_cast<long long>(rep.sink_ff_dropped), lx(job.Maxad1b_wt).c_str(),
+                   lx(rep.sink_ff_first).c_str()));
+  }
+  if (rep.below_asked) {
+    note_once(cx, rules.below_noted,
+              strf("Left out as the write offset %s asks: %lld bytes below the first address 0 "
+                   "of the sink, the first from source address %s",
+                   offset_text(job.ofst_wt).c_str(), static_cast<long long>(rep.below_dropped),
+                   lx(rep.below_first).c_str()));
+  } else if (rep.below_dropped > 0) {
     cx.fe->fe_note(strf("Data dropped: %lld bytes below the first address 0 of the sink (write "
                         "offset %s), the first from source address %s",
-                        static_cast<long long>(rep.below_dropped), offset.c_str(),
+                        static_cast<long long>(rep.below_dropped), offset_text(job.ofst_wt).c_str(),
                         lx(rep.below_first).c_str()),
                    Tone::alert);
     o.fail(Cause::below_sink,
            strf("%lld bytes of data dropped below sink address 0 (write offset %s), the first "
                 "from source address %s",
-                static_cast<long long>(rep.below_dropped), offset.c_str(),
+                static_cast<long long>(rep.below_dropped), offset_text(job.ofst_wt).c_str(),
                 lx(rep.below_first).c_str()),
            rep.below_first);
     lost = true;
@@ -368,6 +417,7 @@ void settle_file_sink(Context& cx) {
 // A run that stopped early: the outcome records why.
 int stopped(Context& cx) {
   settle_file_sink(cx);
+  settle_sink_limits(cx);
   record_run(cx, RunEnd::stopped);
   return -1;
 }
@@ -470,6 +520,7 @@ int transfer(Context& cx) {
     const ReadStatus r = cx.media.reader(cx);
     if (r == ReadStatus::read_error || r == ReadStatus::checksum_error) {
       if (ts.on_stop != nullptr) ts.on_stop(cx);
+      settle_sink_limits(cx);
       record_run(cx, RunEnd::source_error);
       return -1;
     }

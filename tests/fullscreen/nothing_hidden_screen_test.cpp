@@ -1,5 +1,5 @@
 // romwriter says in its message window what a run lost or could not read:
-// data a negative offset put below sink address 0, a missing end record,
+// data a negative offset put below sink address 0 (left out as asked), a missing end record,
 // a cut record and lines that are not records; the file the run leaves is
 // compared byte for byte.
 #include <gtest/gtest.h>
@@ -75,8 +75,8 @@ TEST(NothingHiddenOnScreen, TheMessageWindowSaysWhatWasLost) {
        joined(hex) + ":00000001FF\r\n",
        "-Z-8",
        {"Copy command",
-        "Data dropped: 8 bytes below the first address 0 of the sink (write offset "
-        "-8), the first from source address 0"},
+        "Left out as the write offset -8 asks: 8 bytes below the first address 0 of the "
+        "sink, the first from source address 0"},
        image.substr(8)},
       {"no end record",
        joined(hex),

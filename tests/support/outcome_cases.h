@@ -95,6 +95,7 @@ struct OutcomeCase {
   std::string file_bytes;
   bool kept_aside = false;
   std::vector<std::string> summary;  // on standard error (romwriter: the message window)
+  std::string note = {};             // a note of the run: on standard error and in the log
 };
 
 inline constexpr const char* kGood = ":0400000047304F44C4\r\n:00000001FF\r\n";  // an earlier image
@@ -354,6 +355,27 @@ inline std::vector<OutcomeCase> outcome_cases() {
        "",
        false,
        {}},
+      {"a Read with a negative offset leaves out the lower half, as its offset asks",
+       [=](const auto& d) {
+         put_file(d, "SOCKET.BIN", part256);
+         put_file(d, "out.bin", "OLD");
+       },
+       {"-R27C256", "-MR", "-U1", "-Vout.bin", w, "-X0", "-Y", "-Z-4000", "-C", "-Q"},
+       {"--device=27C256", "--read=out.bin", "--offset=-4000"},
+       {"-R27C256", "-MR", "-U0", "-Vout.bin", w, "-X0", "-Y", "-Z-4000", "-Q"},
+       "",
+       {},
+       5,
+       0,
+       "OK",
+       "out.bin",
+       part256.substr(0x4000),
+       false,
+       {"Summary: 16384 bytes to sink addresses 0-3fff",
+        "CRC-32 " + crc_text(part256.substr(0x4000))},
+       "Left out as the write offset -4000 asks: 16384 bytes below the first address 0 of the "
+       "sink, "
+       "the first from source address 0"},
       {"a Read that goes well replaces the old file",
        [=](const auto& d) {
          put_file(d, "SOCKET.BIN", part256);

@@ -204,26 +204,26 @@ std::vector<Row> rows() {
   const std::string write16k = pattern(0x4000, 9);
 
   return {
-      {"Copy with a negative offset: the bytes below sink address 0 are dropped data",
+      {"Copy with a negative offset: the bytes below sink address 0 are left out as asked",
        [=](const Workspace& ws) { ws.write("IN.BIN", in16); },
        copy_args("1", "IN.BIN", "1", "OUT.BIN", "-Y", "-Z-10"),
-       0,
+       5,
        {"Copy command \n"},
-       {"Data dropped: 16 bytes below the first address 0 of the sink (write offset -10), the "
-        "first from source address 0\n",
+       {"Left out as the write offset -10 asks: 16 bytes below the first address 0 of the sink, "
+        "the first from source address 0\n",
         "Summary: 0 bytes,"},
-       {},
+       {"Data dropped"},
        "OUT.BIN",
        ""},
       {"Copy with a negative offset that keeps part: the count and the first source address",
        [=](const Workspace& ws) { ws.write("IN.BIN", in32); },
        copy_args("1", "IN.BIN", "1", "OUT.BIN", "-Y", "-Z-10", "-X4"),
-       0,
+       5,
        {"Copy command \n"},
-       {"Data dropped: 16 bytes below the first address 0 of the sink (write offset -10), the "
-        "first from source address 4\n",
+       {"Left out as the write offset -10 asks: 16 bytes below the first address 0 of the sink, "
+        "the first from source address 4\n",
         "Summary: 12 bytes to sink addresses 0-b,"},
-       {},
+       {"Data dropped"},
        "OUT.BIN",
        in32.substr(20)},
       {"Write with a negative offset: refused, nothing programmed",
@@ -242,11 +242,11 @@ std::vector<Row> rows() {
       {"Read with an offset of -100000h into an S-record file",
        [=](const Workspace& ws) { ws.write("SOCKET.BIN", pattern(0x8000, 4)); },
        {"-R27C256", "-MR", "-U2", "-VOUT.S", "-LA", "-X0", "-Y", "-ZFFF00000", "-C", "-Q"},
-       0,
+       5,
        {"Read command \n"},
-       {"Data dropped: 32768 bytes below the first address 0 of the sink (write offset "
-        "-100000), the first from source address 0\n"},
-       {},
+       {"Left out as the write offset -100000 asks: 32768 bytes below the first address 0 of the "
+        "sink, the first from source address 0\n"},
+       {"Data dropped"},
        "OUT.S",
        "S70500000000FA"},
       {"S-record file without an end record",

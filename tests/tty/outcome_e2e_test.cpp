@@ -57,6 +57,9 @@ void expect_reports(const TtyResult& r, const OutcomeCase& c, int status) {
     EXPECT_TRUE(result.ends_with(": OK")) << result;
   }
   for (const std::string& s : c.summary) EXPECT_TRUE(has(r.err, s)) << s << " in:\n" << r.err;
+  if (!c.note.empty()) {
+    EXPECT_TRUE(has(r.err, c.note + "\n")) << r.err;
+  }
   // Standard output keeps the system's own texts.
   EXPECT_FALSE(has(r.out, "Result:") || has(r.out, "Summary:") || has(r.out, " stopped \n") ||
                has(r.out, "board not powered"))
@@ -91,6 +94,8 @@ TEST(Outcome, EveryReportOfEachRowReadsItsOneOutcome) {
       EXPECT_TRUE(has(log, "\"result\":\"FAILED\"")) << log;
       EXPECT_TRUE(has(log, "\"reasons\":[\"" + reason.substr(0, reason.find(';')))) << log;
     }
+    EXPECT_TRUE(has(log, "\"notes\":[" + (c.note.empty() ? "" : "\"" + c.note + "\"") + "]"))
+        << log;
     for (const std::string& s : c.summary) {
       if (s.starts_with("CRC-32 ")) {
         EXPECT_TRUE(has(log, "\"crc32\":\"" + s.substr(7) + "\"")) << log;

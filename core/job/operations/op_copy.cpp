@@ -29,6 +29,7 @@ int cmd_copy(Context& cx) {
     return -1;
   }
 
+  const SinkRulesScope rules(cx, kReadRules);
   time_start(cx);
   run_transfer(cx, "copy", "Copy stopped");
   time_show(cx);

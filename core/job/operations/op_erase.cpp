@@ -27,7 +27,7 @@ int cmd_erase_check(Context& cx) {
   j.maxad1b = maxad1b_of(cx.device.setup);
   ask(cx, Question::top);
   ask(cx, Question::total);
-  const int32_t end = clip_window(cx);
+  const int32_t end = clip_window(cx, WindowSource::part);
 
   if (j.job_error == -1) {
     post(cx, "Exit", Tone::alert);

@@ -139,6 +139,12 @@ std::string transfer_summary(const Context& cx) {
   return text;
 }
 
+SinkRulesScope::SinkRulesScope(Context& cx, SinkRules rules) : cx_(cx) {
+  cx_.media.sink_rules = rules;
+}
+
+SinkRulesScope::~SinkRulesScope() { cx_.media.sink_rules = SinkRules{}; }
+
 bool note_interrupt(Context& cx) {
   if (!interrupted(cx)) return false;
   record_failure(cx, Cause::interrupted, "interrupted");

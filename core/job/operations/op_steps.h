@@ -9,6 +9,7 @@
 #include "core/base/services/message.h"
 #include "core/base/state/exit_status.h"
 #include "core/base/state/job_params.h"
+#include "core/base/state/media_state.h"
 
 namespace rw {
 
@@ -56,5 +57,24 @@ std::string transfer_summary(const Context& cx);
 // After an operation that an interrupt request stopped: "Interrupted", and
 // the interrupt as a cause of its failure. True when it was stopped so.
 bool note_interrupt(Context& cx);
+
+// The sink rules of an operation's runs (media_state.h), in force from here
+// to the end of the scope; the strict ones afterwards, however it ends.
+class SinkRulesScope {
+ public:
+  SinkRulesScope(Context& cx, SinkRules rules);
+  ~SinkRulesScope();
+  SinkRulesScope(const SinkRulesScope&) = delete;
+  SinkRulesScope& operator=(const SinkRulesScope&) = delete;
+
+ private:
+  Context& cx_;
+};
+
+// The rules of the operations: a Read and a Copy drop data below the sink as
+// their offset asks; a Write and a Verify against the part leave out FFh
+// beyond the part.
+inline constexpr SinkRules kReadRules{.below_fails = false};
+inline constexpr SinkRules kPartRules{.ff_beyond_fails = false};
 
 }  // namespace rw

@@ -8,6 +8,7 @@
 #include "core/job/questions.h"
 #include "core/transfer/job_files.h"
 #include "core/transfer/media/media_binding.h"
+#include "core/transfer/media/media_codes.h"
 
 namespace rw {
 
@@ -37,6 +38,8 @@ int cmd_verify(Context& cx) {
   }
   // A read file that did not open ends the operation at once.
   if (open_read_file(cx) != 0) return -1;
+  const bool part = verify_medium(cx, j.verify_fmt) == Medium::rom_verify;
+  const SinkRulesScope rules(cx, part ? kPartRules : SinkRules{});
 
   // Powered for reading also when the buffer is the verify medium, as long
   // as a device is selected; without one the buffer is compared with the

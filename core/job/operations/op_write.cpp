@@ -191,6 +191,7 @@ int cmd_write(Context& cx) {
     return -1;
   }
   const BlankMapScope blank_map(cx);
+  const SinkRulesScope rules(cx, kPartRules);
   int check = write_source_check(cx);
   // A Rom source is not read before (write_source_check).
   const ExpectedUnits expected(cx, read_medium(cx, j.read_fmt) != Medium::rom);
