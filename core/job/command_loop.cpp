@@ -11,6 +11,7 @@
 #include "core/job/job_config.h"
 #include "core/job/operations/operation_table.h"
 #include "core/job/options.h"
+#include "core/job/output_status.h"
 #include "core/job/questions.h"
 
 namespace rw {
@@ -48,6 +49,7 @@ bool run_command(Context& cx) {
         find_operation(cx.job.exec_mode)->run(cx);
       }
       board_report(cx);
+      note_output_failure(cx);
       if (cx.observer != nullptr) cx.observer->operation_ended(cx);
       if (cx.rules().message_window) {
         fe.fe_show();

@@ -159,7 +159,9 @@ int list_devices_command(Context& cx, const std::string& pattern, bool json) {
   }
   if (json) out += found.empty() ? "]\n" : "\n]\n";
   cx.console->write(out);
-  return kBatchOk;
+  // The list is all this command gives: one it could not print has failed
+  // (the console has said why).
+  return cx.console->output_error().empty() ? kBatchOk : kBatchFailed;
 }
 
 }  // namespace rw

@@ -21,8 +21,8 @@ bool glob_matches(std::string_view pattern, std::string_view text);
 std::string device_list_line(const RomDef& def);
 std::string device_list_json(const RomDef& def);
 
-// Prints the list on standard output. 0; 2 when the catalogue cannot be
-// read (reported).
+// Prints the list on standard output. 0; 1 when standard output failed, 2
+// when the catalogue cannot be read (both reported).
 int list_devices_command(Context& cx, const std::string& pattern, bool json);
 
 }  // namespace rw

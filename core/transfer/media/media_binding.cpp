@@ -11,8 +11,10 @@ namespace rw {
 
 namespace {
 
+// A code outside the table: the job does not start (a refused parameter).
 int refuse(Context& cx, const char* text) {
   post(cx, text, Tone::alert);
+  cx.outcome.fail(Cause::refused_parameter, text);
   cx.job.job_error = -1;
   return -1;
 }
