@@ -6,6 +6,7 @@
 #include "core/base/services/interrupt.h"
 #include "core/base/services/job_observer.h"
 #include "core/base/services/message.h"
+#include "core/base/state/program_rules.h"
 #include "core/base/text/hex_text.h"
 #include "core/board/board_report.h"
 #include "core/job/job_config.h"
@@ -17,7 +18,7 @@
 namespace rw {
 
 Command classify_command(Program program, std::string_view mode) {
-  const bool full = program == Program::romwriter;
+  const bool full = program_rules(program).screen_commands;
   if (find_operation(mode) != nullptr) return Command::operation;
   if (full && mode == "FS") return Command::hex_editor;
   if (full && mode == "RD") return Command::rom_define;
