@@ -93,6 +93,8 @@ class BatchConsole : public Console {
   std::optional<std::string> read_raw_line() override { return std::nullopt; }
   void write_error(std::string_view text) override { inner_.write_error(text); }
   bool error_is_terminal() const override { return inner_.error_is_terminal(); }
+  std::string output_error() const override { return inner_.output_error(); }
+  bool close_output() override { return inner_.close_output(); }
 
  private:
   Console& inner_;

@@ -376,6 +376,21 @@ inline std::vector<OutcomeCase> outcome_cases() {
        "Left out as the write offset -4000 asks: 16384 bytes below the first address 0 of the "
        "sink, "
        "the first from source address 0"},
+      {"a Write with a write medium that names no medium: it programs, and the binding at its "
+       "end repeats the message, no refusal",
+       [=](const auto& d) { put_file(d, "img.bin", image); },
+       {"-R27C256", "-MW", "-S1", "-Timg.bin", "-U99", w, "-X0", "-Y", "-Z0", "-C", "-Q"},
+       {"--device=27C256", "--write=img.bin", "-U99"},
+       {},
+       "",
+       {},
+       5,
+       0,
+       "OK",
+       nullptr,
+       "",
+       false,
+       {"read from the part: sum-16", "CRC-32 " + crc_text(image)}},
       {"a Read that goes well replaces the old file",
        [=](const auto& d) {
          put_file(d, "SOCKET.BIN", part256);
