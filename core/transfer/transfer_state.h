@@ -10,6 +10,7 @@
 
 #include "core/base/state/context.h"
 #include "core/transfer/file_sink_marks.h"
+#include "core/transfer/media/held_addresses.h"
 
 namespace rw {
 
@@ -56,6 +57,10 @@ struct TransferState {
   int32_t ihex_wt_seg = 0;
   int32_t ihex_wt_upper = 0;
   int32_t bin_written = 0;  // bytes the binary writer has put in its file
+  HeldAddresses bin_held;   // the addresses of the binary file that hold data
+  int64_t bin_placed = 0;   // data bytes the binary writer put below the file's end
+  int64_t bin_repeats = 0;  // of them, bytes for an address that held one already
+  int32_t bin_repeat_first = 0;
   // The EEPROM page writer's page: the units collected for its one write.
   std::array<int16_t, 64> page_units{};
   int32_t page_base = -1;  // device address of the page; -1: nothing collected
@@ -64,6 +69,10 @@ struct TransferState {
   // Called when a reader error or the operator's stop ends the run, for a
   // writer that holds units back (the page writer writes its page).
   void (*on_stop)(Context& cx) = nullptr;
+  // Called when the run ends (at its end or stopped) for a file writer
+  // that sets the report's figures of its file itself; true when it did.
+  bool (*settle_sink)(Context& cx) = nullptr;
+  bool sink_settled = false;  // the report's figures are those of the file
   TextRecord record;         // the text readers' record being delivered
   FileSinkMarks file_marks;  // what a file sink holds for certain
 
@@ -117,6 +126,16 @@ struct TransferState {
     sink_count = static_cast<int16_t>(sink_count - n);
     wt_adrs += n;
   }
+  // Writer side: true when none of the next n units is a hole.
+  bool sink_all_data(int n) const {
+    int16_t any = 0;
+    for (int i = 0; i < n; ++i) any |= sink_q[(sink_head + i) & kRingMask];
+    return any >= 0;
+  }
+  // Writer side: the unit just taken did not reach the sink (a file that
+  // cannot seek back to its address): the report passes over it as over a
+  // hole.
+  void not_placed() { sink_q[(sink_head - 1) & kRingMask] = -1; }
   // Writer side: takes the unit at the sink head (its address is wt_adrs).
   int16_t take() {
     int16_t u = sink_q[sink_head];
