@@ -357,6 +357,14 @@ int stopped(Context& cx) {
   return -1;
 }
 
+// The operator asked to stop (Ctrl-C, SIGTERM, SIGHUP): a writer that holds
+// units back hands them on, and the run stops.
+int stopped_by_request(Context& cx, TransferState& ts) {
+  cx.media.report.interrupted = true;
+  if (ts.on_stop != nullptr) ts.on_stop(cx);
+  return stopped(cx);
+}
+
 [[noreturn]] void gibs_failure(Context& cx) {
   cx.console->write("******************************* \n");
   cx.console->write("gibs error al.c \n");
@@ -450,11 +458,7 @@ int transfer(Context& cx) {
   do {
     if (span.round()) {
       if (job.err_count > 1) return stopped(cx);
-      if (interrupted(cx)) {
-        rep.interrupted = true;
-        if (ts.on_stop != nullptr) ts.on_stop(cx);
-        return stopped(cx);
-      }
+      if (interrupted(cx)) return stopped_by_request(cx, ts);
       progress.update();
       continue;
     }
@@ -486,18 +490,10 @@ int transfer(Context& cx) {
     }
     if (job.err_count > 1) return stopped(cx);
     // Between two reader calls, hence between two device addresses.
-    if (interrupted(cx)) {
-      rep.interrupted = true;
-      if (ts.on_stop != nullptr) ts.on_stop(cx);
-      return stopped(cx);
-    }
+    if (interrupted(cx)) return stopped_by_request(cx, ts);
     progress.update();
   } while (!ts.end_of_data);
-  if (interrupted(cx)) {
-    rep.interrupted = true;
-    if (ts.on_stop != nullptr) ts.on_stop(cx);
-    return stopped(cx);
-  }
+  if (interrupted(cx)) return stopped_by_request(cx, ts);
 
   ts.final_call = true;
   flush_sink(cx, ts);

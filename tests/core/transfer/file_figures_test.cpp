@@ -418,9 +418,16 @@ TEST(FileFigures, HeldAddressesAgreeWithAPlainMap) {
     return u;
   };
   cases.push_back({"every byte", lanes(3, 100, {0}, 1), {}});
-  cases.push_back({"the even bytes", lanes(0, 64, {0}, 2), {1, 5, 6}});
+  cases.push_back({"the even bytes", lanes(0, 64, {0}, 2), {1, 5, 6, 11}});
   cases.push_back({"the odd bytes, from an odd address", lanes(7, 61, {0}, 2), {8, 70}});
   cases.push_back({"one byte of four", lanes(2, 40, {3}, 4), {3, 4, 5, 6, 100}});
+  {
+    // The fifth address of a run has the lane of its first: a hole there
+    // ends the run, the first four having set the lanes.
+    std::vector<SinkUnit> u{{0, 1}, {1, -1}, {2, -1}, {3, -1}, {4, -1}};
+    for (const SinkUnit& s : lanes(5, 6, {0}, 1)) u.push_back(s);
+    cases.push_back({"a byte, four holes, bytes", u, {}});
+  }
   {
     // A gap, a run that changes its lanes in the middle, holes at its end.
     std::vector<SinkUnit> u = lanes(0, 10, {0}, 1);
