@@ -304,10 +304,10 @@ bool report_lost_data(Context& cx) {
     lost = true;
   }
   if (rep.unplaced > 0) {
-    const std::string text =
-        strf("Data not written: %lld bytes for addresses below the end of the write file, which "
-             "cannot go back to them, the first at address %s",
-             static_cast<long long>(rep.unplaced), lx(rep.unplaced_first).c_str());
+    const std::string text = strf(
+        "Data not written: %lld bytes for addresses below the end of the write file, which "
+        "cannot go back to them, the first at address %s",
+        static_cast<long long>(rep.unplaced), lx(rep.unplaced_first).c_str());
     cx.outcome.fail(Cause::unplaceable, text, rep.unplaced_first);
     cx.fe->fe_note(text, Tone::alert);
     lost = true;

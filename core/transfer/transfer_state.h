@@ -73,8 +73,8 @@ struct TransferState {
   // that sets the report's figures of its file itself; true when it did.
   bool (*settle_sink)(Context& cx) = nullptr;
   bool sink_settled = false;  // the report's figures are those of the file
-  TextRecord record;         // the text readers' record being delivered
-  FileSinkMarks file_marks;  // what a file sink holds for certain
+  TextRecord record;          // the text readers' record being delivered
+  FileSinkMarks file_marks;   // what a file sink holds for certain
 
   // Reader side: appends one unit after this call's earlier ones.
   void push(int16_t unit) {
@@ -89,12 +89,14 @@ struct TransferState {
     widen(p + first, src_q.data(), n - first);
     pending = static_cast<int16_t>(pending + n);
   }
-  // Writer side: the low bytes of the next n units (a hole gives FFh), taken.
-  void take_bytes(uint8_t* out, int n) {
+  // Writer side: the low bytes of the next n units (a hole gives FFh),
+  // taken; true when none of them was a hole.
+  bool take_bytes(uint8_t* out, int n) {
     int first = n < kRingSize - sink_head ? n : kRingSize - sink_head;
-    narrow(sink_q.data() + sink_head, out, first);
-    narrow(sink_q.data(), out + first, n - first);
+    const bool holes = narrow(sink_q.data() + sink_head, out, first) |
+                       narrow(sink_q.data(), out + first, n - first);
     taken(n);
+    return !holes;
   }
   // Bytes to units and back, 16 at a time with vector instructions.
   static void widen(const uint8_t* p, int16_t* q, int n) {
@@ -106,14 +108,24 @@ struct TransferState {
     }
     for (int k = 0; k < n; ++k) q[k] = p[k];
   }
-  static void narrow(const int16_t* q, uint8_t* p, int n) {
+  // True when a hole (a negative unit) was among them.
+  static bool narrow(const int16_t* q, uint8_t* p, int n) {
+    Units16 all{};
     for (; n >= 16; n -= 16, p += 16, q += 16) {
       Units16 u;
       std::memcpy(&u, q, sizeof u);
+      all |= u;
       Bytes16 b = __builtin_convertvector(u, Bytes16);
       std::memcpy(p, &b, sizeof b);
     }
-    for (int k = 0; k < n; ++k) p[k] = static_cast<uint8_t>(q[k]);
+    uint64_t w[4];
+    std::memcpy(w, &all, sizeof w);
+    uint64_t any = w[0] | w[1] | w[2] | w[3];
+    for (int k = 0; k < n; ++k) {
+      any |= static_cast<uint16_t>(q[k]);
+      p[k] = static_cast<uint8_t>(q[k]);
+    }
+    return (any & 0x8000800080008000ULL) != 0;
   }
   typedef uint8_t Bytes16 __attribute__((vector_size(16)));
   typedef int16_t Units16 __attribute__((vector_size(32)));
@@ -125,12 +137,6 @@ struct TransferState {
     sink_head = (sink_head + n) & kRingMask;
     sink_count = static_cast<int16_t>(sink_count - n);
     wt_adrs += n;
-  }
-  // Writer side: true when none of the next n units is a hole.
-  bool sink_all_data(int n) const {
-    int16_t any = 0;
-    for (int i = 0; i < n; ++i) any |= sink_q[(sink_head + i) & kRingMask];
-    return any >= 0;
   }
   // Writer side: the unit just taken did not reach the sink (a file that
   // cannot seek back to its address): the report passes over it as over a

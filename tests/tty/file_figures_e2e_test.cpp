@@ -42,8 +42,8 @@ std::string hex2(unsigned v) {
 
 // One Intel hex record of any type, CR LF.
 std::string ihex_record(unsigned type, unsigned address, const std::string& data) {
-  unsigned sum = static_cast<unsigned>(data.size()) + ((address >> 8) & 0xFF) + (address & 0xFF) +
-                 type;
+  unsigned sum =
+      static_cast<unsigned>(data.size()) + ((address >> 8) & 0xFF) + (address & 0xFF) + type;
   std::string line = ":" + hex2(static_cast<unsigned>(data.size())) + hex2(address >> 8) +
                      hex2(address) + hex2(type);
   for (unsigned char c : data) {
@@ -101,8 +101,8 @@ std::vector<std::string> summary_of(const std::string& data, unsigned low, unsig
   char figures[64];
   std::snprintf(figures, sizeof figures, "sum-16 %04x, CRC-32 %08x", sum & 0xFFFF, crc);
   char bytes[96];
-  std::snprintf(bytes, sizeof bytes, "Summary: %zu bytes to sink addresses %x-%x,", data.size(), low,
-                high);
+  std::snprintf(bytes, sizeof bytes, "Summary: %zu bytes to sink addresses %x-%x,", data.size(),
+                low, high);
   return {bytes, figures};
 }
 
@@ -147,24 +147,33 @@ struct Row {
   const char* file;  // the file the run leaves (a FIFO: what came out of it)
   std::string bytes;
   int status;
-  std::vector<std::string> summary;  // fragments of standard error; empty: from the file
+  std::vector<std::string> summary;   // fragments of standard error; empty: from the file
   std::vector<std::string> err = {};  // further lines on standard error
   std::vector<std::string> env = {};
-  rlim_t disk_room = 0;     // a nearly full disk: the bytes a file may grow to
-  bool prefix = false;      // a stopped run: the file is a part of `bytes`, cut anywhere
-  bool fifo = false;        // `file` is a FIFO, read while the program runs
+  rlim_t disk_room = 0;  // a nearly full disk: the bytes a file may grow to
+  bool prefix = false;   // a stopped run: the file is a part of `bytes`, cut anywhere
+  bool fifo = false;     // `file` is a FIFO, read while the program runs
 };
 
 std::vector<std::string> copy_args(const char* from, const char* in, const char* to,
                                    const char* out) {
-  return {"-MC", std::string("-S") + from, std::string("-T") + in, std::string("-U") + to,
-          std::string("-V") + out, "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"};
+  return {"-MC",
+          std::string("-S") + from,
+          std::string("-T") + in,
+          std::string("-U") + to,
+          std::string("-V") + out,
+          "-LA",
+          "-X0",
+          "-Y",
+          "-Z0",
+          "-C",
+          "-Q"};
 }
 
 std::vector<Row> rows() {
   std::vector<Row> rows;
-  const std::string two_records = ihex_record(0, 0x10, "\x11\x22") + ihex_record(0, 0, "\x33\x44") +
-                                  ":00000001FF\r\n";
+  const std::string two_records =
+      ihex_record(0, 0x10, "\x11\x22") + ihex_record(0, 0, "\x33\x44") + ":00000001FF\r\n";
   const std::string low_then = std::string("\x33\x44") + std::string(14, '\xFF') + "\x11\x22";
   rows.push_back({"the record at 10h before the one at 0h, into a binary file",
                   copy_args("4", "IN.HEX", "1", "OUT.BIN"),
@@ -296,7 +305,8 @@ class FifoReader {
       const int fd = ::open(path_.c_str(), O_RDONLY);  // waits for the writer
       if (fd < 0) return;
       char buf[4096];
-      for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) got_.append(buf, static_cast<std::size_t>(n));
+      for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        got_.append(buf, static_cast<std::size_t>(n));
       ::close(fd);
     });
   }
@@ -336,18 +346,21 @@ TEST(FileFigures, TheSummaryCountsWhatTheFileHolds) {
     for (const InputFile& f : c.inputs) ws.write(f.name, f.bytes);
     std::unique_ptr<FifoReader> fifo;
     if (c.fifo) fifo = std::make_unique<FifoReader>(ws.path(c.file));
-    const TtyResult r = c.disk_room > 0 ? run_on_small_disk(ws, c) : test::run_tty(ws, c.args, "", c.env);
+    const TtyResult r =
+        c.disk_room > 0 ? run_on_small_disk(ws, c) : test::run_tty(ws, c.args, "", c.env);
     const std::string file = fifo ? fifo->finish() : ws.read(c.file);
     EXPECT_EQ(r.status, c.status) << r.out << r.err;
     if (c.prefix) {
       EXPECT_FALSE(file.empty());
       EXPECT_LT(file.size(), c.bytes.size());
-      EXPECT_TRUE(c.bytes.compare(0, file.size(), file) == 0) << c.file << " is no part of the file";
+      EXPECT_TRUE(c.bytes.compare(0, file.size(), file) == 0)
+          << c.file << " is no part of the file";
     } else {
       EXPECT_EQ(file.size(), c.bytes.size()) << c.file;
       EXPECT_TRUE(file == c.bytes) << c.file;
     }
-    const std::vector<std::string> summary = c.summary.empty() ? summary_of_records(file) : c.summary;
+    const std::vector<std::string> summary =
+        c.summary.empty() ? summary_of_records(file) : c.summary;
     for (const std::string& s : summary) EXPECT_TRUE(has(r.err, s)) << s << " in:\n" << r.err;
     for (const std::string& e : c.err) EXPECT_TRUE(has(r.err, e)) << e << " in:\n" << r.err;
     // Standard output carries the program's own texts only.

@@ -203,8 +203,8 @@ bool MediaFile::write_at(int64_t offset, const uint8_t* p, std::size_t n) {
   }
   // The part the system has taken already is written over in the file.
   if (offset < accepted_) {
-    const std::size_t in_file = static_cast<std::size_t>(
-        std::min<int64_t>(static_cast<int64_t>(n), accepted_ - offset));
+    const std::size_t in_file =
+        static_cast<std::size_t>(std::min<int64_t>(static_cast<int64_t>(n), accepted_ - offset));
     if (!replacement_.write_at(static_cast<std::size_t>(offset), p, in_file)) {
       errno_ = replacement_.error_number();
       failed_ = true;
@@ -224,8 +224,8 @@ bool MediaFile::read_at(int64_t offset, uint8_t* p, std::size_t n) const {
     return false;
   }
   if (offset < accepted_) {
-    const std::size_t in_file = static_cast<std::size_t>(
-        std::min<int64_t>(static_cast<int64_t>(n), accepted_ - offset));
+    const std::size_t in_file =
+        static_cast<std::size_t>(std::min<int64_t>(static_cast<int64_t>(n), accepted_ - offset));
     if (!replacement_.read_at(static_cast<std::size_t>(offset), p, in_file)) return false;
     offset += static_cast<int64_t>(in_file);
     p += in_file;

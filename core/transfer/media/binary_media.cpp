@@ -123,12 +123,14 @@ int16_t binary_wt(Context& cx, int16_t n) {
     // The usual case: every unit continues the file.
     uint8_t* out = f.reserve(static_cast<std::size_t>(rest));
     if (out == nullptr) return file_write_failure(cx, ts, rest);
-    if (ts.sink_all_data(rest)) {
-      ts.bin_held.append_data(ts.wt_adrs, rest);
+    const int32_t at = ts.wt_adrs;
+    if (ts.take_bytes(out, rest)) {  // a hole (-1) has the low byte FFh
+      ts.bin_held.append_data(at, rest);
     } else {
-      for (int16_t i = 0; i < rest; ++i) ts.bin_held.append(ts.wt_adrs + i, ts.peek_sink(i) >= 0);
+      // Holes among them: the units are still in the ring, just behind its head.
+      for (int16_t i = 0; i < rest; ++i)
+        ts.bin_held.append(at + i, ts.sink_q[(ts.sink_head - rest + i) & kRingMask] >= 0);
     }
-    ts.take_bytes(out, rest);  // a hole (-1) has the low byte FFh
     f.commit(static_cast<std::size_t>(rest));
     ts.bin_written += rest;
   }

@@ -31,10 +31,10 @@ void HeldAddresses::append(int32_t at, bool data) {
   if (data) open_ = {at, at + 1, bit};
 }
 
-void HeldAddresses::append_data(int32_t at, int32_t n) {
+void HeldAddresses::append_each(int32_t at, int32_t n) {
   for (; n > 0; ++at, --n) {
     if (open_.hi == at && open_.lanes == 0xF && open_.hi - open_.lo >= 4) {
-      open_.hi = at + n;  // the usual case: a run of every byte goes on
+      open_.hi = at + n;
       return;
     }
     append(at, true);

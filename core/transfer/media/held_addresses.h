@@ -20,7 +20,13 @@ class HeldAddresses {
   // far: a data byte or not (a hole, a gap's FFh).
   void append(int32_t at, bool data);
   // n data bytes for the addresses from at on (as many appends).
-  void append_data(int32_t at, int32_t n);
+  void append_data(int32_t at, int32_t n) {
+    if (open_.hi == at && open_.lanes == 0xF && open_.hi - open_.lo >= 4) {
+      open_.hi = at + n;  // the usual case: a run of every byte goes on
+      return;
+    }
+    append_each(at, n);
+  }
   // A data byte put at address at, below the file's end. True when the
   // address held one already (the new byte replaced it).
   bool place(int32_t at);
@@ -35,18 +41,19 @@ class HeldAddresses {
 
  private:
   struct Run {
-    int32_t lo = 0;  // the first address, a data byte
-    int32_t hi = 0;  // past the last address
+    int32_t lo = 0;     // the first address, a data byte
+    int32_t hi = 0;     // past the last address
     uint8_t lanes = 0;  // bit (address & 3) set: the address holds data
     bool has(int32_t a) const { return a >= lo && a < hi && ((lanes >> (a & 3)) & 1) != 0; }
   };
+  void append_each(int32_t at, int32_t n);
   static int64_t count_in(const Run& r, int64_t end);
   // The run that may hold a, or null.
   const Run* run_at(int32_t a) const;
   void close_open();
 
-  std::vector<Run> runs_;  // closed runs, ascending and apart
-  Run open_;               // the run being appended to; empty when lo == hi
+  std::vector<Run> runs_;              // closed runs, ascending and apart
+  Run open_;                           // the run being appended to; empty when lo == hi
   std::map<int32_t, int32_t> placed_;  // [lo, hi) put below the end where nothing was held
 };
 

@@ -30,7 +30,8 @@ void record_of(const uint8_t* line, std::size_t len, std::vector<uint8_t>& out) 
   if (len != digits_at + 2 * bytes + 2) return;  // not a record this program wrote
   const std::size_t at = out.size();
   out.resize(at + bytes);
-  if (!hex_words::decode(line + digits_at, static_cast<int>(bytes), out.data() + at)) out.resize(at);
+  if (!hex_words::decode(line + digits_at, static_cast<int>(bytes), out.data() + at))
+    out.resize(at);
 }
 
 }  // namespace

@@ -115,8 +115,8 @@ std::string ihex32_of(const std::vector<Record>& records) {
       const std::size_t n = std::min({r.bytes.size() - at, room, std::size_t{255}});
       if (static_cast<int64_t>(a >> 16) != upper) {
         upper = a >> 16;
-        out += test::ihex_record(4, 0, std::string{static_cast<char>(upper >> 8),
-                                                   static_cast<char>(upper & 0xFF)});
+        out += test::ihex_record(
+            4, 0, std::string{static_cast<char>(upper >> 8), static_cast<char>(upper & 0xFF)});
       }
       out += test::ihex_record(0, a & 0xFFFF, r.bytes.substr(at, n));
       at += n;
@@ -177,7 +177,8 @@ std::vector<PlaceCase> place_cases() {
   {
     const std::string image = test::pattern(0x60000, 7);
     std::vector<Record> halves;
-    for (uint32_t at = 0x30000; at < 0x60000; at += 0x10) halves.push_back({at, image.substr(at, 16)});
+    for (uint32_t at = 0x30000; at < 0x60000; at += 0x10)
+      halves.push_back({at, image.substr(at, 16)});
     for (uint32_t at = 0; at < 0x30000; at += 0x10) halves.push_back({at, image.substr(at, 16)});
     halves.push_back({0x2FFF8, image.substr(0x2FFF8, 0x10)});  // again, across the halves
     add_a("the upper half first, then the lower half and one record again", halves);
@@ -192,8 +193,10 @@ std::vector<PlaceCase> place_cases() {
     cases.push_back({"a hole below the end under alignment B", r, test::kAlignB, u});
   }
   {
-    std::vector<Record> r{{0, test::pattern(8, 8)}, {0x10, test::pattern(4, 9)},
-                          {8, test::pattern(2, 10)}, {2, "\x5A"}};
+    std::vector<Record> r{{0, test::pattern(8, 8)},
+                          {0x10, test::pattern(4, 9)},
+                          {8, test::pattern(2, 10)},
+                          {2, "\x5A"}};
     cases.push_back({"alignment H0: data on the even bytes, a record into the gap, one again", r,
                      test::kAlignH0, units_h0(r)});
   }
@@ -257,7 +260,12 @@ TEST(FileFigures, FileThatCannotSeekNamesTheLowerBytesAndFails) {
        "\x01\x02\x03\x04\x06\x07",
        0x20,
        0x25},
-      {"records in order", {{0, "\x01\x02"}, {0x10, "\x03"}}, std::nullopt, "\x01\x02\x03", 0, 0x10},
+      {"records in order",
+       {{0, "\x01\x02"}, {0x10, "\x03"}},
+       std::nullopt,
+       "\x01\x02\x03",
+       0,
+       0x10},
   };
   for (const Case& c : cases) {
     test::write_bytes("in.hex", ihex32_of(c.records));
@@ -270,10 +278,10 @@ TEST(FileFigures, FileThatCannotSeekNamesTheLowerBytesAndFails) {
       const TransferReport& rep = j.cx.media.report;
       EXPECT_EQ(figures_of(rep), figures_of(c.held, c.low, c.high));
       if (c.unplaced) {
-        const std::string text =
-            strf("Data not written: %lld bytes for addresses below the end of the write file, "
-                 "which cannot go back to them, the first at address %x",
-                 static_cast<long long>(c.unplaced->first), static_cast<unsigned>(c.unplaced->second));
+        const std::string text = strf(
+            "Data not written: %lld bytes for addresses below the end of the write file, "
+            "which cannot go back to them, the first at address %x",
+            static_cast<long long>(c.unplaced->first), static_cast<unsigned>(c.unplaced->second));
         EXPECT_EQ(rep.unplaced, c.unplaced->first);
         EXPECT_TRUE(rep.failed);
         EXPECT_EQ(j.cx.job.exit_code, 0);
@@ -332,8 +340,9 @@ struct FaultWriter {
   int16_t code;
   const char* file;
 };
-const std::vector<FaultWriter> kFaultWriters = {
-    {test::code::binary, "out.bin"}, {test::code::sformat, "out.s"}, {test::code::ihex32, "out.hex"}};
+const std::vector<FaultWriter> kFaultWriters = {{test::code::binary, "out.bin"},
+                                                {test::code::sformat, "out.s"},
+                                                {test::code::ihex32, "out.hex"}};
 
 Figures held_figures(const FaultWriter& w, const std::string& partial, const std::string& source) {
   if (w.code != test::code::binary) return text_file_figures(partial);
