@@ -238,9 +238,10 @@ int16_t call_writer(Context& cx, TransferState& ts, int16_t n) {
   const int at = ts.sink_head;
   const int before = ts.sink_count;
   const int32_t w = ts.wt_adrs;
+  ts.file_marks.before_call(w, false);
   const int16_t r = cx.media.writer(cx, n);
   account_taken(cx.media.report, ts, at, before - ts.sink_count, w);
-  if (cx.media.write_file.is_open()) ts.file_marks.after_call(cx.media.report, cx.media.write_file);
+  mark_file_sink(cx, ts);
   return r;
 }
 
@@ -374,6 +375,15 @@ bool report_lost_data(Context& cx) {
                 static_cast<long long>(rep.space_dropped), static_cast<long long>(rep.space_line)));
     lost = true;
   }
+  if (rep.unplaced > 0) {
+    const std::string text = strf(
+        "Data not written: %lld bytes for addresses below the end of the write file, which "
+        "cannot go back to them, the first at address %s",
+        static_cast<long long>(rep.unplaced), lx(rep.unplaced_first).c_str());
+    cx.outcome.fail(Cause::unplaceable, text, rep.unplaced_first);
+    cx.fe->fe_note(text, Tone::alert);
+    lost = true;
+  }
   if (rep.unknown_records > 0) {
     cx.fe->fe_note(strf("%lld %s of a type that the format does not define %s skipped: data may "
                         "be lost",
@@ -406,12 +416,17 @@ bool report_lost_data(Context& cx) {
   return lost;
 }
 
-// A write file that failed holds less than its writer took: the report
-// keeps what the file holds.
+// The figures of the report are those of what a write file holds: where
+// its writer put bytes in place or the file failed, the writer takes them
+// from the file; else a file that failed holds less than its writer took,
+// the latest marks say how much. Once per run.
 void settle_file_sink(Context& cx) {
+  TransferState& ts = run_state(cx);
   const MediaFile& out = cx.media.write_file;
-  if (out.is_open() && out.failed())
-    run_state(cx).file_marks.keep_what_the_file_holds(cx.media.report);
+  if (ts.sink_settled || !out.is_open()) return;
+  ts.sink_settled = true;
+  if (ts.settle_sink != nullptr && ts.settle_sink(cx)) return;
+  if (out.failed()) ts.file_marks.keep_what_the_file_holds(cx.media.report, out);
 }
 
 // A run that stopped early: the outcome records why.
@@ -422,6 +437,14 @@ int stopped(Context& cx) {
   return -1;
 }
 
+// The operator asked to stop (Ctrl-C, SIGTERM, SIGHUP): a writer that holds
+// units back hands them on, and the run stops.
+int stopped_by_request(Context& cx, TransferState& ts) {
+  cx.media.report.interrupted = true;
+  if (ts.on_stop != nullptr) ts.on_stop(cx);
+  return stopped(cx);
+}
+
 [[noreturn]] void gibs_failure(Context& cx) {
   cx.console->write("******************************* \n");
   cx.console->write("gibs error al.c \n");
@@ -430,6 +453,14 @@ int stopped(Context& cx) {
 }
 
 }  // namespace
+
+void mark_file_sink(Context& cx, TransferState& ts) {
+  const MediaFile& f = cx.media.write_file;
+  if (!f.is_open()) return;
+  // A writer that takes its figures from the file itself needs no marks.
+  if (ts.settle_sink != nullptr && f.can_seek()) return;
+  ts.file_marks.after_call(cx.media.report, f);
+}
 
 int16_t page_write_code(const Context& cx) { return cx.rules().page_write_code; }
 
@@ -508,11 +539,7 @@ int transfer(Context& cx) {
   do {
     if (span.round()) {
       if (job.err_count > 1) return stopped(cx);
-      if (interrupted(cx)) {
-        rep.interrupted = true;
-        if (ts.on_stop != nullptr) ts.on_stop(cx);
-        return stopped(cx);
-      }
+      if (interrupted(cx)) return stopped_by_request(cx, ts);
       progress.update();
       continue;
     }
@@ -520,6 +547,7 @@ int transfer(Context& cx) {
     const ReadStatus r = cx.media.reader(cx);
     if (r == ReadStatus::read_error || r == ReadStatus::checksum_error) {
       if (ts.on_stop != nullptr) ts.on_stop(cx);
+      settle_file_sink(cx);
       settle_sink_limits(cx);
       record_run(cx, RunEnd::source_error);
       return -1;
@@ -545,18 +573,10 @@ int transfer(Context& cx) {
     }
     if (job.err_count > 1) return stopped(cx);
     // Between two reader calls, hence between two device addresses.
-    if (interrupted(cx)) {
-      rep.interrupted = true;
-      if (ts.on_stop != nullptr) ts.on_stop(cx);
-      return stopped(cx);
-    }
+    if (interrupted(cx)) return stopped_by_request(cx, ts);
     progress.update();
   } while (!ts.end_of_data);
-  if (interrupted(cx)) {
-    rep.interrupted = true;
-    if (ts.on_stop != nullptr) ts.on_stop(cx);
-    return stopped(cx);
-  }
+  if (interrupted(cx)) return stopped_by_request(cx, ts);
 
   ts.final_call = true;
   flush_sink(cx, ts);

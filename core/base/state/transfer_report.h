@@ -11,7 +11,7 @@
 namespace rw {
 
 struct TransferReport {
-  int64_t data_bytes = 0;    // data units (not holes) the writer took
+  int64_t data_bytes = 0;    // data units (not holes) the writer took; a file: those it holds
   int64_t in_window = 0;     // data units that came out of the window at all
   int64_t sink_dropped = 0;  // data units beyond the sink's last address, which fail the run
   int32_t sink_first = 0;    // source byte address of the first of them
@@ -30,6 +30,8 @@ struct TransferReport {
   int64_t below_dropped = 0;    // data units a negative offset put below sink address 0
   int32_t below_first = 0;      // source byte address of the first of them
   bool below_asked = false;     // they were dropped as the offset asks (a Read, a Copy): no loss
+  int64_t unplaced = 0;         // data units below the end of a write file that cannot seek back
+  int32_t unplaced_first = 0;   // sink address of the first of them
   int64_t not_records = 0;      // lines of a text read file that were no record
   int64_t unknown_records = 0;  // records of a type the reader does not know (skipped)
   int32_t sink_low = 0;         // lowest and highest sink address the writer took

@@ -61,7 +61,7 @@ TEST(Engine, RecordAfterAGapStartsANewRunAtItsOwnAddress) {
   EXPECT_EQ(test::read_bytes("out.bin"), a + std::string(0xF0, '\xFF') + b);
 }
 
-TEST(Engine, OutOfOrderRecordsFlushThePartialBlockAndDropLowerUnitsInTheBinarySink) {
+TEST(Engine, OutOfOrderRecordsFlushThePartialBlockAndPutLowerUnitsInPlaceInTheBinarySink) {
   TempDir dir;
   TransferJob j;
   std::string a = test::pattern(8, 1), b = test::pattern(8, 2), c = test::pattern(4, 3);
@@ -75,7 +75,12 @@ TEST(Engine, OutOfOrderRecordsFlushThePartialBlockAndDropLowerUnitsInTheBinarySi
 
   TransferJob k;
   ASSERT_EQ(k.run(test::code::ihex, "in.hex", test::code::binary, "out.bin"), 0);
-  EXPECT_EQ(test::read_bytes("out.bin"), std::string(0x20, '\xFF') + a + c);
+  // The record at 8 goes into the gap that the one at 20h left before it.
+  EXPECT_EQ(test::read_bytes("out.bin"),
+            std::string(0x08, '\xFF') + b + std::string(0x10, '\xFF') + a + c);
+  EXPECT_EQ(k.cx.media.report.data_bytes, 20);
+  EXPECT_EQ(k.cx.media.report.sink_low, 0x08);
+  EXPECT_EQ(k.cx.media.report.sink_high, 0x2B);
 }
 
 TEST(Engine, OddByteRecordUnderD1IsCompletedWithALeadingHole) {
