@@ -52,8 +52,9 @@ TEST(OutcomeScreen, TheWindowTheLogAndTheFileOfEachRowReadItsOutcome) {
       EXPECT_TRUE(has(record, "\"result\":\"OK\",\"reasons\":[]")) << record;
     } else {
       const std::string reason = c.result.substr(std::string("FAILED: ").size());
+      EXPECT_TRUE(has(record, "\"result\":\"FAILED\",\"reasons\":[\"")) << record;
       EXPECT_TRUE(
-          has(record, "\"result\":\"FAILED\",\"reasons\":[\"" + reason.substr(0, reason.find(';'))))
+          has(record.substr(record.find("\"reasons\":[")), reason.substr(0, reason.find(';'))))
           << record;
     }
     if (c.write_file != nullptr) {

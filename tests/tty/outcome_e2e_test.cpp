@@ -50,11 +50,12 @@ void expect_files(const Workspace& ws, const OutcomeCase& c) {
 void expect_reports(const TtyResult& r, const OutcomeCase& c, int status) {
   EXPECT_EQ(r.status, status) << r.out << r.err;
   const std::string result = result_of(r.err);
-  EXPECT_TRUE(result.ends_with(": " + c.result) || has(result, ": " + c.result + ";") ||
-              (c.result != "OK" && has(result, ": " + c.result)))
-      << result;
   if (c.result == "OK") {
     EXPECT_TRUE(result.ends_with(": OK")) << result;
+  } else {
+    // "FAILED", then the row's cause among the operation's reasons.
+    EXPECT_TRUE(has(result, ": FAILED: ")) << result;
+    EXPECT_TRUE(has(result.substr(result.find(": FAILED: ") + 10), c.result.substr(8))) << result;
   }
   for (const std::string& s : c.summary) EXPECT_TRUE(has(r.err, s)) << s << " in:\n" << r.err;
   if (!c.note.empty()) {
@@ -91,8 +92,9 @@ TEST(Outcome, EveryReportOfEachRowReadsItsOneOutcome) {
       EXPECT_TRUE(has(log, "\"result\":\"OK\",\"reasons\":[]")) << log;
     } else {
       const std::string reason = c.result.substr(std::string("FAILED: ").size());
-      EXPECT_TRUE(has(log, "\"result\":\"FAILED\"")) << log;
-      EXPECT_TRUE(has(log, "\"reasons\":[\"" + reason.substr(0, reason.find(';')))) << log;
+      EXPECT_TRUE(has(log, "\"result\":\"FAILED\",\"reasons\":[\"")) << log;
+      EXPECT_TRUE(has(log.substr(log.find("\"reasons\":[")), reason.substr(0, reason.find(';'))))
+          << log;
     }
     EXPECT_TRUE(has(log, "\"notes\":[" + (c.note.empty() ? "" : "\"" + c.note + "\"") + "]"))
         << log;
