@@ -11,6 +11,7 @@
 #include "core/job/device_list.h"
 #include "core/job/job_recorder.h"
 #include "core/job/long_options.h"
+#include "core/job/output_status.h"
 #include "fullscreen/screen_program.h"
 #include "platform/stdio_console.h"
 
@@ -31,9 +32,13 @@ int main(int argc, char** argv) {
   if (face.list_devices) {
     rw::Context cx(rw::Program::romwriter);
     cx.lang = lang;
-    rw::StdioConsole console(stdin, stdout, rw::StdioConsole::locale_is_sjis(), stderr);
+    rw::StdioConsole console(stdin, stdout, rw::StdioConsole::locale_is_sjis(), stderr,
+                             "romwriter");
     cx.console = &console;
-    return rw::list_devices_command(cx, face.list_pattern, face.json);
+    const int status = rw::list_devices_command(cx, face.list_pattern, face.json);
+    const bool output_ok = console.close_output();
+    return rw::status_with_output(status, !output_ok,
+                                  rw::status_table(rw::Program::romwriter, face));
   }
   std::vector<const char*> letters;
   for (const std::string& l : face.letters) letters.push_back(l.c_str());

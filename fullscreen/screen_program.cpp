@@ -153,10 +153,15 @@ int run_terminal(StdioConsole& console, std::span<const char* const> args, JobOb
 }  // namespace
 
 int romwriter_main(std::span<const char* const> args, JobObserver* observer, Lang lang) {
-  StdioConsole console(stdin, stdout, StdioConsole::locale_is_sjis(), stderr);
+  StdioConsole console(stdin, stdout, StdioConsole::locale_is_sjis(), stderr, "romwriter");
   const std::string script = env("ROMW_KEYS");
-  if (!script.empty()) return run_headless(console, args, observer, lang, script);
-  return run_terminal(console, args, observer, lang);
+  const int status = script.empty() ? run_terminal(console, args, observer, lang)
+                                    : run_headless(console, args, observer, lang, script);
+  // The hex dump the screen covered is on standard output now: a failure
+  // to write it is named on standard error (romwriter's status does not
+  // tell the outcome of its operations).
+  console.close_output();
+  return status;
 }
 
 }  // namespace rw

@@ -5,14 +5,17 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/base/text/sjis.h"
 
 namespace rw {
 
-StdioConsole::StdioConsole(std::FILE* in, std::FILE* out, bool sjis_locale, std::FILE* err)
-    : in_(in), out_(out), err_(err), sjis_locale_(sjis_locale) {
+StdioConsole::StdioConsole(std::FILE* in, std::FILE* out, bool sjis_locale, std::FILE* err,
+                           std::string program)
+    : in_(in), out_(out), err_(err), sjis_locale_(sjis_locale), program_(std::move(program)) {
   err_terminal_ = err_ != nullptr && ::isatty(::fileno(err_)) == 1;
 }
 
@@ -24,7 +27,14 @@ bool StdioConsole::locale_is_sjis() {
          cs == "SHIFT-JIS";
 }
 
+void StdioConsole::output_failed(int error) {
+  if (!output_error_.empty()) return;
+  output_error_ = std::string("standard output: ") + std::strerror(error);
+  write_error((program_.empty() ? std::string() : program_ + ": ") + output_error_ + "\n");
+}
+
 void StdioConsole::write(std::string_view text) {
+  if (out_ == nullptr) return;
   bool ascii = true;
   for (unsigned char c : text) {
     if (c >= 0x80) {
@@ -32,13 +42,31 @@ void StdioConsole::write(std::string_view text) {
       break;
     }
   }
-  if (ascii || sjis_locale_) {
-    std::fwrite(text.data(), 1, text.size(), out_);
-  } else {
-    std::string u = sjis_to_utf8(text);
-    std::fwrite(u.data(), 1, u.size(), out_);
+  std::string converted;
+  if (!ascii && !sjis_locale_) {
+    converted = sjis_to_utf8(text);
+    text = converted;
   }
-  std::fflush(out_);
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() || std::fflush(out_) != 0) {
+    output_failed(errno != 0 ? errno : EIO);
+    // The stream's error stays set; the next write tries again all the same.
+    std::clearerr(out_);
+  }
+}
+
+bool StdioConsole::close_output() {
+  if (out_ == nullptr) return output_error_.empty();
+  errno = 0;
+  const bool flushed = std::fflush(out_) == 0;
+  const int flush_error = errno;
+  errno = 0;
+  const bool closed = std::fclose(out_) == 0;
+  const int close_error = errno;
+  out_ = nullptr;
+  if (!flushed) output_failed(flush_error != 0 ? flush_error : EIO);
+  if (!closed) output_failed(close_error != 0 ? close_error : EIO);
+  return output_error_.empty();
 }
 
 void StdioConsole::write_error(std::string_view text) {

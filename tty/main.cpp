@@ -10,6 +10,7 @@
 #include "core/job/batch_run.h"
 #include "core/job/batch_status.h"
 #include "core/job/long_options.h"
+#include "core/job/output_status.h"
 #include "platform/board/default_board.h"
 #include "platform/interrupt_signals.h"
 #include "platform/stdio_console.h"
@@ -27,7 +28,8 @@ int main(int argc, char** argv) {
   const rw::BatchArgs batch = rw::parse_batch_args(rw::Program::romwriter_tty, args);
   rw::Context cx(rw::Program::romwriter_tty);
   cx.lang = rw::lang_setting(batch.lang, std::getenv("ROMW_LANG"));
-  rw::StdioConsole console(stdin, stdout, rw::StdioConsole::locale_is_sjis(), stderr);
+  rw::StdioConsole console(stdin, stdout, rw::StdioConsole::locale_is_sjis(), stderr,
+                           "romwriter_tty");
   rw::InterruptSignals signals;
   console.stop_reading_on(&signals);
   rw::SystemClock clock;
@@ -38,13 +40,18 @@ int main(int argc, char** argv) {
   cx.interrupt = &signals;
   const auto write_faults = rw::WriteFaults::from_environment();
   cx.write_seam = write_faults.get();
+  int status = 0;
   try {
     // A board that cannot be used ends the program here, before anything is powered.
     const auto board = rw::make_default_board(cx);
     cx.port = board.get();
-    return rw::run_with_long_options(cx, batch);
+    status = rw::run_with_long_options(cx, batch);
   } catch (const rw::ProgramExit& e) {
     // A board that cannot be used is a configuration error in batch mode.
-    return batch.batch && e.status == 1 ? rw::kBatchUsage : e.status;
+    status = batch.batch && e.status == 1 ? rw::kBatchUsage : e.status;
   }
+  // What standard output still holds must reach it before the status is given.
+  const bool output_ok = console.close_output();
+  return rw::status_with_output(status, !output_ok,
+                                rw::status_table(rw::Program::romwriter_tty, batch));
 }

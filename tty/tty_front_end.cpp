@@ -210,7 +210,7 @@ int TtyFrontEnd::ask_verify_medium() {
   }
   // Also a medium given on the command line must be one of the two.
   if (job.verify_fmt != 1 && job.verify_fmt != 2) {
-    return input_error(cx_, "This verify type is not exist \n");
+    return refuse_parameter(cx_, "This verify type is not exist \n");
   }
   if (job.verify_fmt == 1) return ask(cx_, Question::device);
   return 0;

@@ -30,11 +30,10 @@ int board_report(Context& cx) {
     const std::string line = board_problem_line(p);
     cx.fe->fe_note(line, p.fails ? Tone::alert : Tone::normal);
     if (cx.observer != nullptr) cx.observer->board_problem(line, p.fails);
+    if (p.fails && !failed) cx.outcome.fail(Cause::board_rule, line);
     failed = failed || p.fails;
   }
-  if (!failed) return 0;
-  if (cx.rules().exit_status) cx.job.exit_code = 0;
-  return -1;
+  return failed ? -1 : 0;
 }
 
 }  // namespace rw

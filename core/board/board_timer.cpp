@@ -17,11 +17,10 @@ constexpr uint8_t kStart = 0x01;
 uint8_t with_start(uint8_t code) { return static_cast<uint8_t>(code | kStart); }
 uint8_t without_start(uint8_t code) { return static_cast<uint8_t>(code & ~kStart); }
 
-// A board that does not answer is a failure of the operation: romwriter_tty
-// ends with status 0.
+// A board that does not answer is a failure of the operation.
 void report_dead_timer(Context& cx) {
   post(cx, {"Board timer does not answer ", LineEnd::newline}, Tone::alert);
-  if (cx.rules().exit_status) cx.job.exit_code = 0;
+  cx.outcome.fail(Cause::board_no_answer, "the board timer does not answer");
 }
 
 // Four discarded reads, then read DEh until the done bit is 1. A board that

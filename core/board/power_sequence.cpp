@@ -26,7 +26,12 @@ bool voltages_defined(Context& cx, int16_t vcc_code, const char* vcc_text) {
     text = "Vpp voltage undefined: board not powered ";
   }
   if (text == nullptr) return true;
-  post(cx, {text, LineEnd::newline}, Tone::alert);
+  // The program's own line: the selection of the device has given the
+  // system's message already.
+  std::string words(text);
+  words.pop_back();  // the blank that ended the line
+  cx.fe->fe_note(words, Tone::alert);
+  record_failure(cx, Cause::voltage_undefined, words);
   board_off(cx);
   return false;
 }
@@ -37,7 +42,7 @@ bool board_accepts(Context& cx) {
   const std::string why = cx.port->power_refusal();
   if (why.empty()) return true;
   cx.fe->fe_note(why, Tone::alert);
-  note_failure(cx);
+  record_failure(cx, Cause::part_image, why);
   return false;
 }
 

@@ -274,12 +274,14 @@ BatchArgs parse_batch_args(Program program, std::span<const char* const> args) {
         break;
       case Kind::top:
         t.number(name, v[0], 'X', false);
+        out.window_given = true;
         break;
       case Kind::count:
         if (v[0] == "all") {
           t.letters("-Y");
         } else {
           t.number(name, v[0], 'Y', false);
+          out.window_given = true;
         }
         break;
       case Kind::offset:

@@ -23,6 +23,9 @@ enum class Program;
 struct BatchArgs {
   bool batch = false;    // --batch (also implied by --dry-run)
   bool dry_run = false;  // --dry-run
+  // --top, or --count other than all: a window given that batch mode takes
+  // as it is (never cut at the end of the source).
+  bool window_given = false;
   bool list_devices = false;
   std::string list_pattern;  // --list-devices=PATTERN; empty: every entry
   bool json = false;         // --json

@@ -4,7 +4,6 @@
 #include "core/base/services/front_end.h"
 #include "core/base/services/message.h"
 #include "core/base/state/context.h"
-#include "core/base/state/exit_status.h"
 #include "core/base/text/hex_text.h"
 #include "core/base/text/strf.h"
 #include "core/board/class_traits.h"
@@ -82,18 +81,22 @@ int dry_run_write(Context& cx) {
   if (read_medium(cx, j.read_fmt) == Medium::rom) {
     return input_error(cx, "Dry run: the source must be a file or the buffer, not the part");
   }
-  if (open_read_file(cx) != 0) {
-    note_failure(cx);
-    return -1;
-  }
+  if (open_read_file(cx) != 0) return -1;
+  const SinkRulesScope rules(cx, kPartRules);
   cx.media.writer = dry_wt;
   cx.media.dry_run = true;
+  cx.media.pass = "dry-run";
   const int result = transfer(cx);
+  cx.media.pass = "transfer";
   cx.media.dry_run = false;
+  // The dry run stands for the Write: its pass is the operation's transfer.
+  cx.outcome.passes.back().check = false;
+  cx.outcome.transfer_ran = true;
   close_job_files(cx);
   bind_write_medium(cx, j.write_fmt);
 
   const TransferReport& rep = cx.media.report;
+  const Figures& held = cx.outcome.passes.back().sink;
   const int32_t last = maxad1b_of(cx.device.setup);
   print(cx, strf("Dry run of Write: %s into %s, nothing powered", j.read_name.c_str(),
                  trimmed(cx.device.current.name).c_str()));
@@ -103,39 +106,38 @@ int dry_run_write(Context& cx) {
                  lx(static_cast<int32_t>(int64_t{j.top_adrs} + j.total_ad_n - 1)).c_str(),
                  j.ofst_wt < 0 ? "-" : "", lx(j.ofst_wt < 0 ? -j.ofst_wt : j.ofst_wt).c_str()));
   print(cx, "Lanes: " + lanes_text(j));
-  if (rep.data_bytes > 0) {
-    print(cx, strf("Bytes: %lld to part addresses %s-%s", static_cast<long long>(rep.data_bytes),
-                   lx(rep.sink_low).c_str(), lx(rep.sink_high).c_str()));
+  if (held.bytes > 0) {
+    print(cx, strf("Bytes: %lld to part addresses %s-%s", static_cast<long long>(held.bytes),
+                   lx(held.low).c_str(), lx(held.high).c_str()));
   } else {
     print(cx, "Bytes: 0");
   }
   if (class_traits(cx.device.setup.alg).clears_bits_only) {
     print(cx, strf("FFh bytes that need no programming: %lld, bytes to program: %lld",
                    static_cast<long long>(rep.ff_units),
-                   static_cast<long long>(rep.data_bytes - rep.ff_units)));
+                   static_cast<long long>(held.bytes - rep.ff_units)));
   } else {
     // An EEPROM rewrites whole bytes: an FFh byte is written like any other.
     print(cx, strf("FFh bytes: %lld (written too: the part rewrites whole bytes)",
                    static_cast<long long>(rep.ff_units)));
   }
-  print(cx, strf("Sum-16: %04x, CRC-32: %08lx", static_cast<unsigned>(rep.sums.sum16()),
-                 static_cast<unsigned long>(rep.sums.crc32())));
+  print(cx, strf("Sum-16: %04x, CRC-32: %08lx", static_cast<unsigned>(held.sums.sum16()),
+                 static_cast<unsigned long>(held.sums.crc32())));
   if (rep.sink_dropped > 0) {
     print(cx, strf("Dropped: %lld bytes beyond the part's end, the first from source address %s",
                    static_cast<long long>(rep.sink_dropped), lx(rep.sink_first).c_str()));
+  }
+  if (rep.sink_ff_dropped > 0) {
+    print(cx, strf("Left out: %lld bytes FFh beyond the part's end, the first from source "
+                   "address %s (a blank part holds FFh there)",
+                   static_cast<long long>(rep.sink_ff_dropped), lx(rep.sink_ff_first).c_str()));
   }
   if (rep.source_dropped > 0) {
     print(cx, strf("Dropped: %lld bytes beyond the limit of the source medium, the first at %s",
                    static_cast<long long>(rep.source_dropped), lx(rep.source_first).c_str()));
   }
   cx.fe->fe_note(transfer_summary(cx), Tone::normal);
-  const bool ok = result == 0 && rep.completed && !rep.failed;
-  if (!ok) {
-    note_failure(cx);
-    return -1;
-  }
-  if (cx.rules().exit_status) j.exit_code = 5;
-  return 0;
+  return result == 0 && !cx.outcome.failed() ? 0 : -1;
 }
 
 }  // namespace rw

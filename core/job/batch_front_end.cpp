@@ -43,6 +43,12 @@ void BatchFrontEnd::fe_pause() {
   if (!batch_) inner_.fe_pause();
 }
 
+bool BatchFrontEnd::fe_refuse_window(std::string_view text) {
+  if (!window_given_) return inner_.fe_refuse_window(text);
+  refuse(text);
+  return true;
+}
+
 int BatchFrontEnd::missing(std::string_view what) {
   return refuse(strf("Missing %.*s", static_cast<int>(what.size()), what.data()));
 }
@@ -50,6 +56,7 @@ int BatchFrontEnd::missing(std::string_view what) {
 int BatchFrontEnd::refuse(std::string_view text) {
   if (!usage_error_) usage_text_ = std::string(text);
   usage_error_ = true;
+  cx_.outcome.fail(Cause::refused_parameter, std::string(text));
   inner_.fe_note(text, Tone::alert);
   cx_.job.job_error = -1;
   return -1;

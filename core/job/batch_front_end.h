@@ -23,7 +23,10 @@ struct Context;
 // line.
 class BatchFrontEnd : public FrontEnd {
  public:
-  BatchFrontEnd(Context& cx, FrontEnd& inner, bool batch) : cx_(cx), inner_(inner), batch_(batch) {}
+  // window_given: the window came from long options (--top, --count), which
+  // batch mode takes as they are: one that runs past the source is refused.
+  BatchFrontEnd(Context& cx, FrontEnd& inner, bool batch, bool window_given = false)
+      : cx_(cx), inner_(inner), batch_(batch), window_given_(batch && window_given) {}
 
   bool batch() const { return batch_; }
   // The first alert message or note of the operation ("Rom type input
@@ -48,6 +51,7 @@ class BatchFrontEnd : public FrontEnd {
   bool fe_confirm(std::string_view text) override;
   void fe_pause() override;
   void fe_note(std::string_view text, Tone tone) override;
+  bool fe_refuse_window(std::string_view text) override;
   void fe_progress(std::string_view text) override { inner_.fe_progress(text); }
   bool fe_progress_wanted() const override { return inner_.fe_progress_wanted(); }
 
@@ -73,6 +77,7 @@ class BatchFrontEnd : public FrontEnd {
   void keep_alert(std::string_view text, Tone tone);
 
   bool batch_;
+  bool window_given_;
   bool usage_error_ = false;
   std::string usage_text_;
   std::string first_alert_;
@@ -88,6 +93,8 @@ class BatchConsole : public Console {
   std::optional<std::string> read_raw_line() override { return std::nullopt; }
   void write_error(std::string_view text) override { inner_.write_error(text); }
   bool error_is_terminal() const override { return inner_.error_is_terminal(); }
+  std::string output_error() const override { return inner_.output_error(); }
+  bool close_output() override { return inner_.close_output(); }
 
  private:
   Console& inner_;

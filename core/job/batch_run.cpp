@@ -40,7 +40,7 @@ int run_with_long_options(Context& cx, const BatchArgs& args) {
   if (args.list_devices) return list_devices_command(cx, args.list_pattern, args.json);
 
   ServicesBack back{cx};
-  BatchFrontEnd batch_fe(cx, *cx.fe, args.batch);
+  BatchFrontEnd batch_fe(cx, *cx.fe, args.batch, args.window_given);
   BatchConsole batch_console(*cx.console);
   JobRecorder recorder({.result_line = cx.rules().line_mode,
                         .dry_run = args.dry_run,
@@ -65,7 +65,13 @@ int run_with_long_options(Context& cx, const BatchArgs& args) {
     if (!args.batch) throw;
     status = e.status;
   }
-  return args.batch ? recorder.batch_exit(status) : status;
+  // The program's own status is 1 only when it ended on a fatal
+  // configuration error or an internal check.
+  if (!args.batch) return status;
+  RunOutcome run = recorder.run();
+  // A question left open outside an operation (no operation named at all).
+  if (batch_fe.usage_error()) run.usage_error = true;
+  return batch_status(status == 1, run);
 }
 
 }  // namespace rw

@@ -2,12 +2,17 @@
 
 namespace rw {
 
-int batch_status(int today, const JobOutcome& outcome) {
-  if (today == 1) return kBatchUsage;  // the configuration or an internal check
-  if (today == 0) return kBatchFailed;
-  if (outcome.usage_error) return kBatchUsage;
-  if (outcome.log_failed) return kBatchFailed;
-  return kBatchOk;  // 5 a transfer went well, 3 nothing needed one
+int line_status_after(int before, const Outcome& outcome) {
+  if (outcome.usage_error()) return before;  // nothing was tried
+  if (outcome.failed()) return 0;
+  if (outcome.transfer_ran) return 5;
+  return before;
+}
+
+int batch_status(bool fatal, const RunOutcome& run) {
+  if (fatal || run.usage_error) return kBatchUsage;
+  if (run.failed || run.log_failed) return kBatchFailed;
+  return kBatchOk;
 }
 
 }  // namespace rw

@@ -6,17 +6,20 @@
 #include "core/base/services/interrupt.h"
 #include "core/base/services/job_observer.h"
 #include "core/base/services/message.h"
+#include "core/base/state/program_rules.h"
 #include "core/base/text/hex_text.h"
 #include "core/board/board_report.h"
+#include "core/job/batch_status.h"
 #include "core/job/job_config.h"
 #include "core/job/operations/operation_table.h"
 #include "core/job/options.h"
+#include "core/job/output_status.h"
 #include "core/job/questions.h"
 
 namespace rw {
 
 Command classify_command(Program program, std::string_view mode) {
-  const bool full = program == Program::romwriter;
+  const bool full = program_rules(program).screen_commands;
   if (find_operation(mode) != nullptr) return Command::operation;
   if (full && mode == "FS") return Command::hex_editor;
   if (full && mode == "RD") return Command::rom_define;
@@ -39,6 +42,23 @@ void leave(Context& cx) {
   cx.fe->fe_cursor_show();
 }
 
+// An operation has ended: one that stopped at a refused or cancelled
+// parameter before any pass ran, without naming a cause of its own, did
+// not start; then romwriter_tty's status follows the outcome.
+void settle_operation(Context& cx) {
+  Outcome& o = cx.outcome;
+  if (cx.job.job_error == -1 && !o.failed() && o.passes.empty()) {
+    const std::string& alert = o.first_alert;
+    o.fail(
+        Cause::refused_parameter,
+        "the job did not start: " + (alert.empty() || alert == "Exit" || alert == "Exit error input"
+                                         ? std::string("a parameter was refused")
+                                         : alert));
+  }
+  if (cx.rules().exit_status)
+    cx.job.exit_code = static_cast<int16_t>(line_status_after(cx.job.exit_code, o));
+}
+
 // Runs the command of exec_mode; false when it is "Q".
 bool run_command(Context& cx) {
   FrontEnd& fe = *cx.fe;
@@ -48,6 +68,8 @@ bool run_command(Context& cx) {
         find_operation(cx.job.exec_mode)->run(cx);
       }
       board_report(cx);
+      note_output_failure(cx);
+      settle_operation(cx);
       if (cx.observer != nullptr) cx.observer->operation_ended(cx);
       if (cx.rules().message_window) {
         fe.fe_show();

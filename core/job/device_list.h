@@ -22,7 +22,8 @@ std::string device_list_line(const RomDef& def);
 std::string device_list_json(const RomDef& def);
 
 // Prints the list on standard output. 0; 2 when the catalogue cannot be
-// read (reported).
+// read (reported). A list that standard output could not take fails the
+// run at its end (output_status.h).
 int list_devices_command(Context& cx, const std::string& pattern, bool json);
 
 }  // namespace rw

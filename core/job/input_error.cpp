@@ -19,4 +19,12 @@ int input_error(Context& cx, std::string_view text) {
   return -1;
 }
 
+int refuse_parameter(Context& cx, std::string_view text) {
+  std::string_view reason = text;
+  while (!reason.empty() && (reason.back() == ' ' || reason.back() == '\n'))
+    reason.remove_suffix(1);
+  cx.outcome.fail(Cause::refused_parameter, std::string(reason));
+  return input_error(cx, text);
+}
+
 }  // namespace rw

@@ -13,6 +13,11 @@ struct Context;
 // Posts text as above and sets job_error to -1; returns -1.
 int input_error(Context& cx, std::string_view text);
 
+// input_error for a parameter the job cannot start with (a verify code
+// outside the table): the operation's outcome records it as refused, with
+// the text as its reason (without the trailing " \n").
+int refuse_parameter(Context& cx, std::string_view text);
+
 // Posts text as above without touching job_error.
 void report_refusal(Context& cx, std::string_view text);
 

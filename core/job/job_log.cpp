@@ -15,20 +15,26 @@ std::string hex32(uint32_t v, int digits) {
   return strf("\"%0*lx\"", digits, static_cast<unsigned long>(v));
 }
 
-std::string pass_json(const PassRecord& p) {
-  const TransferReport& r = p.report;
+std::string pass_json(const PassOutcome& p) {
+  const Figures& f = p.sink;
   std::string s = "{\"pass\":" + json_string(p.pass);
-  s += strf(",\"bytes\":%lld", static_cast<long long>(r.data_bytes));
-  if (r.data_bytes > 0) {
-    s += strf(",\"sink_first\":%ld,\"sink_last\":%ld", static_cast<long>(r.sink_low),
-              static_cast<long>(r.sink_high));
+  s += strf(",\"bytes\":%lld", static_cast<long long>(f.bytes));
+  if (f.bytes > 0) {
+    s += strf(",\"sink_first\":%ld,\"sink_last\":%ld", static_cast<long>(f.low),
+              static_cast<long>(f.high));
   }
-  s += ",\"sum16\":" + hex32(r.sums.sum16(), 4);
-  s += ",\"crc32\":" + hex32(r.sums.crc32(), 8);
-  s += strf(",\"failed\":%lld", static_cast<long long>(r.failed_units));
-  if (r.failed_units > 0) s += strf(",\"failed_first\":%ld", static_cast<long>(r.failed_first));
-  s += strf(",\"dropped\":%lld", static_cast<long long>(r.sink_dropped + r.source_dropped));
-  s += std::string(",\"completed\":") + (r.completed && p.result == 0 ? "true" : "false");
+  s += ",\"sum16\":" + hex32(f.sums.sum16(), 4);
+  s += ",\"crc32\":" + hex32(f.sums.crc32(), 8);
+  // A verify: what it read back from the part where the source had data.
+  if (p.part_read) {
+    s += ",\"part_read\":{\"bytes\":" + strf("%lld", static_cast<long long>(p.part_read->bytes)) +
+         ",\"sum16\":" + hex32(p.part_read->sums.sum16(), 4) +
+         ",\"crc32\":" + hex32(p.part_read->sums.crc32(), 8) + "}";
+  }
+  s += strf(",\"failed\":%lld", static_cast<long long>(p.failed_units));
+  if (p.failed_units > 0) s += strf(",\"failed_first\":%ld", static_cast<long>(p.failed_first));
+  s += strf(",\"dropped\":%lld", static_cast<long long>(p.dropped));
+  s += std::string(",\"completed\":") + (p.completed ? "true" : "false");
   return s + "}";
 }
 
@@ -67,13 +73,16 @@ std::string job_log_line(const JobRecord& r) {
   s += ",\"alignment\":" + json_string(r.alignment);
   // The figures of the last pass: the verify pass of a Write compares what
   // was programmed.
-  const PassRecord* last = r.passes.empty() ? nullptr : &r.passes.back();
-  s += strf(",\"bytes\":%lld",
-            last != nullptr ? static_cast<long long>(last->report.data_bytes) : 0LL);
-  s +=
-      ",\"sum16\":" + (last != nullptr ? hex32(last->report.sums.sum16(), 4) : std::string("null"));
-  s +=
-      ",\"crc32\":" + (last != nullptr ? hex32(last->report.sums.crc32(), 8) : std::string("null"));
+  const PassOutcome* last = r.passes.empty() ? nullptr : &r.passes.back();
+  s += strf(",\"bytes\":%lld", last != nullptr ? static_cast<long long>(last->sink.bytes) : 0LL);
+  s += ",\"sum16\":" + (last != nullptr ? hex32(last->sink.sums.sum16(), 4) : std::string("null"));
+  s += ",\"crc32\":" + (last != nullptr ? hex32(last->sink.sums.crc32(), 8) : std::string("null"));
+  // The verify pass of a Write, a Verify: what the part holds where the
+  // image has data.
+  if (last != nullptr && last->part_read) {
+    s += ",\"part_read\":{\"sum16\":" + hex32(last->part_read->sums.sum16(), 4) +
+         ",\"crc32\":" + hex32(last->part_read->sums.crc32(), 8) + "}";
+  }
   s += ",\"device_time_s\":" +
        (r.device_time_s >= 0 ? strf("%.3f", r.device_time_s) : std::string("null"));
   s += ",\"passes\":[";
@@ -95,6 +104,11 @@ std::string job_log_line(const JobRecord& r) {
   for (std::size_t i = 0; i < r.reasons.size(); ++i) {
     if (i > 0) s += ',';
     s += json_string(r.reasons[i]);
+  }
+  s += "],\"notes\":[";
+  for (std::size_t i = 0; i < r.notes.size(); ++i) {
+    if (i > 0) s += ',';
+    s += json_string(r.notes[i]);
   }
   return s + "]}";
 }

@@ -1,13 +1,14 @@
 // What one operation of a run did, as the result line and the job log tell
-// it: the job's parameters, each transfer's figures, the board's problems
-// and the outcome in words.
+// it: the job's parameters, and what the operation's outcome (outcome.h)
+// holds: each pass's figures, the board's problems, the result and its
+// reasons in words.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "core/base/state/transfer_report.h"
+#include "core/base/state/outcome.h"
 
 namespace rw {
 
@@ -17,13 +18,6 @@ struct JobFile {
   std::string role;    // "read" or "write"
   std::string name;    // as the job holds it
   std::string format;  // "ihex", "bin" ... or the medium's name ("Memory", "Rom")
-};
-
-struct PassRecord {
-  std::string pass;  // "program", "verify", "read", "copy", "dry-run"
-  TransferReport report;
-  int16_t err_count = 0;
-  int result = 0;
 };
 
 struct BoardProblemRecord {
@@ -42,14 +36,15 @@ struct JobRecord {
   int32_t top = 0;
   int32_t total = 0;
   int32_t offset = 0;
-  std::string alignment;  // the six digits
-  std::vector<PassRecord> passes;
+  std::string alignment;            // the six digits
+  std::vector<PassOutcome> passes;  // the transfers (the check passes not among them)
   std::vector<BoardProblemRecord> problems;
   double device_time_s = -1;  // -1: no board time known
   bool dry_run = false;
   bool ok = false;
   bool cancelled = false;            // refused at its confirmation: nothing was done
   std::vector<std::string> reasons;  // why it failed, in words
+  std::vector<std::string> notes;    // what it left out as asked, without failing
 };
 
 // The operation's name in words for exec_mode ("Write", "Blank check" ...).

@@ -76,48 +76,11 @@ void fill_job(const Context& cx, JobRecord& r) {
       strf("%d%d%d%d%d%d", j.rom_width, j.elmnt_rd, j.elmnt_wt, j.rd_pos, j.wt_pos, j.invert);
 }
 
-// The failures of one pass, in words.
-void pass_reasons(const PassRecord& p, std::vector<std::string>& out) {
-  const TransferReport& r = p.report;
-  if (r.failed_units > 0) {
-    const bool verify = p.pass == "verify";
-    out.push_back(strf("%lld %s, the first at address %s", static_cast<long long>(r.failed_units),
-                       verify ? (r.failed_units == 1 ? "verify difference" : "verify differences")
-                              : (r.failed_units == 1 ? "failed byte" : "failed bytes"),
-                       lx(r.failed_first).c_str()) +
-                  (r.completed ? "" : strf(" (the %s stopped)", p.pass.c_str())));
-  } else if (p.err_count > 0 && p.pass == "verify") {
-    out.push_back("the compare could not be made (the board or the buffer did not answer)");
-  }
-  if (r.sink_dropped > 0) {
-    out.push_back(
-        strf("%lld bytes of data dropped beyond the end of the sink, the first from "
-             "source address %s",
-             static_cast<long long>(r.sink_dropped), lx(r.sink_first).c_str()));
-  }
-  if (r.source_dropped > 0) {
-    out.push_back(
-        strf("%lld bytes of data dropped beyond the limit of the source medium, the "
-             "first at address %s",
-             static_cast<long long>(r.source_dropped), lx(r.source_first).c_str()));
-  }
-  if (r.interrupted) out.push_back("interrupted");
-  if (r.completed && r.in_window == 0) out.push_back("no data in the window");
-  if (!r.completed && !r.interrupted && r.failed_units == 0 && p.err_count <= 1) {
-    out.push_back(
-        strf("the %s stopped: a read or checksum error in the source or a file that "
-             "could not be written",
-             p.pass.c_str()));
-  }
-}
-
 }  // namespace
 
 bool JobRecorder::run_instead(Context& cx) {
   record_ = JobRecord{};
-  checks_.clear();
   record_.time = utc_now();
-  exit_before_ = cx.job.exit_code;
   // Alerts of the options (an unknown device) belong to the first operation.
   if (options_.front != nullptr && cx.job.job_error != -1) options_.front->start_operation();
   if (options_.dry_run) {
@@ -127,40 +90,10 @@ bool JobRecorder::run_instead(Context& cx) {
         options_.front->refuse("--dry-run goes with a Write (--write FILE)");
       return true;
     }
-    PassRecord pass;
-    pass.result = dry_run_write(cx);
-    if (cx.job.job_error != -1) {
-      pass.pass = "dry-run";
-      pass.report = cx.media.report;
-      pass.err_count = cx.job.err_count;
-      record_.passes.push_back(pass);
-    }
+    dry_run_write(cx);
     return true;
   }
   return false;
-}
-
-void JobRecorder::transfer_ended(Context& cx, int result) {
-  PassRecord p;
-  const std::string& m = cx.job.exec_mode;
-  if (m == "W") {
-    p.pass = record_.passes.empty() ? "program" : "verify";
-  } else if (m == "V") {
-    p.pass = "verify";
-  } else if (m == "R") {
-    p.pass = "read";
-  } else {
-    p.pass = "copy";
-  }
-  p.report = cx.media.report;
-  p.err_count = cx.job.err_count;
-  p.result = result;
-  record_.passes.push_back(p);
-}
-
-void JobRecorder::check_ended(Context& cx, int result) {
-  checks_.push_back(
-      {checks_.empty() ? "source check" : "part check", cx.media.report, cx.job.err_count, result});
 }
 
 void JobRecorder::board_problem(std::string_view line, bool fails) {
@@ -171,80 +104,35 @@ void JobRecorder::operation_ended(Context& cx) {
   JobRecord& r = record_;
   if (r.time.empty()) r.time = utc_now();
   fill_job(cx, r);
-  const JobParams& j = cx.job;
-  const BatchFrontEnd* front = options_.front;
-  // Today's status tells a failure; where an earlier command had failed
-  // already the figures must show it.
-  bool failed = j.exit_code == 0 && exit_before_ != 0;
-  const bool batch_usage = front != nullptr && front->usage_error();
-  const bool usage = batch_usage || (j.job_error == -1 && !failed);
-  const std::string alert = front != nullptr ? front->first_alert() : std::string();
+  const Outcome& o = cx.outcome;
+  r.passes.clear();
+  for (const PassOutcome& p : o.passes)
+    if (!p.check) r.passes.push_back(p);
+  r.ok = !o.failed();
+  r.cancelled = r.ok && o.cancelled;
   r.reasons.clear();
-  if (usage) {
-    usage_error_ = true;
-    r.reasons.push_back(batch_usage
-                            ? front->usage_text()
-                            : "the job did not start: " +
-                                  (alert.empty() ? std::string("a parameter was refused") : alert));
-  }
-  for (const PassRecord& p : r.passes) {
-    pass_reasons(p, r.reasons);
-    if (exit_before_ == 0 && (p.report.failed || !p.report.completed || p.result != 0))
-      failed = true;
-  }
-  const TransferReport& rep = cx.media.report;
-  // A Write refused before programming: the check that refused it.
-  if (r.passes.empty() && !checks_.empty() && failed) {
-    const PassRecord& check = checks_.back();
-    if (check.report.not_blank > 0) {
-      r.reasons.push_back(
-          strf("the part is not blank: %lld bytes of the image need a bit that "
-               "the part holds at 0, the first at address %s",
-               static_cast<long long>(check.report.not_blank),
-               lx(check.report.not_blank_first).c_str()));
-    } else {
-      pass_reasons(check, r.reasons);
-    }
-  }
-  if (j.exec_mode == "E" && j.err_count > 0) {
-    r.reasons.push_back(strf("%d%s bytes not erased, the first at address %s", j.err_count,
-                             j.err_count >= 10 ? " or more" : "", lx(rep.not_blank_first).c_str()));
-    if (exit_before_ == 0) failed = true;
-  }
-  for (const BoardProblemRecord& p : r.problems) {
-    if (!p.fails) continue;
-    r.reasons.push_back(p.line);
-    failed = true;
-  }
+  for (const Failure& f : o.failures()) r.reasons.push_back(f.reason);
+  r.notes = o.notes();
   r.device_time_s = -1;
   if (cx.port != nullptr && !r.passes.empty()) {
     // The board's clock across the operation's passes.
-    const int64_t start = r.passes.front().report.board_start_ns;
+    const int64_t start = r.passes.front().board_start_ns;
     const int64_t now = cx.port->device_time_ns();
     if (start >= 0 && now > start) r.device_time_s = static_cast<double>(now - start) / 1e9;
   }
-  r.ok = !failed && !usage;
-  r.cancelled = r.ok && front != nullptr && front->refused();
-  if (!r.ok && r.reasons.empty())
-    r.reasons.push_back(alert.empty() ? "see the messages above" : alert);
+  run_.add(o);
 
   if (options_.result_line) cx.fe->fe_note(result_line(r), r.ok ? Tone::normal : Tone::alert);
   if (!options_.log_file.empty()) {
     std::string error;
     if (!job_log_append(options_.log_file, job_log_line(r), error)) {
-      log_failed_ = true;
+      run_.log_failed = true;
       cx.fe->fe_note(strf("Job log %s: the record was not written: %s", options_.log_file.c_str(),
                           error.c_str()),
                      Tone::alert);
     }
   }
-}
-
-JobOutcome JobRecorder::outcome() const {
-  JobOutcome o;
-  o.usage_error = usage_error_ || (options_.front != nullptr && options_.front->usage_error());
-  o.log_failed = log_failed_;
-  return o;
+  r = JobRecord{};
 }
 
 }  // namespace rw

@@ -1,7 +1,7 @@
-// Follows the operations of a run (JobObserver): keeps a JobRecord of each,
-// writes its result line (line mode, standard error) and its job log line,
-// runs the dry run in place of a Write when asked, and knows the outcome
-// that batch mode's exit status needs.
+// Follows the operations of a run (JobObserver): makes a JobRecord of each
+// from its outcome (cx.outcome) when it ends, writes its result line (line
+// mode, standard error) and its job log line, runs the dry run in place of a
+// Write when asked, and keeps what batch mode's exit status needs.
 #pragma once
 
 #include <string>
@@ -28,25 +28,16 @@ class JobRecorder : public JobObserver {
   explicit JobRecorder(RecorderOptions options) : options_(std::move(options)) {}
 
   bool run_instead(Context& cx) override;
-  void transfer_ended(Context& cx, int result) override;
-  void check_ended(Context& cx, int result) override;
   void board_problem(std::string_view line, bool fails) override;
   void operation_ended(Context& cx) override;
 
-  // What batch mode's status needs to know of the run so far.
-  JobOutcome outcome() const;
-  // The exit status in batch mode for today's status.
-  int batch_exit(int today) const { return batch_status(today, outcome()); }
-  // The record of the last operation that ended.
-  const JobRecord& last() const { return record_; }
+  // What batch mode's status needs to know of the run's operations so far.
+  const RunOutcome& run() const { return run_; }
 
  private:
   RecorderOptions options_;
-  JobRecord record_;
-  std::vector<PassRecord> checks_;  // the check passes before programming
-  int16_t exit_before_ = 3;
-  bool usage_error_ = false;
-  bool log_failed_ = false;
+  JobRecord record_;  // the operation in progress: its board problems so far
+  RunOutcome run_;
 };
 
 }  // namespace rw

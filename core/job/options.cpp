@@ -12,15 +12,29 @@
 #include "core/device/romdef_catalogue.h"
 #include "core/job/alignment.h"
 #include "core/job/input_error.h"
+#include "core/transfer/media/media_codes.h"
 
 namespace rw {
 namespace {
 
-// The medium digit options store the first character minus "0"; an empty
-// value stores the terminator's code minus "0".
-int16_t medium_digit(const std::string& value) {
-  int first = value.empty() ? 0 : static_cast<unsigned char>(value[0]);
-  return static_cast<int16_t>(first - '0');
+// The medium options -S, -U and -I. A value of one character stores its
+// code minus "0" (-SX stores 40, which the binding then refuses as it
+// refuses any code outside the table); an empty value stores the
+// terminator's code minus "0". A longer value is read whole, so that -U10
+// is romwriter_tty's hex dump and not its first digit's Binary: a decimal
+// number, or, for anything else ("1X", "99999"), kNoMediumCode.
+int16_t medium_code(const std::string& value) {
+  if (value.size() <= 1) {
+    const int first = value.empty() ? 0 : static_cast<unsigned char>(value[0]);
+    return static_cast<int16_t>(first - '0');
+  }
+  int code = 0;
+  for (const char c : value) {
+    if (c < '0' || c > '9') return kNoMediumCode;
+    code = code * 10 + (c - '0');
+    if (code > kMediumCodeMax) return kNoMediumCode;
+  }
+  return static_cast<int16_t>(code);
 }
 
 int option_hex(Context& cx, const std::string& value, int32_t& field, const char* error) {
@@ -98,19 +112,19 @@ int parse_option(Context& cx, char letter, std::string_view raw_value) {
       job.given.offset = 1;
       return 0;
     case 'S':
-      job.read_fmt = medium_digit(value);
+      job.read_fmt = medium_code(value);
       job.given.read_fmt = 1;
       return 0;
     case 'T':
       return option_file_name(cx, as_given, job.read_name, job.given.read_name);
     case 'U':
-      job.write_fmt = medium_digit(value);
+      job.write_fmt = medium_code(value);
       job.given.write_fmt = 1;
       return 0;
     case 'V':
       return option_file_name(cx, as_given, job.write_name, job.given.write_name);
     case 'I':
-      job.verify_fmt = medium_digit(value);
+      job.verify_fmt = medium_code(value);
       job.given.verify = 1;
       return 0;
     case 'A':
@@ -169,6 +183,8 @@ void reset_command_state(Context& cx) {
   g.verify = verify;
   cx.job.job_error = 0;
   cx.job.err_count = 0;
+  // The next command's outcome starts empty: each operation reports its own.
+  cx.outcome = Outcome{};
 }
 
 void show_mode_list(Context& cx) {

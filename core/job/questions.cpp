@@ -73,7 +73,7 @@ int ask(Context& cx, Question q) {
         // Checked as an asked code: a bad one must not leave the write
         // medium's writer in place as the verify sink.
         if (verify_medium(cx, job.verify_fmt) == Medium::none) {
-          return input_error(cx, "This verify type is not exist \n");
+          return refuse_parameter(cx, "This verify type is not exist \n");
         }
         return bind_verify_medium(cx, job.verify_fmt);
       case WhenLocked::nothing:

@@ -21,7 +21,11 @@ int open_failure(Context& cx, const char* text, const std::string& name, int err
   note_file_reason(cx, name, error_number);
   cx.fe->fe_show();
   cx.job.job_error = -1;
-  note_failure(cx);  // a job that could not start failed: a script must not read "nothing failed"
+  // A job that could not start failed: a script must not read "nothing failed".
+  record_failure(cx,
+                 std::string_view(text).starts_with("Write") ? Cause::write_file_not_opened
+                                                             : Cause::read_file_not_opened,
+                 text);
   return -1;
 }
 
@@ -65,7 +69,7 @@ int write_file_refused(Context& cx, const std::string& note) {
   cx.fe->fe_note(note, Tone::alert);
   cx.fe->fe_show();
   cx.job.job_error = -1;
-  note_failure(cx);
+  record_failure(cx, Cause::write_file_not_opened, "Write file open error: " + note);
   return -1;
 }
 
@@ -113,7 +117,10 @@ void close_job_files(Context& cx) {
   if (!out.close() && unreported) {
     post(cx, "File write error", Tone::alert);
     note_file_reason(cx, out);
-    note_failure(cx);  // the run's own status said it ended well
+    // The run itself ended well; its file did not.
+    record_failure(cx, Cause::write_file_failed,
+                   std::string("the write file could not be written: ") +
+                       std::strerror(out.error_number() != 0 ? out.error_number() : EIO));
   }
   if (!out.partial_path().empty()) {
     cx.fe->fe_note(

@@ -32,13 +32,17 @@ inline void note_file_line(Context& cx, const MediaFile& f) {
   cx.fe->fe_note(text, Tone::alert);
 }
 
-// A file writer that could not write: "File write error", the run ends
-// through its final call (end of data), and the `left` units of the current
-// call that were not taken are dropped. Returns -1.
+// A file writer that could not write: "File write error" (once a run,
+// however many calls find the file failed), the run ends through its final
+// call (end of data), and the `left` units of the current call that were
+// not taken are dropped. Returns -1.
 inline int16_t file_write_failure(Context& cx, TransferState& ts, int16_t left = 0) {
   ts.end_of_data = true;
-  post(cx, "File write error", Tone::alert);
-  note_file_reason(cx, cx.media.write_file);
+  if (!ts.write_failure_noted) {
+    ts.write_failure_noted = true;
+    post(cx, "File write error", Tone::alert);
+    note_file_reason(cx, cx.media.write_file);
+  }
   for (int16_t i = 0; i < left; ++i) ts.take();
   return -1;
 }

@@ -80,6 +80,7 @@ void SpanPath::write(int n) {
   while (n - done_ >= block && ts.sink_count == 0 && (ts.wt_adrs & ts.block_mask) == 0) {
     const int whole = (n - done_) / block * block;
     const int32_t at = ts.wt_adrs;
+    ts.file_marks.before_call(at, true);
     const int k = writer_(cx_, p + done_, whole);
     if (k > 0) {
       if (rep.data_bytes == 0 || at < rep.sink_low) rep.sink_low = at;
@@ -92,7 +93,7 @@ void SpanPath::write(int n) {
       done_ += k;
     }
     // What a failing file will be known to hold, as after a unit writer call.
-    if (cx_.media.write_file.is_open()) ts.file_marks.after_call(rep, cx_.media.write_file);
+    mark_file_sink(cx_, ts);
     // The unit writer takes the rest of this reader call (and reports what
     // made the span writer stop there).
     if (k < whole && !feed_until(chunk_end(done_))) return;

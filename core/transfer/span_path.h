@@ -23,6 +23,9 @@ struct TransferState;
 // The unit path's intake, for the span path's edges: n bytes as units
 // continuing the queued run, mapped and written in whole blocks.
 void feed_units(Context& cx, TransferState& ts, const uint8_t* p, int n);
+// After a writer call into the job's write file: the marks of what it holds
+// (file_sink_marks.h).
+void mark_file_sink(Context& cx, TransferState& ts);
 
 class SpanPath {
  public:

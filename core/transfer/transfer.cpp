@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "core/base/services/board_port.h"
 #include "core/base/services/console.h"
@@ -13,6 +14,7 @@
 #include "core/transfer/alignment_map.h"
 #include "core/transfer/media/text_record.h"
 #include "core/transfer/media_messages.h"
+#include "core/transfer/run_outcome.h"
 #include "core/transfer/span_path.h"
 #include "core/transfer/transfer_progress.h"
 #include "core/transfer/transfer_state.h"
@@ -157,16 +159,19 @@ void count_below_sink(const JobParams& job, const TransferState& ts, TransferRep
 }
 
 // Units the sink cannot take beyond its last address are cut off; the data
-// among them is counted, with the source address of the first.
+// among them is counted, with the source address of the first, and so are
+// the FFh among them (settled by report_lost_data).
 void count_sink_drop(const JobParams& job, const TransferState& ts, TransferReport& rep, int from,
                      int n) {
   for (int i = 0; i < n; ++i) {
-    if (ts.sink_q[(ts.sink_head + from + i) & kRingMask] < 0) continue;
+    const int16_t u = ts.sink_q[(ts.sink_head + from + i) & kRingMask];
+    if (u < 0) continue;
     if (rep.sink_dropped == 0) {
       const int32_t w = static_cast<int32_t>(int64_t{ts.wt_adrs} + from + i);
       rep.sink_first = static_cast<int32_t>(int64_t{job.top_adrs} + sink_to_source(job, w));
     }
     ++rep.sink_dropped;
+    if (u == 0xFF) ++rep.sink_ff_dropped;
     ++rep.in_window;
   }
 }
@@ -233,9 +238,10 @@ int16_t call_writer(Context& cx, TransferState& ts, int16_t n) {
   const int at = ts.sink_head;
   const int before = ts.sink_count;
   const int32_t w = ts.wt_adrs;
+  ts.file_marks.before_call(w, false);
   const int16_t r = cx.media.writer(cx, n);
   account_taken(cx.media.report, ts, at, before - ts.sink_count, w);
-  if (cx.media.write_file.is_open()) ts.file_marks.after_call(cx.media.report, cx.media.write_file);
+  mark_file_sink(cx, ts);
   return r;
 }
 
@@ -261,28 +267,86 @@ void flush_sink(Context& cx, TransferState& ts) {
   if (call_writer(cx, ts, ts.sink_count) == 1) call_writer(cx, ts, ts.sink_count);
 }
 
+// A note of the operation (a normal-tone detail line and a note of its
+// outcome), posted once however many runs see its cause.
+void note_once(Context& cx, bool& noted, const std::string& text) {
+  if (noted) return;
+  noted = true;
+  cx.fe->fe_note(text, Tone::normal);
+  cx.outcome.note(text);
+}
+
+std::string offset_text(int32_t ofst) {
+  return ofst < 0 ? "-" + lx(static_cast<int32_t>(-int64_t{ofst})) : lx(ofst);
+}
+
+// What the operation's rules let pass of the data its sink could not place:
+// beyond the part, FFh alone is what a blank part holds there (with any other
+// byte among them they are all data the part does not hold); below sink
+// address 0, what a Read or a Copy drops as its offset asks.
+void settle_sink_limits(Context& cx) {
+  TransferReport& rep = cx.media.report;
+  const SinkRules& rules = cx.media.sink_rules;
+  if (rep.sink_dropped > 0 && rep.sink_ff_dropped == rep.sink_dropped && !rules.ff_beyond_fails) {
+    rep.sink_ff_first = rep.sink_first;
+    rep.sink_dropped = 0;
+  } else {
+    rep.sink_ff_dropped = 0;
+  }
+  rep.below_asked = rep.below_dropped > 0 && !rules.below_fails;
+}
+
 // Data that a limit of a medium or of the part cut off, and a run that had no
 // data in its window, are failures the operator must hear of: posted as
-// details (they are not texts of the system). True when any was found.
+// details (they are not texts of the system) and recorded as causes of the
+// operation's failure. True when any was found. What the operation's rules
+// let pass (data below the sink that a Read or a Copy drops as its offset
+// asks, FFh beyond the part) is a note.
 bool report_lost_data(Context& cx) {
-  const TransferReport& rep = cx.media.report;
+  TransferReport& rep = cx.media.report;
   const JobParams& job = cx.job;
+  Outcome& o = cx.outcome;
+  SinkRules& rules = cx.media.sink_rules;
   bool lost = false;
+  settle_sink_limits(cx);
   if (rep.sink_dropped > 0) {
     cx.fe->fe_note(strf("Data dropped: %lld bytes beyond the last address %s of the sink, the "
                         "first from source address %s",
                         static_cast<long long>(rep.sink_dropped), lx(job.Maxad1b_wt).c_str(),
                         lx(rep.sink_first).c_str()),
                    Tone::alert);
+    o.fail(Cause::sink_dropped,
+           strf("%lld bytes of data dropped beyond the end of the sink, the first from source "
+                "address %s",
+                static_cast<long long>(rep.sink_dropped), lx(rep.sink_first).c_str()),
+           rep.sink_first);
     lost = true;
   }
-  if (rep.below_dropped > 0) {
+  if (rep.sink_ff_dropped > 0) {
+    note_once(cx, rules.ff_beyond_noted,
+              strf("Left out: %lld bytes FFh beyond the last address %s of the part, the first "
+                   "from source address %s; a blank part holds FFh there",
+                   static_cast<long long>(rep.sink_ff_dropped), lx(job.Maxad1b_wt).c_str(),
+                   lx(rep.sink_ff_first).c_str()));
+  }
+  if (rep.below_asked) {
+    note_once(cx, rules.below_noted,
+              strf("Left out as the write offset %s asks: %lld bytes below the first address 0 "
+                   "of the sink, the first from source address %s",
+                   offset_text(job.ofst_wt).c_str(), static_cast<long long>(rep.below_dropped),
+                   lx(rep.below_first).c_str()));
+  } else if (rep.below_dropped > 0) {
     cx.fe->fe_note(strf("Data dropped: %lld bytes below the first address 0 of the sink (write "
                         "offset %s), the first from source address %s",
-                        static_cast<long long>(rep.below_dropped),
-                        ("-" + lx(static_cast<int32_t>(-int64_t{job.ofst_wt}))).c_str(),
+                        static_cast<long long>(rep.below_dropped), offset_text(job.ofst_wt).c_str(),
                         lx(rep.below_first).c_str()),
                    Tone::alert);
+    o.fail(Cause::below_sink,
+           strf("%lld bytes of data dropped below sink address 0 (write offset %s), the first "
+                "from source address %s",
+                static_cast<long long>(rep.below_dropped), offset_text(job.ofst_wt).c_str(),
+                lx(rep.below_first).c_str()),
+           rep.below_first);
     lost = true;
   }
   if (rep.source_dropped > 0) {
@@ -292,6 +356,12 @@ bool report_lost_data(Context& cx) {
              static_cast<long long>(rep.source_dropped), rep.source_more ? " or more" : "",
              lx(job.maxad1b).c_str(), lx(rep.source_first).c_str()),
         Tone::alert);
+    o.fail(Cause::source_dropped,
+           strf("%lld bytes%s of data dropped beyond the limit of the source medium, the first "
+                "at address %s",
+                static_cast<long long>(rep.source_dropped), rep.source_more ? " or more" : "",
+                lx(rep.source_first).c_str()),
+           rep.source_first);
     lost = true;
   }
   if (rep.space_dropped > 0) {
@@ -300,6 +370,18 @@ bool report_lost_data(Context& cx) {
              "space, the first in line %lld of the read file",
              static_cast<long long>(rep.space_dropped), static_cast<long long>(rep.space_line)),
         Tone::alert);
+    o.fail(Cause::beyond_space,
+           strf("%lld bytes of records past address ffffffff dropped, the first in line %lld",
+                static_cast<long long>(rep.space_dropped), static_cast<long long>(rep.space_line)));
+    lost = true;
+  }
+  if (rep.unplaced > 0) {
+    const std::string text = strf(
+        "Data not written: %lld bytes for addresses below the end of the write file, which "
+        "cannot go back to them, the first at address %s",
+        static_cast<long long>(rep.unplaced), lx(rep.unplaced_first).c_str());
+    cx.outcome.fail(Cause::unplaceable, text, rep.unplaced_first);
+    cx.fe->fe_note(text, Tone::alert);
     lost = true;
   }
   if (rep.unknown_records > 0) {
@@ -309,6 +391,9 @@ bool report_lost_data(Context& cx) {
                         rep.unknown_records == 1 ? "record" : "records",
                         rep.unknown_records == 1 ? "was" : "were"),
                    Tone::alert);
+    o.fail(Cause::unknown_records, strf("%lld %s of a type the format does not define",
+                                        static_cast<long long>(rep.unknown_records),
+                                        rep.unknown_records == 1 ? "record" : "records"));
     lost = true;
   }
   if (rep.not_records > 0) {
@@ -317,29 +402,47 @@ bool report_lost_data(Context& cx) {
              static_cast<long long>(rep.not_records), rep.not_records == 1 ? "line" : "lines",
              rep.not_records == 1 ? "is not a record" : "are not records"),
         Tone::alert);
+    o.fail(Cause::not_records,
+           strf("%lld %s of the read file %s", static_cast<long long>(rep.not_records),
+                rep.not_records == 1 ? "line" : "lines",
+                rep.not_records == 1 ? "is not a record" : "are not records"));
     lost = true;
   }
   if (rep.in_window == 0) {
     cx.fe->fe_note("No data in the window", Tone::alert);
+    o.fail(Cause::no_data, "no data in the window");
     lost = true;
   }
   return lost;
 }
 
-// A write file that failed holds less than its writer took: the report
-// keeps what the file holds.
+// The figures of the report are those of what a write file holds: where
+// its writer put bytes in place or the file failed, the writer takes them
+// from the file; else a file that failed holds less than its writer took,
+// the latest marks say how much. Once per run.
 void settle_file_sink(Context& cx) {
+  TransferState& ts = run_state(cx);
   const MediaFile& out = cx.media.write_file;
-  if (out.is_open() && out.failed())
-    run_state(cx).file_marks.keep_what_the_file_holds(cx.media.report);
+  if (ts.sink_settled || !out.is_open()) return;
+  ts.sink_settled = true;
+  if (ts.settle_sink != nullptr && ts.settle_sink(cx)) return;
+  if (out.failed()) ts.file_marks.keep_what_the_file_holds(cx.media.report, out);
 }
 
-// A run that stopped early: romwriter_tty's status becomes 0 (a check pass
-// leaves the status to the operation).
+// A run that stopped early: the outcome records why.
 int stopped(Context& cx) {
   settle_file_sink(cx);
-  if (cx.rules().exit_status && !cx.media.dry_run) cx.job.exit_code = 0;
+  settle_sink_limits(cx);
+  record_run(cx, RunEnd::stopped);
   return -1;
+}
+
+// The operator asked to stop (Ctrl-C, SIGTERM, SIGHUP): a writer that holds
+// units back hands them on, and the run stops.
+int stopped_by_request(Context& cx, TransferState& ts) {
+  cx.media.report.interrupted = true;
+  if (ts.on_stop != nullptr) ts.on_stop(cx);
+  return stopped(cx);
 }
 
 [[noreturn]] void gibs_failure(Context& cx) {
@@ -350,6 +453,14 @@ int stopped(Context& cx) {
 }
 
 }  // namespace
+
+void mark_file_sink(Context& cx, TransferState& ts) {
+  const MediaFile& f = cx.media.write_file;
+  if (!f.is_open()) return;
+  // A writer that takes its figures from the file itself needs no marks.
+  if (ts.settle_sink != nullptr && f.can_seek()) return;
+  ts.file_marks.after_call(cx.media.report, f);
+}
 
 int16_t page_write_code(const Context& cx) { return cx.rules().page_write_code; }
 
@@ -407,6 +518,7 @@ int transfer(Context& cx) {
   auto size_ok = [](int16_t v) { return v == 1 || v == 2 || v == 4; };
   if (cx.media.reader == nullptr || cx.media.writer == nullptr || !size_ok(job.elmnt_rd) ||
       !size_ok(job.elmnt_wt) || job.elmnt_rd_msk != job.elmnt_rd - 1) {
+    record_run(cx, RunEnd::not_started);
     return -1;
   }
   TransferState ts;
@@ -427,11 +539,7 @@ int transfer(Context& cx) {
   do {
     if (span.round()) {
       if (job.err_count > 1) return stopped(cx);
-      if (interrupted(cx)) {
-        rep.interrupted = true;
-        if (ts.on_stop != nullptr) ts.on_stop(cx);
-        return stopped(cx);
-      }
+      if (interrupted(cx)) return stopped_by_request(cx, ts);
       progress.update();
       continue;
     }
@@ -439,6 +547,9 @@ int transfer(Context& cx) {
     const ReadStatus r = cx.media.reader(cx);
     if (r == ReadStatus::read_error || r == ReadStatus::checksum_error) {
       if (ts.on_stop != nullptr) ts.on_stop(cx);
+      settle_file_sink(cx);
+      settle_sink_limits(cx);
+      record_run(cx, RunEnd::source_error);
       return -1;
     }
     if (!ts.new_segment) {
@@ -462,18 +573,10 @@ int transfer(Context& cx) {
     }
     if (job.err_count > 1) return stopped(cx);
     // Between two reader calls, hence between two device addresses.
-    if (interrupted(cx)) {
-      rep.interrupted = true;
-      if (ts.on_stop != nullptr) ts.on_stop(cx);
-      return stopped(cx);
-    }
+    if (interrupted(cx)) return stopped_by_request(cx, ts);
     progress.update();
   } while (!ts.end_of_data);
-  if (interrupted(cx)) {
-    rep.interrupted = true;
-    if (ts.on_stop != nullptr) ts.on_stop(cx);
-    return stopped(cx);
-  }
+  if (interrupted(cx)) return stopped_by_request(cx, ts);
 
   ts.final_call = true;
   flush_sink(cx, ts);
@@ -488,7 +591,7 @@ int transfer(Context& cx) {
   const MediaFile& out = cx.media.write_file;
   const bool lost = report_lost_data(cx);
   rep.failed = lost || job.err_count > 0 || (out.is_open() && out.failed());
-  if (cx.rules().exit_status && !cx.media.dry_run) job.exit_code = rep.failed ? 0 : 5;
+  record_run(cx, RunEnd::complete);
   return 0;
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/base/state/context.h"
 #include "core/transfer/file_sink_marks.h"
+#include "core/transfer/media/held_addresses.h"
 
 namespace rw {
 
@@ -37,6 +38,7 @@ struct TransferState {
   int16_t pending = 0;  // units appended in this call, not yet queued
   bool new_segment = false;
   bool end_of_data = false;
+  bool write_failure_noted = false;  // "File write error" was posted for this run
 
   // Sink side.
   std::array<int16_t, kRingSize> sink_q{};
@@ -56,6 +58,10 @@ struct TransferState {
   int32_t ihex_wt_seg = 0;
   int32_t ihex_wt_upper = 0;
   int32_t bin_written = 0;  // bytes the binary writer has put in its file
+  HeldAddresses bin_held;   // the addresses of the binary file that hold data
+  int64_t bin_placed = 0;   // data bytes the binary writer put below the file's end
+  int64_t bin_repeats = 0;  // of them, bytes for an address that held one already
+  int32_t bin_repeat_first = 0;
   // The EEPROM page writer's page: the units collected for its one write.
   std::array<int16_t, 64> page_units{};
   int32_t page_base = -1;  // device address of the page; -1: nothing collected
@@ -64,8 +70,12 @@ struct TransferState {
   // Called when a reader error or the operator's stop ends the run, for a
   // writer that holds units back (the page writer writes its page).
   void (*on_stop)(Context& cx) = nullptr;
-  TextRecord record;         // the text readers' record being delivered
-  FileSinkMarks file_marks;  // what a file sink holds for certain
+  // Called when the run ends (at its end or stopped) for a file writer
+  // that sets the report's figures of its file itself; true when it did.
+  bool (*settle_sink)(Context& cx) = nullptr;
+  bool sink_settled = false;  // the report's figures are those of the file
+  TextRecord record;          // the text readers' record being delivered
+  FileSinkMarks file_marks;   // what a file sink holds for certain
 
   // Reader side: appends one unit after this call's earlier ones.
   void push(int16_t unit) {
@@ -80,12 +90,14 @@ struct TransferState {
     widen(p + first, src_q.data(), n - first);
     pending = static_cast<int16_t>(pending + n);
   }
-  // Writer side: the low bytes of the next n units (a hole gives FFh), taken.
-  void take_bytes(uint8_t* out, int n) {
+  // Writer side: the low bytes of the next n units (a hole gives FFh),
+  // taken; true when none of them was a hole.
+  bool take_bytes(uint8_t* out, int n) {
     int first = n < kRingSize - sink_head ? n : kRingSize - sink_head;
-    narrow(sink_q.data() + sink_head, out, first);
-    narrow(sink_q.data(), out + first, n - first);
+    const bool holes = narrow(sink_q.data() + sink_head, out, first) |
+                       narrow(sink_q.data(), out + first, n - first);
     taken(n);
+    return !holes;
   }
   // Bytes to units and back, 16 at a time with vector instructions.
   static void widen(const uint8_t* p, int16_t* q, int n) {
@@ -97,14 +109,24 @@ struct TransferState {
     }
     for (int k = 0; k < n; ++k) q[k] = p[k];
   }
-  static void narrow(const int16_t* q, uint8_t* p, int n) {
+  // True when a hole (a negative unit) was among them.
+  static bool narrow(const int16_t* q, uint8_t* p, int n) {
+    Units16 all{};
     for (; n >= 16; n -= 16, p += 16, q += 16) {
       Units16 u;
       std::memcpy(&u, q, sizeof u);
+      all |= u;
       Bytes16 b = __builtin_convertvector(u, Bytes16);
       std::memcpy(p, &b, sizeof b);
     }
-    for (int k = 0; k < n; ++k) p[k] = static_cast<uint8_t>(q[k]);
+    uint64_t w[4];
+    std::memcpy(w, &all, sizeof w);
+    uint64_t any = w[0] | w[1] | w[2] | w[3];
+    for (int k = 0; k < n; ++k) {
+      any |= static_cast<uint16_t>(q[k]);
+      p[k] = static_cast<uint8_t>(q[k]);
+    }
+    return (any & 0x8000800080008000ULL) != 0;
   }
   typedef uint8_t Bytes16 __attribute__((vector_size(16)));
   typedef int16_t Units16 __attribute__((vector_size(32)));
@@ -117,6 +139,10 @@ struct TransferState {
     sink_count = static_cast<int16_t>(sink_count - n);
     wt_adrs += n;
   }
+  // Writer side: the unit just taken did not reach the sink (a file that
+  // cannot seek back to its address): the report passes over it as over a
+  // hole.
+  void not_placed() { sink_q[(sink_head - 1) & kRingMask] = -1; }
   // Writer side: takes the unit at the sink head (its address is wt_adrs).
   int16_t take() {
     int16_t u = sink_q[sink_head];

@@ -121,7 +121,7 @@ int screen_ask_verify_medium(Context& cx, ScreenUi& ui) {
     }
   }
   if (!valid_verify_code(job.verify_fmt))
-    return input_error(cx, "This verify type is not exist \n");
+    return refuse_parameter(cx, "This verify type is not exist \n");
   redraw_panels(cx, ui);
   return 0;
 }

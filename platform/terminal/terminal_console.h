@@ -29,6 +29,8 @@ class TerminalConsole : public Console {
   // Standard error is the terminal the screen is drawn on, too: what goes
   // there is kept for the shell, to be printed once the screen is given back.
   void write_error(std::string_view text) override;
+  // The terminal's standard output is the program's.
+  std::string output_error() const override { return out_.output_error(); }
 
   // The text written since the last line was read (its last 16 MiB); emptied.
   std::string take_unseen();

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -122,7 +123,10 @@ TEST(HostileInputProgram, RecordsPastTheAddressSpaceOrOfAnUndefinedTypeAreNotTak
                                   ".keys");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find(c.shown), std::string::npos) << r.out;
-    EXPECT_EQ(ws.read("OUT.BIN"),
+    // The run lost data: the write file is not put in place, what was
+    // written is kept beside it.
+    EXPECT_FALSE(std::filesystem::exists(ws.dir / "OUT.BIN"));
+    EXPECT_EQ(ws.read("OUT.BIN.partial"),
               c.medium[0] == '1' ? std::string("ABCD") : std::string("ABCD\xFF\xFF\xFF\xFFIJKL"));
   }
 }

@@ -54,12 +54,14 @@ TEST(MessageWindow, AWriteWithAStuckCellKeepsItsLinesAndScrollsBack) {
     EXPECT_EQ(count_starting(shown, own), own == std::string("Maxad1b_wt = 7fff") ? 2 : 1) << own;
   EXPECT_EQ(count_starting(shown, "32768 bytes"), 2);
   EXPECT_EQ(shown[14].rfind("time", 0), 0u);
-  EXPECT_EQ(shown[0], "Memory size = 00100000");  // the mode list is behind
+  // The verify pass's summary has a second line: what it read back.
+  EXPECT_EQ(count_starting(shown, "part read: sum-16"), 1);
+  EXPECT_EQ(shown[0], "Write command");  // the size line and the mode list are behind
   EXPECT_EQ(r.text(p, 37, 18, 42).find("newer"), std::string::npos);
 
   // Up: one line back, the pause goes on; the frame says what lies below.
-  EXPECT_EQ(window(r, p + 1)[0], "h0-2: 16bit mpu  8bit rom (to mem)");
-  EXPECT_EQ(window(r, p + 1)[1], "Memory size = 00100000");
+  EXPECT_EQ(window(r, p + 1)[0], "Memory size = 00100000");
+  EXPECT_EQ(window(r, p + 1)[1], "Write command");
   EXPECT_EQ(window(r, p + 1)[14], shown[13]);
   EXPECT_EQ(r.text(p + 1, 37, 18, 24), "╰─ 1 newer line below ──");
   EXPECT_EQ(r.attrs(p + 1, 37, 18, 42), std::string(42, 'g'));
@@ -67,13 +69,13 @@ TEST(MessageWindow, AWriteWithAStuckCellKeepsItsLinesAndScrollsBack) {
   // Page up stops at the oldest line; page down comes back to the newest.
   EXPECT_EQ(window(r, p + 2)[0], "a: 8bit mpu   8bit");
   EXPECT_EQ(window(r, p + 2)[8], "Memory size = 00100000");
-  EXPECT_EQ(r.text(p + 2, 37, 18, 24), "╰─ 8 newer lines below ─");
+  EXPECT_EQ(r.text(p + 2, 37, 18, 24), "╰─ 9 newer lines below ─");
   EXPECT_EQ(window(r, p + 3), shown);
   EXPECT_EQ(r.text(p + 3, 37, 18, 42).find("newer"), std::string::npos);
   // RETURN ended the pause: the menu; HOME/CLR shows the same 15 lines.
   EXPECT_EQ(r.text(p + 4, 40, 2, 15), "Exec mode input");
   EXPECT_EQ(window(r, p + 5), shown);
-  EXPECT_EQ(window(r, p + 6)[0], "h0-2: 16bit mpu  8bit rom (to mem)");
+  EXPECT_EQ(window(r, p + 6)[0], "Memory size = 00100000");
   EXPECT_EQ(r.text(p + 7, 40, 2, 15), "Exec mode input");
 }
 

@@ -1,5 +1,5 @@
 // romwriter says in its message window what a run lost or could not read:
-// data a negative offset put below sink address 0, a missing end record,
+// data a negative offset put below sink address 0 (left out as asked), a missing end record,
 // a cut record and lines that are not records; the file the run leaves is
 // compared byte for byte.
 #include <gtest/gtest.h>
@@ -68,15 +68,15 @@ TEST(NothingHiddenOnScreen, TheMessageWindowSaysWhatWasLost) {
     const char* offset;
     std::vector<std::string> window;  // in the message window
     std::string out;                  // OUT.BIN afterwards
-    bool stopped = false;             // the run stopped: what it wrote is OUT.BIN.partial
+    bool stopped = false;             // the run failed: what it wrote is OUT.BIN.partial
   };
   const Case cases[] = {
       {"a negative offset",
        joined(hex) + ":00000001FF\r\n",
        "-Z-8",
        {"Copy command",
-        "Data dropped: 8 bytes below the first address 0 of the sink (write offset "
-        "-8), the first from source address 0"},
+        "Left out as the write offset -8 asks: 8 bytes below the first address 0 of the "
+        "sink, the first from source address 0"},
        image.substr(8)},
       {"no end record",
        joined(hex),
@@ -98,7 +98,8 @@ TEST(NothingHiddenOnScreen, TheMessageWindowSaysWhatWasLost) {
        "-Z0",
        {"line 3 is not a record (it does not begin with \":\")",
         "1 line of the read file is not a record: a record may be lost"},
-       image.substr(0, 0x20) + std::string(16, '\xFF') + image.substr(0x30)},
+       image.substr(0, 0x20) + std::string(16, '\xFF') + image.substr(0x30),
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

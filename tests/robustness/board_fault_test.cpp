@@ -86,14 +86,14 @@ TEST(BoardFault, EmptySocketMakesWriteAndVerifyStop) {
   const auto w = test::run_tty(
       ws, {"-R2764", "-MW", "-S1", "-TIMAGE.BIN", "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"}, "", env);
   EXPECT_EQ(count_of(w.out, "Can't writed \n"), 2) << w.out;
-  EXPECT_EQ(count_of(w.out, "Write stopped \n"), 1) << w.out;
-  EXPECT_EQ(count_of(w.out, "Verify stopped \n"), 1) << w.out;
+  EXPECT_EQ(count_of(w.err, "Write stopped\n"), 1) << w.out;
+  EXPECT_EQ(count_of(w.err, "Verify stopped\n"), 1) << w.out;
   EXPECT_EQ(w.status, 0);
 
   const auto v = test::run_tty(
       ws, {"-R2764", "-MV", "-S1", "-TIMAGE.BIN", "-I1", "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"}, "",
       env);
-  EXPECT_EQ(count_of(v.out, "Verify stopped \n"), 1) << v.out;
+  EXPECT_EQ(count_of(v.err, "Verify stopped\n"), 1) << v.out;
   EXPECT_EQ(count_of(v.out, "Verify ok"), 0) << v.out;
   EXPECT_EQ(v.status, 0);
 
@@ -141,7 +141,7 @@ TEST(BoardFault, StuckCellsAreReportedAndTwoStopTheWrite) {
                                  "", {std::string("ROMW_SIM=erase=1,") + c.stuck});
     EXPECT_EQ(count_of(r.out, "Can't writed \n"), c.write_failures) << r.out;
     EXPECT_EQ(count_of(r.out, "Verify error(Rom)"), c.verify_errors) << r.out;
-    EXPECT_EQ(count_of(r.out, "Verify stopped \n"), c.stopped ? 1 : 0) << r.out;
+    EXPECT_EQ(count_of(r.err, "Verify stopped\n"), c.stopped ? 1 : 0) << r.out;
     EXPECT_EQ(count_of(r.out, std::string("Verify error(Rom)   Read_f_ad = 10 data = 70   "
                                           "Rom_adrs = 10 data = ") +
                                   c.reads + " \n"),

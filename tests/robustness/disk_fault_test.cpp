@@ -110,7 +110,7 @@ TEST(DiskFault, ReadFileEndingInsideARecordStopsTheCopy) {
                                  {"-MC", std::string("-S") + c.code, "-TCUT.DAT", "-U1",
                                   "-VOUT.BIN", "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"},
                                  "");
-    EXPECT_EQ(test::without_times(r.out), "Copy command \nFile read error \nCopy stopped \n<time>");
+    EXPECT_EQ(test::without_times(r.out), "Copy command \nFile read error \n<time>");
     EXPECT_EQ(r.status, 0);
     const std::string out = ws.read("OUT.BIN.partial");
     EXPECT_LE(out.size(), 0x40u);
@@ -138,7 +138,7 @@ TEST(DiskFault, ReadFileEndingInsideARecordStopsTheWrite) {
                                   "-X0", "-Y", "-Z0", "-C", "-Q"},
                                  "");
     EXPECT_GE(count_of(r.out, "File read error \n"), 1) << r.out;
-    EXPECT_GE(count_of(r.out, "Write stopped \n"), 1) << r.out;
+    EXPECT_GE(count_of(r.err, "Write stopped\n"), 1) << r.out;
     EXPECT_NE(r.status, 5) << r.out;
     EXPECT_EQ(changed_files(before, snapshot(ws), {"SOCKET.BIN"}), std::set<std::string>{});
   }

@@ -118,7 +118,7 @@ std::vector<WriteFileCase> write_file_cases() {
        [big](const Workspace& ws, const ProgramRun& r, const test::Snapshot& before) {
          EXPECT_EQ(r.status, 0);
          EXPECT_TRUE(contains(r.out, "File write error \n")) << r.out;
-         EXPECT_TRUE(contains(r.out, "Read stopped \n")) << r.out;
+         EXPECT_TRUE(contains(r.err, "Read stopped\n")) << r.out;
          EXPECT_EQ(ws.read("OUT.BIN"), kOld);
          EXPECT_EQ(ws.read("OUT.BIN.partial"), big.substr(0, kBlock));
          EXPECT_TRUE(contains(r.err, "OUT.BIN: No space left on device")) << r.err;

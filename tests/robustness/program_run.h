@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rw::test {
@@ -38,11 +39,12 @@ struct ProgramRun {
 // Runs binary in dir with args, input on standard input (romwriter: its key
 // script) and the extra environment; as the user uid when it is not -1.
 // ROM, VC and ROMW_WRITE_FAULT are cleared and the simulated part keeps no
-// image unless env says otherwise.
-inline ProgramRun run_program(const std::string& binary, const std::filesystem::path& dir,
-                              const std::vector<std::string>& args, const std::string& input,
-                              std::vector<std::string> env, uid_t uid = uid_t(-1),
-                              gid_t gid = gid_t(-1)) {
+// image unless env says otherwise. out_to: where standard output goes
+// instead of the file that `out` is read from (/dev/full); `out` stays empty.
+inline ProgramRun run_program_to(const std::string& binary, const std::filesystem::path& dir,
+                                 const std::vector<std::string>& args, const std::string& input,
+                                 std::vector<std::string> env, const std::filesystem::path& out_to,
+                                 uid_t uid = uid_t(-1), gid_t gid = gid_t(-1)) {
   namespace fs = std::filesystem;
   const fs::path io = fs::temp_directory_path() / ("romw-run-" + std::to_string(::getpid()));
   fs::create_directories(io);
@@ -65,7 +67,8 @@ inline ProgramRun run_program(const std::string& binary, const std::filesystem::
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int in = ::open(screen ? "/dev/null" : (io / "in").c_str(), O_RDONLY);
-    const int out = ::open((io / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const fs::path out_path = out_to.empty() ? io / "out" : out_to;
+    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = ::open((io / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0) _exit(126);
     ::dup2(in, 0);
@@ -95,6 +98,14 @@ inline ProgramRun run_program(const std::string& binary, const std::filesystem::
   r.err = slurp(io / "err");
   fs::remove_all(io);
   return r;
+}
+
+// The same with standard output in a file (ProgramRun::out).
+inline ProgramRun run_program(const std::string& binary, const std::filesystem::path& dir,
+                              const std::vector<std::string>& args, const std::string& input,
+                              std::vector<std::string> env, uid_t uid = uid_t(-1),
+                              gid_t gid = gid_t(-1)) {
+  return run_program_to(binary, dir, args, input, std::move(env), {}, uid, gid);
 }
 
 }  // namespace rw::test

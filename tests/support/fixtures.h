@@ -15,6 +15,7 @@ class ScriptConsole : public Console {
   void write(std::string_view text) override { out.append(text); }
   void write_error(std::string_view text) override { err.append(text); }
   bool error_is_terminal() const override { return err_terminal; }
+  std::string output_error() const override { return output_failure; }
   std::optional<std::string> read_line() override {
     if (lines_.empty()) return std::nullopt;
     std::string l = lines_.front();
@@ -23,8 +24,9 @@ class ScriptConsole : public Console {
   }
   void add_line(std::string l) { lines_.push_back(std::move(l)); }
   std::string out;
-  std::string err;            // standard error
-  bool err_terminal = false;  // pretend standard error is a terminal
+  std::string err;             // standard error
+  bool err_terminal = false;   // pretend standard error is a terminal
+  std::string output_failure;  // pretend standard output failed, for this reason
 
  private:
   std::deque<std::string> lines_;

@@ -204,26 +204,26 @@ std::vector<Row> rows() {
   const std::string write16k = pattern(0x4000, 9);
 
   return {
-      {"Copy with a negative offset: the bytes below sink address 0 are dropped data",
+      {"Copy with a negative offset: the bytes below sink address 0 are left out as asked",
        [=](const Workspace& ws) { ws.write("IN.BIN", in16); },
        copy_args("1", "IN.BIN", "1", "OUT.BIN", "-Y", "-Z-10"),
-       0,
+       5,
        {"Copy command \n"},
-       {"Data dropped: 16 bytes below the first address 0 of the sink (write offset -10), the "
-        "first from source address 0\n",
+       {"Left out as the write offset -10 asks: 16 bytes below the first address 0 of the sink, "
+        "the first from source address 0\n",
         "Summary: 0 bytes,"},
-       {},
+       {"Data dropped"},
        "OUT.BIN",
        ""},
       {"Copy with a negative offset that keeps part: the count and the first source address",
        [=](const Workspace& ws) { ws.write("IN.BIN", in32); },
        copy_args("1", "IN.BIN", "1", "OUT.BIN", "-Y", "-Z-10", "-X4"),
-       0,
+       5,
        {"Copy command \n"},
-       {"Data dropped: 16 bytes below the first address 0 of the sink (write offset -10), the "
-        "first from source address 4\n",
+       {"Left out as the write offset -10 asks: 16 bytes below the first address 0 of the sink, "
+        "the first from source address 4\n",
         "Summary: 12 bytes to sink addresses 0-b,"},
-       {},
+       {"Data dropped"},
        "OUT.BIN",
        in32.substr(20)},
       {"Write with a negative offset: refused, nothing programmed",
@@ -233,7 +233,7 @@ std::vector<Row> rows() {
        },
        {"-R27C256", "-MW", "-S1", "-TIN.BIN", "-LA", "-X0", "-Y", "-Z-10", "-C", "-Q"},
        0,
-       {"Write command \n", "Write stopped \n"},
+       {"Write command \n"},
        {"Data dropped: 16 bytes below the first address 0 of the sink (write offset -10)",
         "Nothing was programmed"},
        {},
@@ -242,18 +242,18 @@ std::vector<Row> rows() {
       {"Read with an offset of -100000h into an S-record file",
        [=](const Workspace& ws) { ws.write("SOCKET.BIN", pattern(0x8000, 4)); },
        {"-R27C256", "-MR", "-U2", "-VOUT.S", "-LA", "-X0", "-Y", "-ZFFF00000", "-C", "-Q"},
-       0,
+       5,
        {"Read command \n"},
-       {"Data dropped: 32768 bytes below the first address 0 of the sink (write offset "
-        "-100000), the first from source address 0\n"},
-       {},
+       {"Left out as the write offset -100000 asks: 32768 bytes below the first address 0 of the "
+        "sink, the first from source address 0\n"},
+       {"Data dropped"},
        "OUT.S",
        "S70500000000FA"},
       {"S-record file without an end record",
        [=](const Workspace& ws) { ws.write("NOEND.S", joined(srec)); },
        copy_args("2", "NOEND.S", "1", "OUT.BIN"),
        0,
-       {"Copy command \n", "File read error \n", "Copy stopped \n"},
+       {"Copy command \n", "File read error \n"},
        {"NOEND.S: line 12\n",
         "NOEND.S: the end record is missing after line 12: the file ends without an S7, S8 or "
         "S9 record; add ",
@@ -265,7 +265,7 @@ std::vector<Row> rows() {
        [=](const Workspace& ws) { ws.write("NOEND.HEX", joined(hex) + "\r\n  \r\n"); },
        copy_args("4", "NOEND.HEX", "1", "OUT.BIN"),
        0,
-       {"Copy command \n", "File read error \n", "Copy stopped \n"},
+       {"Copy command \n", "File read error \n"},
        {"NOEND.HEX: the end record is missing after line 12: the file ends without its end "
         "record; add :00000001FF as its last line\n"},
        {"not a record"},
@@ -275,7 +275,7 @@ std::vector<Row> rows() {
        [=](const Workspace& ws) { ws.write("SOCKET.BIN", pattern(0x8000, 4)); },
        {"-R27C256", "-MR", "-U1", "-V/dev/full", "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"},
        0,
-       {"Read command \n", "File write error \n", "Read stopped \n"},
+       {"Read command \n", "File write error \n"},
        {"/dev/full: No space left on device\n", "Summary: 0 bytes, window 0-7fff,"},
        {"Summary: 32768"},
        nullptr,
@@ -324,7 +324,7 @@ std::vector<Row> rows() {
        [=](const Workspace& ws) { ws.write("CUT.HEX", joined(cut) + ":00000001FF\r\n"); },
        copy_args("4", "CUT.HEX", "1", "OUT.BIN"),
        0,
-       {"Copy command \n", "File read error \n", "Copy stopped \n"},
+       {"Copy command \n", "File read error \n"},
        {"CUT.HEX: line 10\n"},
        {"line 11", "end record"},
        "OUT.BIN.partial",
@@ -333,7 +333,7 @@ std::vector<Row> rows() {
        [=](const Workspace& ws) { ws.write("CUT.HEX", joined(cut_head) + ":00000001FF\r\n"); },
        copy_args("4", "CUT.HEX", "1", "OUT.BIN"),
        0,
-       {"Copy command \n", "File read error \n", "Copy stopped \n"},
+       {"Copy command \n", "File read error \n"},
        {"CUT.HEX: line 10\n"},
        {"line 11"},
        "OUT.BIN.partial",
@@ -342,7 +342,7 @@ std::vector<Row> rows() {
        [=](const Workspace& ws) { ws.write("CUT.S", joined(scut) + "S9030000FC\r\n"); },
        copy_args("2", "CUT.S", "1", "OUT.BIN"),
        0,
-       {"Copy command \n", "File read error \n", "Copy stopped \n"},
+       {"Copy command \n", "File read error \n"},
        {"CUT.S: line 5\n"},
        {"line 6"},
        "OUT.BIN.partial",
@@ -357,7 +357,7 @@ std::vector<Row> rows() {
             garbage[7].substr(0, 24) + "...\"\n",
         "2 lines of the read file are not records: a record may be lost\n"},
        {},
-       "OUT.BIN",
+       "OUT.BIN.partial",
        lost_60},
       {"An S-record line that is no record",
        [=](const Workspace& ws) { ws.write("GARB.S", joined(sgarbage) + "S9030000FC\r\n"); },
@@ -367,7 +367,7 @@ std::vector<Row> rows() {
        {"GARB.S: line 3 is not a record (it does not begin with \"S\"): \"garbage line\"\n",
         "1 line of the read file is not a record: a record may be lost\n"},
        {},
-       "OUT.BIN",
+       "OUT.BIN.partial",
        kImage},
       {"Blank lines, LF-only line ends and 1Ah after the end record pass in silence",
        [=](const Workspace& ws) {
@@ -398,6 +398,9 @@ TEST(DataLoss, LostDataAndUnreadableLinesAreNamedAndFailTheRun) {
       EXPECT_NE(p, std::string::npos) << "missing \"" << o << "\" in:\n" << r.out;
       if (p != std::string::npos) at = p + o.size();
     }
+    // A run that stopped says so on standard error: standard output keeps
+    // the system's texts only.
+    EXPECT_FALSE(has(r.out, " stopped \n")) << r.out;
     // A terminal ends its lines with CR LF.
     std::string err = r.err;
     for (std::size_t p = err.find("\r\n"); p != std::string::npos; p = err.find("\r\n", p))

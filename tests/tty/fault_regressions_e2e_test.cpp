@@ -54,7 +54,7 @@ TEST(FaultRegressions, BadChecksumOnAnSRecordTerminationRecord) {
         ws, {"-MC", "-S2", "-TIN.S", "-U1", "-VOUT.BIN", "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"},
         "");
     EXPECT_TRUE(has(r.out, "Check sum error  \n")) << r.out;
-    EXPECT_TRUE(has(r.out, "Copy stopped \n")) << r.out;
+    EXPECT_TRUE(has(r.err, "Copy stopped\n")) << r.out;
     EXPECT_EQ(r.status, 0);
   }
 }

@@ -160,7 +160,7 @@ std::vector<Row> rows() {
                   "first at address 40000000\n",
                   "Summary: 16 bytes to sink addresses 0-f, window everything from 3ffffff0"},
                  {},
-                 "OUT.BIN",
+                 "OUT.BIN.partial",
                  std::string(16, '\0')});
   out.push_back({"A binary file of exactly 1 GiB: nothing is dropped",
                  [](const Workspace& ws) { sparse_file(ws, "BIG.BIN", kGiB); },
@@ -181,7 +181,7 @@ std::vector<Row> rows() {
                  {" bytes or more beyond the last address 3fffffff of the read medium, the first "
                   "at address 40000000\n"},
                  {},
-                 "OUT.BIN",
+                 "OUT.BIN.partial",
                  std::string(16, '\0')});
 
   // Records that reach past address FFFFFFFFh.
@@ -202,7 +202,7 @@ std::vector<Row> rows() {
                   "first at address fffffff0\n",
                   "Summary: 4 bytes to sink addresses 0-3"},
                  {},
-                 "OUT.BIN",
+                 "OUT.BIN.partial",
                  abcd});
   out.push_back({"An S3 record that ends at FFFFFFFFh: nothing beyond the address space",
                  [=](const Workspace& ws) {
@@ -216,7 +216,7 @@ std::vector<Row> rows() {
                  {},
                  {"Data dropped: 16 bytes beyond the last address 3fffffff of the read medium"},
                  {"address space"},
-                 "OUT.BIN",
+                 "OUT.BIN.partial",
                  abcd});
   out.push_back({"Intel hex 32: a record of 32 bytes at FFFFFFF0h",
                  [=](const Workspace& ws) {
@@ -231,7 +231,7 @@ std::vector<Row> rows() {
                  {"Data dropped: 16 bytes beyond the last address ffffffff of the address space, "
                   "the first in line 3 of the read file\n"},
                  {},
-                 "OUT.BIN",
+                 "OUT.BIN.partial",
                  abcd});
 
   // A data record whose type digit is corrupted; the types skipped by design.
@@ -250,7 +250,7 @@ std::vector<Row> rows() {
                   "1 record of a type that the format does not define was skipped: data may be "
                   "lost\n"},
                  {},
-                 "OUT.BIN",
+                 "OUT.BIN.partial",
                  gap});
   out.push_back({"S-record: a data record of type S4 (S1 corrupted) is named and fails the run",
                  [=](const Workspace& ws) {
@@ -265,7 +265,7 @@ std::vector<Row> rows() {
                   "skipped\n",
                   "1 record of a type that the format does not define was skipped"},
                  {},
-                 "OUT.BIN",
+                 "OUT.BIN.partial",
                  gap});
   out.push_back({"Intel hex start address records (03, 05) pass in silence",
                  [=](const Workspace& ws) {
@@ -330,6 +330,11 @@ TEST(HostileInput, EndlessInputsLongFilesAndBadRecordsAreStoppedOrNamed) {
         << "details on standard output:\n"
         << r.out;
     EXPECT_TRUE(ws.read(c.file) == c.bytes) << c.file << " holds " << ws.read(c.file).size();
+    // A run that failed keeps what it wrote beside the write file, never at its name.
+    const std::string name = c.file;
+    if (name.ends_with(".partial")) {
+      EXPECT_FALSE(ws.exists(name.substr(0, name.size() - 8))) << name;
+    }
   }
 }
 

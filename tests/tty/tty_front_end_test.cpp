@@ -274,6 +274,10 @@ TEST(TtyAskVerifyMedium, OnlyRomOrMemoryVerify) {
   given.cx.job.verify_fmt = 5;
   EXPECT_EQ(given.fe.ask_verify_medium(), -1);
   EXPECT_EQ(given.console.out, "This verify type is not exist \n \n");
+  // The job never started: a refused parameter, in the message's words.
+  ASSERT_EQ(given.cx.outcome.failures().size(), 1u);
+  EXPECT_EQ(given.cx.outcome.failures()[0].cause, Cause::refused_parameter);
+  EXPECT_EQ(given.cx.outcome.failures()[0].reason, "This verify type is not exist");
 
   Tty memory({"2"});
   EXPECT_EQ(memory.fe.ask_verify_medium(), 0);

@@ -126,7 +126,7 @@ TEST(UserMistakes, EndAsFailuresWithTheirMessage) {
        [&](const Workspace& ws) { ws.write("IMAGE.BIN", image); },
        write_args("27C256", "1", "IMAGE.BIN"),
        {"ROMW_SIM=stuck=100:00"},
-       {"Write stopped \n"},
+       {},
        {"not blank: 1 bytes", "first at address 100", "Nothing was programmed"},
        0,
        true},
@@ -142,7 +142,7 @@ TEST(UserMistakes, EndAsFailuresWithTheirMessage) {
        },
        write_args("27C1024", "1", "IMAGE.BIN"),
        {},
-       {"Write stopped \n"},
+       {},
        {"not blank: 1 bytes", "first at address 300", "Nothing was programmed"},
        0,
        true},
@@ -150,7 +150,7 @@ TEST(UserMistakes, EndAsFailuresWithTheirMessage) {
        [&](const Workspace& ws) { ws.write("IMAGE.BIN", pattern(0x10000)); },
        write_args("27C256", "1", "IMAGE.BIN"),
        {},
-       {"Write stopped \n"},
+       {},
        {"Data dropped: 32768 bytes beyond the last address 7fff of the sink, the first from "
         "source address 8000",
         "Nothing was programmed"},
@@ -169,7 +169,7 @@ TEST(UserMistakes, EndAsFailuresWithTheirMessage) {
        [&](const Workspace& ws) { ws.write("BIG.HEX", intel_hex(pattern(0x20000))); },
        write_args("27C010", "4", "BIG.HEX"),
        {},
-       {"Write stopped \n"},
+       {},
        {"Data dropped: 65536 bytes beyond the last address ffff of the read medium, the first "
         "at address 10000"},
        0,
@@ -178,7 +178,7 @@ TEST(UserMistakes, EndAsFailuresWithTheirMessage) {
        [&](const Workspace& ws) { ws.write("HIGH.S", srecords(image, 0x80000)); },
        write_args("27C256", "2", "HIGH.S"),
        {},
-       {"Write stopped \n"},
+       {},
        {"Data dropped: 32768 bytes beyond the last address 7fff of the sink, the first from "
         "source address 80000"},
        0,
@@ -187,7 +187,7 @@ TEST(UserMistakes, EndAsFailuresWithTheirMessage) {
        [&](const Workspace& ws) { ws.write("BAD.HEX", intel_hex(image, 0, 100)); },
        write_args("27C256", "6", "BAD.HEX"),
        {},
-       {"case 8 \nCheck sum error \nAddress = 640 \n", "Write stopped \n"},
+       {"case 8 \nCheck sum error \nAddress = 640 \n"},
        {"BAD.HEX: line 102", "Nothing was programmed"},
        0,
        true},
@@ -201,7 +201,7 @@ TEST(UserMistakes, EndAsFailuresWithTheirMessage) {
        },
        write_args("27C256", "1", "IMAGE.BIN"),
        {},
-       {"Write stopped \n"},
+       {},
        {"not blank: 1 bytes", "first at address 5000", "Nothing was programmed"},
        0,
        true},
@@ -212,7 +212,7 @@ TEST(UserMistakes, EndAsFailuresWithTheirMessage) {
        },
        write_args("27C256", "1", "IMAGE.BIN"),
        {},
-       {"Write stopped \n"},
+       {},
        {"The part is not blank:", "Nothing was programmed"},
        0,
        true},
@@ -220,7 +220,7 @@ TEST(UserMistakes, EndAsFailuresWithTheirMessage) {
        [&](const Workspace& ws) { ws.write("IMAGE.BIN", image); },
        write_args("27C256", "1", "IMAGE.BIN", "-X0", "-Z8000"),
        {},
-       {"Write stopped \n"},
+       {},
        {"Data dropped: 32768 bytes beyond the last address 7fff of the sink"},
        0,
        true},
@@ -228,7 +228,7 @@ TEST(UserMistakes, EndAsFailuresWithTheirMessage) {
        [&](const Workspace& ws) { ws.write("HIGH.S", srecords(image.substr(0, 0x100), 0x4000)); },
        {"-R27C256", "-MW", "-S2", "-THIGH.S", "-LA", "-X0", "-Y100", "-Z0", "-C", "-Q"},
        {},
-       {"Write stopped \n"},
+       {},
        {"No data in the window"},
        0,
        true},
@@ -273,6 +273,9 @@ TEST(UserMistakes, EndAsFailuresWithTheirMessage) {
       EXPECT_NE(p, std::string::npos) << "missing \"" << o << "\" in:\n" << r.out;
       if (p != std::string::npos) at = p + o.size();
     }
+    // A run that stopped says so on standard error: standard output keeps
+    // the system's texts only.
+    EXPECT_FALSE(has(r.out, " stopped \n")) << r.out;
     for (const std::string& e : c.err) EXPECT_TRUE(has(r.err, e)) << e << " in:\n" << r.err;
     EXPECT_FALSE(has(r.out, "Verify ok")) << r.out;
     EXPECT_FALSE(has(r.out, "Summary") || has(r.out, "Data dropped")) << "details on stdout";
@@ -316,12 +319,16 @@ TEST(UserMistakes, AGoodWriteRunsAsBeforeWithItsSummaryOnStandardError) {
   ASSERT_GT(blank, 0);
   const std::string programmed =
       std::string(line) + ", no pulse for " + std::to_string(blank) + " bytes already FFh\n";
-  // Once for the programming pass, once for the verify pass, each with the
-  // time the pass took on the board; then the job's result line.
+  // Once for the programming pass, once for the verify pass (with the sums
+  // of what it read back from the part: here the image's own), each with
+  // the time the pass took on the board; then the job's result line.
+  char read_back[80];
+  std::snprintf(read_back, sizeof read_back, "; read from the part: sum-16 %04x, CRC-32 %08x",
+                sum & 0xFFFF, crc32_of(image));
   const std::regex board_time(", device time [0-9]+\\.[0-9]{3} s\n");
-  EXPECT_EQ(
-      std::regex_replace(r.err, board_time, "\n"),
-      programmed + line + "\n" + "Result: Write, file IMAGE.HEX (ihex32), device 27C256: OK\n");
+  EXPECT_EQ(std::regex_replace(r.err, board_time, "\n"),
+            programmed + line + read_back + "\n" +
+                "Result: Write, file IMAGE.HEX (ihex32), device 27C256: OK\n");
   EXPECT_EQ(std::distance(std::sregex_iterator(r.err.begin(), r.err.end(), board_time),
                           std::sregex_iterator()),
             2);
@@ -368,8 +375,8 @@ TEST(UserMistakes, SecondFailureInTheLastPartialBlockStopsTheRun) {
   const TtyResult w = test::run_tty(ws, write_args("27C256", "1", "IMAGE.BIN"), "",
                                     {"ROMW_SIM=stuck=7f2:ff,stuck=7f5:ff"});
   EXPECT_EQ(w.status, 0);
-  EXPECT_TRUE(has(w.out, "Write stopped \n")) << w.out;
-  EXPECT_TRUE(has(w.out, "Verify stopped \n")) << w.out;
+  EXPECT_TRUE(has(w.err, "Write stopped\n")) << w.out;
+  EXPECT_TRUE(has(w.err, "Verify stopped\n")) << w.out;
 }
 
 TEST(UserMistakes, InputThatNeverEndsALineKeepsMemoryFlat) {
@@ -424,7 +431,7 @@ TEST(UserMistakes, InterruptStopsTheWriteBetweenAddresses) {
                                       {{sig, 150, "Write command"}, {SIGINT, 170}});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_TRUE(has(r.err, "Interrupted\n")) << r.err;
-    EXPECT_TRUE(has(r.out, "Write stopped \n")) << r.out;
+    EXPECT_TRUE(has(r.err, "Write stopped\n")) << r.out;
     EXPECT_FALSE(has(r.out, "All address verify")) << r.out;
     const std::string part = ws.read("SOCKET.BIN");
     if (part.empty()) continue;  // stopped before the first pulse

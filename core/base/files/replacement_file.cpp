@@ -112,7 +112,7 @@ bool ReplacementFile::open(const std::string& target) {
   for (int attempt = 0; attempt < kNameTries; ++attempt) {
     std::string name = fresh_name(dir, base, attempt);
     const int fd =
-        ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0666);
+        ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0666);
     if (fd >= 0) {
       fd_ = fd;
       temp_ = std::move(name);
@@ -151,6 +151,42 @@ bool ReplacementFile::write(const void* data, std::size_t n) {
     p += done;
     n -= static_cast<std::size_t>(done);
     size_ += static_cast<std::size_t>(done);
+  }
+  return true;
+}
+
+bool ReplacementFile::write_at(std::size_t offset, const void* data, std::size_t n) {
+  if (fd_ < 0 || failed_ || offset + n > size_) return false;
+  const char* p = static_cast<const char*>(data);
+  if (n > 0 && !step()) {
+    failed_ = true;
+    return false;
+  }
+  while (n > 0) {
+    const ssize_t done = ::pwrite(fd_, p, n, static_cast<off_t>(offset));
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) {
+      errno_ = done < 0 ? errno : EIO;
+      failed_ = true;
+      return false;
+    }
+    p += done;
+    offset += static_cast<std::size_t>(done);
+    n -= static_cast<std::size_t>(done);
+  }
+  return true;
+}
+
+bool ReplacementFile::read_at(std::size_t offset, void* data, std::size_t n) const {
+  if (fd_ < 0 || offset + n > size_) return false;
+  char* p = static_cast<char*>(data);
+  while (n > 0) {
+    const ssize_t done = ::pread(fd_, p, n, static_cast<off_t>(offset));
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    p += done;
+    offset += static_cast<std::size_t>(done);
+    n -= static_cast<std::size_t>(done);
   }
   return true;
 }

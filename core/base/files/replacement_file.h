@@ -30,6 +30,12 @@ class ReplacementFile {
   bool is_open() const { return fd_ >= 0; }
   // Appends n bytes. False once a write failed (error_number() tells why).
   bool write(const void* data, std::size_t n);
+  // Writes n bytes over what the version holds from offset on (offset + n
+  // at most size()); a write step like an append. False once a write failed.
+  bool write_at(std::size_t offset, const void* data, std::size_t n);
+  // Reads n bytes that the version holds from offset on; false when the
+  // system cannot give them.
+  bool read_at(std::size_t offset, void* data, std::size_t n) const;
   // Syncs the new version and renames it over the target. False (the
   // target untouched, the new version removed) when a step fails.
   bool commit();

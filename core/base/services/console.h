@@ -24,6 +24,13 @@ class Console {
   virtual void write_error(std::string_view text) { (void)text; }
   // True when standard error is a terminal (a progress line can be redrawn).
   virtual bool error_is_terminal() const { return false; }
+  // Why standard output failed ("standard output: No space left on device")
+  // once a write, a flush or its close failed; empty while it works. The
+  // text that was lost cannot be told again, so the first failure stays.
+  virtual std::string output_error() const { return {}; }
+  // Flushes and closes standard output at the end of the run; false when
+  // that failed (output_error tells why). Nothing is written after it.
+  virtual bool close_output() { return output_error().empty(); }
 };
 
 }  // namespace rw

@@ -27,6 +27,15 @@ class FrontEnd {
   // window (this default). No line end in text; unlike the other texts it
   // is UTF-8, as the system gives names and reasons.
   virtual void fe_note(std::string_view text, Tone tone) { fe_msg(text, tone); }
+  // A window the operator gave that runs past the end of its source, text
+  // saying where it ends. True when the front end refuses it as a usage
+  // error of the job (it has reported text and set job_error: batch mode with
+  // the window from long options); false, this default, when the window is
+  // cut at that end as the single-letter options have it.
+  virtual bool fe_refuse_window(std::string_view text) {
+    (void)text;
+    return false;
+  }
   // The progress line of a long device operation, redrawn in place; an
   // empty text clears it. Only a terminal shows it (the default: nowhere).
   virtual void fe_progress(std::string_view text) { (void)text; }

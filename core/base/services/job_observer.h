@@ -20,26 +20,14 @@ class JobObserver {
     (void)cx;
     return false;
   }
-  // After a transfer of the operation has ended (its report in
-  // cx.media.report, its counted failures in cx.job.err_count); result is
-  // the transfer's.
-  virtual void transfer_ended(Context& cx, int result) {
-    (void)cx;
-    (void)result;
-  }
-  // After a check pass that reads the source (and the part) before anything
-  // is programmed; its report in cx.media.report.
-  virtual void check_ended(Context& cx, int result) {
-    (void)cx;
-    (void)result;
-  }
   // A fault the board saw at the part, as its line reads; fails: it fails
   // the operation.
   virtual void board_problem(std::string_view line, bool fails) {
     (void)line;
     (void)fails;
   }
-  // After the operation and its board report, before the per-command reset.
+  // After the operation and its board report, before the per-command reset:
+  // its outcome is in cx.outcome.
   virtual void operation_ended(Context& cx) { (void)cx; }
 };
 

@@ -18,6 +18,11 @@ std::string message_text(const Context& cx, const Message& m) {
 void post(Context& cx, const Message& m, Tone tone) {
   const std::string text = message_text(cx, m);
   if (text.empty()) return;
+  if (tone == Tone::alert && cx.outcome.first_alert.empty()) {
+    std::string words(m.line.empty() ? m.full : m.line);
+    while (!words.empty() && (words.back() == ' ' || words.back() == '\n')) words.pop_back();
+    cx.outcome.first_alert = words;
+  }
   cx.fe->fe_msg(text, tone);
 }
 

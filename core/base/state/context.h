@@ -13,6 +13,7 @@
 #include "core/base/state/device_state.h"
 #include "core/base/state/job_params.h"
 #include "core/base/state/media_state.h"
+#include "core/base/state/outcome.h"
 #include "core/base/state/program_rules.h"
 #include "core/base/text/language.h"
 
@@ -42,6 +43,7 @@ struct Context {
   BoardState board;
   BufferMemory buffer;
   MediaState media;
+  Outcome outcome;              // of the operation that runs or ran last (outcome.h)
   int32_t stopwatch_start = 0;  // hundredths of a second, set by time_start
   Lang lang = Lang::ja;         // the language of the texts (labels.h)
 

@@ -1,17 +1,19 @@
-// romwriter_tty's exit status after a failure. The status is decided by the
-// last command that ran a transfer or failed (3 nothing ran, 5 a transfer
-// went well, 0 something failed); romwriter has none.
+// Recording why an operation failed. Every cause goes into the operation's
+// outcome (outcome.h) where it happens; romwriter_tty's exit status, the
+// Result line, the log and the summary are all made from that record once
+// the operation has ended, never from one another.
 #pragma once
+
+#include <optional>
+#include <string>
 
 #include "core/base/state/context.h"
 
 namespace rw {
 
-// A failure outside a transfer (a programmed byte found by the erase check,
-// a failed erase or single-address write, a job file that does not open):
-// romwriter_tty's status becomes 0.
-inline void note_failure(Context& cx) {
-  if (cx.rules().exit_status) cx.job.exit_code = 0;
+inline void record_failure(Context& cx, Cause cause, std::string reason,
+                           std::optional<int64_t> first = std::nullopt) {
+  cx.outcome.fail(cause, std::move(reason), first);
 }
 
 }  // namespace rw

@@ -196,6 +196,45 @@ bool MediaFile::flush() {
   return true;
 }
 
+bool MediaFile::write_at(int64_t offset, const uint8_t* p, std::size_t n) {
+  if (failed_ || !writing_ || !can_seek() || offset < 0 ||
+      offset + static_cast<int64_t>(n) > given()) {
+    return false;
+  }
+  // The part the system has taken already is written over in the file.
+  if (offset < accepted_) {
+    const std::size_t in_file =
+        static_cast<std::size_t>(std::min<int64_t>(static_cast<int64_t>(n), accepted_ - offset));
+    if (!replacement_.write_at(static_cast<std::size_t>(offset), p, in_file)) {
+      errno_ = replacement_.error_number();
+      failed_ = true;
+      pos_ = cap_;
+      return false;
+    }
+    offset += static_cast<int64_t>(in_file);
+    p += in_file;
+    n -= in_file;
+  }
+  if (n > 0) std::memcpy(buf_.get() + (offset - accepted_), p, n);
+  return true;
+}
+
+bool MediaFile::read_at(int64_t offset, uint8_t* p, std::size_t n) const {
+  if (!writing_ || !can_seek() || offset < 0 || offset + static_cast<int64_t>(n) > given()) {
+    return false;
+  }
+  if (offset < accepted_) {
+    const std::size_t in_file =
+        static_cast<std::size_t>(std::min<int64_t>(static_cast<int64_t>(n), accepted_ - offset));
+    if (!replacement_.read_at(static_cast<std::size_t>(offset), p, in_file)) return false;
+    offset += static_cast<int64_t>(in_file);
+    p += in_file;
+    n -= in_file;
+  }
+  if (n > 0) std::memcpy(p, buf_.get() + (offset - accepted_), n);
+  return true;
+}
+
 bool MediaFile::write(const char* p, std::size_t n) {
   if (failed_ || !is_open()) return false;
   while (n > 0) {

@@ -112,6 +112,17 @@ class MediaFile {
   }
   // Hands the buffered bytes to the stream; false once the stream failed.
   bool flush();
+  // A write file that can be written anywhere in what it was given: the
+  // new version beside a regular file. A device, a FIFO or standard output
+  // takes bytes only in order.
+  bool can_seek() const { return replacement_.is_open(); }
+  // Writes n bytes over those given from offset on (offset + n at most
+  // given()), in the buffer or in the file. False once the stream failed
+  // (a failure here fails the stream) or when the file cannot seek.
+  bool write_at(int64_t offset, const uint8_t* p, std::size_t n);
+  // Reads back n bytes given from offset on (offset + n at most given());
+  // false when the file cannot seek or the system cannot give them.
+  bool read_at(int64_t offset, uint8_t* p, std::size_t n) const;
   bool failed() const { return failed_; }
   // A write file: the bytes the system has accepted, and those given to the
   // file so far (accepted or still in the buffer; once it failed, accepted).

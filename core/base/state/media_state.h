@@ -29,6 +29,23 @@ using MediaReader = ReadStatus (*)(Context& cx);
 // failed, 1 took only part and wants to be called again.
 using MediaWriter = int16_t (*)(Context& cx, int16_t n);
 
+// What the runs of an operation make of data that the sink cannot place.
+// The operation sets them for as long as it lasts (SinkRulesScope,
+// op_steps.h); outside an operation they are the strict ones below.
+struct SinkRules {
+  // Data a negative offset puts below sink address 0 fails the run: the part
+  // would not hold, or a verify not compare, the whole image. A Read or a
+  // Copy drops it as its offset asks, with a note.
+  bool below_fails = true;
+  // FFh beyond the sink's last address fails the run like any other data. A
+  // sink that is the part (a Write, a Verify against the part) leaves it out
+  // with a note: a blank part holds FFh there.
+  bool ff_beyond_fails = true;
+  // The notes of the operation, each posted once however many runs it makes.
+  bool below_noted = false;
+  bool ff_beyond_noted = false;
+};
+
 struct MediaState {
   MediaReader reader = nullptr;
   MediaWriter writer = nullptr;
@@ -38,6 +55,9 @@ struct MediaState {
   TransferState* run = nullptr;
   // What the last run did (transfer_report.h).
   TransferReport report;
+  // The name of the pass the next run is, in the operation's outcome
+  // ("program", "verify", "read", "copy" ...).
+  const char* pass = "transfer";
   // The total address number the operator asked for before clip_window cut
   // it at the source's end; -1 when no window check preceded the run. Data
   // beyond the cut but inside this window is dropped unasked.
@@ -46,6 +66,7 @@ struct MediaState {
   // source and window before it (the Write's); -1 when none counted them.
   // The progress line gives its share of them.
   int64_t expected_units = -1;
+  SinkRules sink_rules;
   // "Interrupted" has been posted (once, however many steps see the request).
   bool interrupt_noted = false;
   // A run that only checks (the Write's passes before programming): it posts

@@ -17,6 +17,7 @@ constexpr ProgramRules kRomwriter{
     .first_medium_code = 0,
     .page_write_code = 10,
     .mode_list_indent = 11,
+    .screen_commands = true,
 };
 
 constexpr ProgramRules kRomwriterTty{
@@ -31,6 +32,7 @@ constexpr ProgramRules kRomwriterTty{
     .first_medium_code = 1,
     .page_write_code = 11,
     .mode_list_indent = 7,
+    .screen_commands = false,
 };
 
 }  // namespace

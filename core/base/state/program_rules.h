@@ -38,6 +38,9 @@ struct ProgramRules {
   int16_t page_write_code;
   // Indent of the mode list's lines after the first.
   int mode_list_indent;
+  // The screen commands FS (hex editor), RD (device editor) and PC
+  // (parameter change) exist; otherwise RP, the device list, does.
+  bool screen_commands;
 };
 
 const ProgramRules& program_rules(Program program);

@@ -29,8 +29,9 @@ int cmd_copy(Context& cx) {
     return -1;
   }
 
+  const SinkRulesScope rules(cx, kReadRules);
   time_start(cx);
-  run_transfer(cx, "Copy stopped");
+  run_transfer(cx, "copy", "Copy stopped");
   time_show(cx);
   close_job(cx);
   return 0;

@@ -4,6 +4,9 @@
 #include "core/base/services/message.h"
 #include "core/base/services/stopwatch.h"
 #include "core/base/state/context.h"
+#include "core/base/state/exit_status.h"
+#include "core/base/text/hex_text.h"
+#include "core/base/text/strf.h"
 #include "core/board/class_traits.h"
 #include "core/board/erase.h"
 #include "core/board/port_protocol.h"
@@ -24,7 +27,7 @@ int cmd_erase_check(Context& cx) {
   j.maxad1b = maxad1b_of(cx.device.setup);
   ask(cx, Question::top);
   ask(cx, Question::total);
-  const int32_t end = clip_window(cx);
+  const int32_t end = clip_window(cx, WindowSource::part);
 
   if (j.job_error == -1) {
     post(cx, "Exit", Tone::alert);
@@ -36,7 +39,13 @@ int cmd_erase_check(Context& cx) {
   // Powers up for reading, reports, shows the time and powers down itself.
   const int result = erase_scan(cx, j.top_adrs, end);
   // A byte that is not erased: the part is not blank, which is no success.
-  if (j.err_count > 0) note_failure(cx);
+  if (j.err_count > 0) {
+    record_failure(
+        cx, Cause::not_erased,
+        strf("%d%s bytes not erased, the first at address %s", j.err_count,
+             j.err_count >= 10 ? " or more" : "", lx(cx.media.report.not_blank_first).c_str()),
+        cx.media.report.not_blank_first);
+  }
   note_interrupt(cx);
   return result;
 }
@@ -57,12 +66,14 @@ int cmd_erase_rom(Context& cx) {
     return -1;
   }
   if (class_traits(cx.device.setup.alg).chip_erase) {
-    if (chip_erase(cx) != 0) note_failure(cx);  // ends with the board off
+    if (chip_erase(cx) != 0)  // ends with the board off
+      record_failure(cx, Cause::erase_failed, "the erase failed");
   } else {
     board_off(cx);
     // Nothing was erased, which is no success: say why.
-    cx.fe->fe_note(erase_rom_refusal(cx.device.setup.alg), Tone::alert);
-    note_failure(cx);
+    const std::string why = erase_rom_refusal(cx.device.setup.alg);
+    cx.fe->fe_note(why, Tone::alert);
+    record_failure(cx, Cause::erase_failed, why);
   }
   time_show(cx);
   return 0;

@@ -15,7 +15,7 @@ int cmd_mem_erase(Context& cx) {
   j.maxad1b = j.mem_size - 1;
   ask(cx, Question::top);
   ask(cx, Question::total);
-  const int32_t end = clip_window(cx);
+  const int32_t end = clip_window(cx, WindowSource::buffer);
   ask(cx, Question::data);
 
   if (j.job_error == -1) {

@@ -24,7 +24,7 @@ int cmd_read(Context& cx) {
   ask(cx, Question::top);
   ask(cx, Question::total);
   j.maxad1b = maxad1b_of(cx.device.setup);
-  clip_window(cx);
+  clip_window(cx, WindowSource::part);
   ask(cx, Question::offset);
   check_alignment(cx);
 
@@ -36,11 +36,12 @@ int cmd_read(Context& cx) {
   if (!op_confirm(cx, {"Read command ok? {enter}", "Read start ok? Yes:{ENTER}/No:{N}"})) return 0;
   if (open_write_file(cx) != 0) return -1;
 
+  const SinkRulesScope rules(cx, kReadRules);
   cx.media.reader = rom_rd;
   time_start(cx);
   int result = -1;
   if (power_up_read(cx) == 0) {
-    run_transfer(cx, "Read stopped");
+    run_transfer(cx, "read", "Read stopped");
     time_show(cx);
     result = 0;
   } else {

@@ -2,6 +2,7 @@
 // transfer.
 #include "core/base/services/message.h"
 #include "core/base/state/context.h"
+#include "core/base/text/hex_text.h"
 #include "core/base/text/strf.h"
 #include "core/board/port_protocol.h"
 #include "core/board/power_sequence.h"
@@ -20,6 +21,14 @@ bool address_over(const Context& cx) {
   return cx.job.one_address > cx.device.setup.max_ad || cx.job.one_address < 0;
 }
 
+// An address beyond the part is a refused parameter: nothing was tried.
+void refuse_address(Context& cx) {
+  record_failure(cx, Cause::refused_parameter,
+                 strf("address %s is beyond the part: it ends at %s",
+                      lx(cx.job.one_address).c_str(), lx(cx.device.setup.max_ad).c_str()),
+                 cx.job.one_address);
+}
+
 }  // namespace
 
 int cmd_write1(Context& cx) {
@@ -28,6 +37,7 @@ int cmd_write1(Context& cx) {
   ask(cx, Question::address);
   if (address_over(cx)) {
     post(cx, {"Address over ", LineEnd::newline}, Tone::alert);
+    refuse_address(cx);
     board_off(cx);
     return -1;
   }
@@ -43,7 +53,9 @@ int cmd_write1(Context& cx) {
   if (rom_write1(cx) == 0) {
     post(cx, {"Write ok ", LineEnd::newline}, Tone::normal);
   } else {
-    note_failure(cx);
+    record_failure(cx, Cause::failed_address,
+                   strf("1 failed byte, the first at address %s", lx(j.one_address).c_str()),
+                   j.one_address);
   }
   board_off(cx);
   return 0;
@@ -55,6 +67,7 @@ int cmd_read1(Context& cx) {
   ask(cx, Question::address);
   if (address_over(cx)) {
     post(cx, {"Address over ", LineEnd::newline}, Tone::alert);
+    refuse_address(cx);
     post(cx,
          {strf("input address = %lx  ",
                static_cast<unsigned long>(static_cast<uint32_t>(j.one_address))),

@@ -21,11 +21,14 @@ constexpr std::size_t kWindowLine = 40;  // cells of a message window line
 }  // namespace
 
 bool op_confirm(Context& cx, const Message& text) {
-  return cx.fe->fe_confirm(message_text(cx, {text.full, text.line, LineEnd::none}));
+  const bool yes = cx.fe->fe_confirm(message_text(cx, {text.full, text.line, LineEnd::none}));
+  if (!yes) cx.outcome.cancelled = true;
+  return yes;
 }
 
 int op_exit(Context& cx) {
   post(cx, {"Exit", "Exit error input"}, Tone::alert);
+  cx.job.job_error = -1;  // the command loop records the refusal with its words
   return -1;
 }
 
@@ -35,6 +38,7 @@ bool device_writable(Context& cx) {
   // A flash row keeps the routine of the device chosen before it.
   if (class_defined(c) && cx.board.algorithm != nullptr) return true;
   post(cx, {"No programming method for this device on this board ", LineEnd::newline}, Tone::alert);
+  record_failure(cx, Cause::no_method, "no programming method for this device on this board");
   return false;
 }
 
@@ -44,29 +48,38 @@ void check_alignment(Context& cx) {
   input_error(cx, "Alignmnt input error");
 }
 
-int run_transfer(Context& cx, const Message& stopped) {
+int run_transfer(Context& cx, const char* pass, const Message& stopped) {
   // The dump is printed behind the screen, which covers it at once.
   if (cx.rules().message_window && cx.media.writer == hexdump_wt)
     cx.fe->fe_note("The hex dump goes to standard output: it is shown on the shell after Quit",
                    Tone::normal);
+  cx.media.pass = pass;
   int result = transfer(cx);
+  cx.media.pass = "transfer";
   // A file writer that failed ended the run through its final call.
   MediaFile& out = cx.media.write_file;
   if (result == 0 && out.is_open() && out.failed()) result = -1;
-  // Only a complete run's file takes the write file's name.
-  if (result == 0 && !interrupted(cx)) {
-    out.mark_complete();
-  } else {
+  // Only a run with nothing failed gives its file the write file's name; any
+  // failure it counted keeps the old file whole and what was written aside.
+  if (cx.outcome.failed()) {
     out.mark_stopped();
+  } else {
+    out.mark_complete();
   }
-  if (result != 0) {
-    note_failure(cx);
-    post(cx, stopped, Tone::alert);
-  }
+  if (result != 0)
+    cx.fe->fe_note(std::string(cx.rules().line_mode ? stopped.line : stopped.full), Tone::alert);
   cx.fe->fe_note(transfer_summary(cx), Tone::normal);
+  // The message window's line is short: what a verify read back gets a
+  // line of its own there.
+  const PassOutcome& p = cx.outcome.passes.back();
+  if (cx.rules().message_window && p.part_read) {
+    cx.fe->fe_note(strf("part read: sum-16 %04x, CRC-32 %08lx",
+                        static_cast<unsigned>(p.part_read->sums.sum16()),
+                        static_cast<unsigned long>(p.part_read->sums.crc32())),
+                   Tone::normal);
+  }
   note_interrupt(cx);
-  if (cx.observer != nullptr) cx.observer->transfer_ended(cx, result);
-  return result;
+  return result == 0 && !cx.outcome.failed() ? 0 : -1;
 }
 
 std::string window_text(const JobParams& j) {
@@ -83,10 +96,10 @@ namespace {
 // The summary as one line of the message window: the line must not push
 // the operation's own lines out of the window. The byte count and the two
 // sums, then fewer words where a long count leaves no room.
-std::string window_summary(const TransferReport& rep) {
-  const long long n = rep.data_bytes;
-  const unsigned sum16 = rep.sums.sum16();
-  const auto crc = static_cast<unsigned long>(rep.sums.crc32());
+std::string window_summary(const Figures& f) {
+  const long long n = f.bytes;
+  const unsigned sum16 = f.sums.sum16();
+  const auto crc = static_cast<unsigned long>(f.sums.crc32());
   std::string text = strf("%lld bytes, sum-16 %04x, CRC-32 %08lx", n, sum16, crc);
   if (text.size() <= kWindowLine) return text;
   text = strf("%lld bytes sum-16 %04x CRC-32 %08lx", n, sum16, crc);
@@ -97,31 +110,44 @@ std::string window_summary(const TransferReport& rep) {
 }  // namespace
 
 std::string transfer_summary(const Context& cx) {
-  const TransferReport& rep = cx.media.report;
+  static const PassOutcome kNone;
+  const PassOutcome& p = cx.outcome.passes.empty() ? kNone : cx.outcome.passes.back();
+  const Figures& f = p.sink;
   const JobParams& j = cx.job;
-  if (cx.rules().message_window) return window_summary(rep);
-  std::string text = strf("Summary: %lld bytes", static_cast<long long>(rep.data_bytes));
-  if (rep.data_bytes > 0) {
-    text += strf(" to sink addresses %s-%s", lx(rep.sink_low).c_str(), lx(rep.sink_high).c_str());
+  if (cx.rules().message_window) return window_summary(f);
+  std::string text = strf("Summary: %lld bytes", static_cast<long long>(f.bytes));
+  if (f.bytes > 0) {
+    text += strf(" to sink addresses %s-%s", lx(f.low).c_str(), lx(f.high).c_str());
   }
   text += ", " + window_text(j);
-  text += strf(", sum-16 %04x, CRC-32 %08lx", static_cast<unsigned>(rep.sums.sum16()),
-               static_cast<unsigned long>(rep.sums.crc32()));
-  if (rep.not_pulsed > 0) {
-    text += strf(", no pulse for %lld bytes already FFh", static_cast<long long>(rep.not_pulsed));
+  text += strf(", sum-16 %04x, CRC-32 %08lx", static_cast<unsigned>(f.sums.sum16()),
+               static_cast<unsigned long>(f.sums.crc32()));
+  if (p.part_read) {
+    text += strf("; read from the part: sum-16 %04x, CRC-32 %08lx",
+                 static_cast<unsigned>(p.part_read->sums.sum16()),
+                 static_cast<unsigned long>(p.part_read->sums.crc32()));
+  }
+  if (p.not_pulsed > 0) {
+    text += strf(", no pulse for %lld bytes already FFh", static_cast<long long>(p.not_pulsed));
   }
   // What the run would take on the real board.
-  if (rep.board_start_ns >= 0 && cx.port != nullptr &&
-      cx.port->device_time_ns() > rep.board_start_ns) {  // a run that used the board
+  if (p.board_start_ns >= 0 && cx.port != nullptr &&
+      cx.port->device_time_ns() > p.board_start_ns) {  // a run that used the board
     text += strf(", device time %.3f s",
-                 static_cast<double>(cx.port->device_time_ns() - rep.board_start_ns) / 1e9);
+                 static_cast<double>(cx.port->device_time_ns() - p.board_start_ns) / 1e9);
   }
   return text;
 }
 
+SinkRulesScope::SinkRulesScope(Context& cx, SinkRules rules) : cx_(cx) {
+  cx_.media.sink_rules = rules;
+}
+
+SinkRulesScope::~SinkRulesScope() { cx_.media.sink_rules = SinkRules{}; }
+
 bool note_interrupt(Context& cx) {
   if (!interrupted(cx)) return false;
-  note_failure(cx);
+  record_failure(cx, Cause::interrupted, "interrupted");
   if (!cx.media.interrupt_noted) cx.fe->fe_note("Interrupted", Tone::alert);
   cx.media.interrupt_noted = true;
   return true;

@@ -9,6 +9,7 @@
 #include "core/base/services/message.h"
 #include "core/base/state/exit_status.h"
 #include "core/base/state/job_params.h"
+#include "core/base/state/media_state.h"
 
 namespace rw {
 
@@ -18,7 +19,8 @@ struct Context;
 // line end: the answer follows it).
 bool op_confirm(Context& cx, const Message& text);
 
-// "Exit" as an alert (romwriter_tty: "Exit error input \n"); returns -1.
+// "Exit" as an alert (romwriter_tty: "Exit error input \n"); the job did
+// not start (job_error). Returns -1.
 int op_exit(Context& cx);
 
 // True when the current device can be programmed: the EEPROM classes 6 and 7
@@ -32,26 +34,47 @@ bool device_writable(Context& cx);
 // job_error. Does nothing once job_error is -1.
 void check_alignment(Context& cx);
 
-// Runs the transfer and, when it was cut short (a reader error, too many
+// Runs the transfer as the operation's pass `pass` ("program", "verify",
+// "read", "copy") and, when it was cut short (a reader error, too many
 // failures, a file that could not be written, an interrupt), says so with
-// `stopped` and leaves romwriter_tty's exit status at 0, so that neither the
-// silence nor the status of an earlier run reads as success. Ends with the
-// run's summary as a detail line. Returns the transfer's result (-1 also
-// after a write error).
-int run_transfer(Context& cx, const Message& stopped);
+// `stopped` as a detail line. The write file takes its name only when the
+// operation's outcome holds no failure; otherwise the old file stays and
+// what was written is kept aside. Ends with the run's summary as a detail
+// line. Returns 0 when the run ended with nothing failed, else -1.
+int run_transfer(Context& cx, const char* pass, const Message& stopped);
 
 // The window of the job in the summary's words: "window 100-1ff", "empty
 // window", "window everything from 0" (a window that reaches the end of
 // the address space, 40000000h).
 std::string window_text(const JobParams& j);
 
-// The summary of the last run: data bytes moved, the window, their sum-16
-// and CRC-32 (the figures a build's checksum is compared with). In a
-// message window one line: the byte count and the sums.
+// The summary of the operation's last pass (its outcome): the data bytes
+// the sink holds, the window, their sum-16 and CRC-32 (the figures a
+// build's checksum is compared with), and for a verify the sums of what it
+// read back. In a message window one line: the byte count and the sums.
 std::string transfer_summary(const Context& cx);
 
 // After an operation that an interrupt request stopped: "Interrupted", and
-// romwriter_tty's status 0. True when it was stopped so.
+// the interrupt as a cause of its failure. True when it was stopped so.
 bool note_interrupt(Context& cx);
+
+// The sink rules of an operation's runs (media_state.h), in force from here
+// to the end of the scope; the strict ones afterwards, however it ends.
+class SinkRulesScope {
+ public:
+  SinkRulesScope(Context& cx, SinkRules rules);
+  ~SinkRulesScope();
+  SinkRulesScope(const SinkRulesScope&) = delete;
+  SinkRulesScope& operator=(const SinkRulesScope&) = delete;
+
+ private:
+  Context& cx_;
+};
+
+// The rules of the operations: a Read and a Copy drop data below the sink as
+// their offset asks; a Write and a Verify against the part leave out FFh
+// beyond the part.
+inline constexpr SinkRules kReadRules{.below_fails = false};
+inline constexpr SinkRules kPartRules{.ff_beyond_fails = false};
 
 }  // namespace rw

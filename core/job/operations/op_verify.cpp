@@ -8,6 +8,7 @@
 #include "core/job/questions.h"
 #include "core/transfer/job_files.h"
 #include "core/transfer/media/media_binding.h"
+#include "core/transfer/media/media_codes.h"
 
 namespace rw {
 
@@ -37,6 +38,8 @@ int cmd_verify(Context& cx) {
   }
   // A read file that did not open ends the operation at once.
   if (open_read_file(cx) != 0) return -1;
+  const bool part = verify_medium(cx, j.verify_fmt) == Medium::rom_verify;
+  const SinkRulesScope rules(cx, part ? kPartRules : SinkRules{});
 
   // Powered for reading also when the buffer is the verify medium, as long
   // as a device is selected; without one the buffer is compared with the
@@ -45,7 +48,7 @@ int cmd_verify(Context& cx) {
   int result = -1;
   if (!board || power_up_read(cx) == 0) {
     time_start(cx);
-    const int ran = run_transfer(cx, "Verify stopped");
+    const int ran = run_transfer(cx, "verify", "Verify stopped");
     time_show(cx);
     if (board) {
       close_job(cx);
@@ -54,8 +57,7 @@ int cmd_verify(Context& cx) {
     }
     // Only a run that reached the end of its source without a difference
     // or a byte lost on the way has verified anything.
-    if (ran == 0 && j.err_count == 0 && !cx.media.report.failed)
-      post(cx, "Verify ok", Tone::normal);
+    if (ran == 0) post(cx, "Verify ok", Tone::normal);
     result = 0;
   } else {
     close_job(cx);

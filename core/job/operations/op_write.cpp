@@ -50,7 +50,7 @@ int run_pass(Context& cx, bool programming, MediaWriter sink, const Message& sto
     close_job(cx);
     return kPassNoBoard;
   }
-  run_transfer(cx, stopped);
+  run_transfer(cx, programming ? "program" : "verify", stopped);
   time_show(cx);
   close_job(cx);
   return kPassRan;
@@ -63,12 +63,13 @@ int16_t null_wt(Context& cx, int16_t n) {
 }
 
 // A check pass: the engine's messages of a run stay unposted.
-int dry_transfer(Context& cx, MediaWriter sink) {
+int dry_transfer(Context& cx, const char* pass, MediaWriter sink) {
   cx.media.writer = sink;
   cx.media.dry_run = true;
+  cx.media.pass = pass;
   const int result = transfer(cx);
+  cx.media.pass = "transfer";
   cx.media.dry_run = false;
-  if (cx.observer != nullptr) cx.observer->check_ended(cx, result);
   return result;
 }
 
@@ -77,7 +78,7 @@ int dry_transfer(Context& cx, MediaWriter sink) {
 int write_source_check(Context& cx) {
   if (read_medium(cx, cx.job.read_fmt) == Medium::rom) return kPassRan;
   if (open_read_file(cx) != 0) return kPassNotOpened;
-  const int result = dry_transfer(cx, null_wt);
+  const int result = dry_transfer(cx, "source check", null_wt);
   close_job_files(cx);
   return result == 0 && !cx.media.report.failed ? kPassRan : kPassFailed;
 }
@@ -108,11 +109,16 @@ int part_checked(Context& cx) {
     close_job(cx);
     return kPassNoBoard;
   }
-  const int result = dry_transfer(cx, rom_blank_ck);
+  const int result = dry_transfer(cx, "part check", rom_blank_ck);
   close_job(cx);
   const TransferReport& rep = cx.media.report;
   if (result != 0) return kPassFailed;  // the board stopped answering, or an interrupt
   if (rep.not_blank == 0) return kPassRan;
+  record_failure(cx, Cause::not_blank,
+                 strf("the part is not blank: %lld bytes of the image need a bit that the part "
+                      "holds at 0, the first at address %s",
+                      static_cast<long long>(rep.not_blank), lx(rep.not_blank_first).c_str()),
+                 rep.not_blank_first);
   cx.fe->fe_note(strf("The part is not blank: %lld bytes of the image need a bit that the part "
                       "already holds at 0, the first at address %s. Erase the part first.",
                       static_cast<long long>(rep.not_blank), lx(rep.not_blank_first).c_str()),
@@ -139,8 +145,7 @@ class ExpectedUnits {
 // The Write ends before programming: says so, nothing was programmed.
 int write_refused(Context& cx, int check) {
   if (check == kPassFailed) {
-    note_failure(cx);
-    post(cx, kWriteStopped, Tone::alert);
+    cx.fe->fe_note(kWriteStopped, Tone::alert);
     cx.fe->fe_note("Nothing was programmed", Tone::alert);
     note_interrupt(cx);
   }
@@ -186,6 +191,7 @@ int cmd_write(Context& cx) {
     return -1;
   }
   const BlankMapScope blank_map(cx);
+  const SinkRulesScope rules(cx, kPartRules);
   int check = write_source_check(cx);
   // A Rom source is not read before (write_source_check).
   const ExpectedUnits expected(cx, read_medium(cx, j.read_fmt) != Medium::rom);
@@ -197,7 +203,6 @@ int cmd_write(Context& cx) {
     if (written == kPassNoBoard) bind_write_medium(cx, j.write_fmt);
     return -1;
   }
-  const bool write_failed = !cx.media.report.completed || cx.media.report.failed;
   if (note_interrupt(cx)) {
     bind_write_medium(cx, j.write_fmt);
     return -1;
@@ -205,10 +210,9 @@ int cmd_write(Context& cx) {
 
   // The device's last byte stays the sink limit for the verify pass.
   post(cx, "All address verify", Tone::normal);
+  // A failed address of the programming pass stays a failure of the Write
+  // (its outcome keeps it), whatever the verify pass finds.
   const int verified = run_pass(cx, false, rom_vf, "Verify stopped");
-  // A failed address of the programming pass stays a failure of the Write,
-  // whatever the verify pass found.
-  if (write_failed) note_failure(cx);
   if (verified != kPassNotOpened) bind_write_medium(cx, j.write_fmt);
   return verified == kPassRan ? 0 : -1;
 }

@@ -40,11 +40,19 @@ std::string erase_rom_refusal(ProgClass c);
 // the reason has been posted. A device source is not checked (0).
 int write_source_check(Context& cx);
 
+// What the window of an operation is taken from, for its words: the job's
+// read medium, or (a Read, an Erase check, a Memory erase) the part or the
+// buffer whatever that medium is.
+enum class WindowSource { read_medium, part, buffer };
+
 // Checks the window top_adrs/total_ad_n against the source limit maxad1b:
 // rounds total_ad_n up to whole read elements, then cuts it at the end of the
 // source (total_ad_n keeps the new value). Returns the end of the window
-// (exclusive), or -1 with job_error set after "Top address over".
-int32_t clip_window(Context& cx);
+// (exclusive), or -1 with job_error set after "Top address over". A count the
+// operator gave (not "everything") that runs past the end is cut with a note
+// saying where the source ends, unless the front end refuses the window (batch
+// mode, the window from long options): then -1 with job_error set.
+int32_t clip_window(Context& cx, WindowSource source = WindowSource::read_medium);
 
 // Closes the files the operation opened and powers the board down.
 void close_job(Context& cx);

@@ -1,5 +1,6 @@
 // The "Binary" medium: the file's bytes at offsets top_adrs ... are the source
-// addresses 0, 1, ...; writing fills every gap with FFh and never rewinds.
+// addresses 0, 1, ...; writing fills every gap with FFh and puts a unit for
+// an address below the file's end in place (binary_sink.h).
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,7 @@ inline constexpr int kBinaryChunk = 32;
 
 // Up to 32 bytes per call. A failing read posts "File read error" (30).
 ReadStatus binary_rd(Context& cx);
-// Units below what the file already holds are dropped; holes become FFh.
+// Holes become FFh at the file's end and change nothing below it.
 int16_t binary_wt(Context& cx, int16_t n);
 
 }  // namespace rw

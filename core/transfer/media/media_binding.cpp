@@ -11,8 +11,12 @@ namespace rw {
 
 namespace {
 
+// A code outside the table: the job does not start (a refused parameter).
+// The binding that an operation makes again at its end, after its passes
+// ran, only repeats the message: the job did start.
 int refuse(Context& cx, const char* text) {
   post(cx, text, Tone::alert);
+  if (cx.outcome.passes.empty()) cx.outcome.fail(Cause::refused_parameter, text);
   cx.job.job_error = -1;
   return -1;
 }

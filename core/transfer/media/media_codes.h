@@ -22,6 +22,12 @@ enum class Medium {
   none,           // a code outside the table
 };
 
+// A code that stands for no medium in either program (a medium option
+// whose value is no number), and the largest code an option value is read
+// as; a larger number is kNoMediumCode too.
+inline constexpr int16_t kNoMediumCode = -1;
+inline constexpr int16_t kMediumCodeMax = 9999;
+
 // The medium a read, write or verify code stands for in this program.
 Medium read_medium(const Context& cx, int16_t code);
 Medium write_medium(const Context& cx, int16_t code);

@@ -212,6 +212,7 @@ int16_t rom_page_wt(Context& cx, int16_t n) {
 
 int16_t rom_vf(Context& cx, int16_t n) {
   TransferState& ts = run_state(cx);
+  cx.media.report.verified = true;
   const int width = cx.device.setup.width;
   if (interrupted(cx)) {
     ts.taken(n);
@@ -229,6 +230,7 @@ int16_t rom_vf(Context& cx, int16_t n) {
     if (width == 0 || (ts.wt_adrs & 1) == 0) {
       // verify_err reads the write address of the unit, so compare first.
       const int16_t u = ts.sink_q[ts.sink_head];
+      if (u >= 0) note_read_back(cx.media.report, lo);
       if (u >= 0 && u != (lo & 0xFF)) verify_err(cx, "Rom", u, lo & 0xFF);
       ts.take();
       --left;
@@ -236,6 +238,7 @@ int16_t rom_vf(Context& cx, int16_t n) {
     if (width == 1) {
       if (left == 0) break;  // the next call reads this word again for its odd byte
       const int16_t u = ts.sink_q[ts.sink_head];
+      if (u >= 0) note_read_back(cx.media.report, hi);
       if (u >= 0 && u != (hi & 0xFF)) verify_err(cx, "Rom", u, hi & 0xFF);
       ts.take();
       --left;

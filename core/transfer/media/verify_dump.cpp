@@ -47,8 +47,15 @@ int verify_err(Context& cx, std::string_view name, int expected, int actual) {
   return 0;
 }
 
+void note_read_back(TransferReport& rep, int byte) {
+  const auto b = static_cast<uint8_t>(byte & 0xFF);
+  rep.part_sums.add(&b, 1);
+  ++rep.part_bytes;
+}
+
 int16_t memory_vf(Context& cx, int16_t n) {
   TransferState& ts = run_state(cx);
+  cx.media.report.verified = true;
   if (!memory_ready(cx)) {
     for (int16_t i = 0; i < n; ++i) ts.take();
     return -1;
@@ -57,6 +64,7 @@ int16_t memory_vf(Context& cx, int16_t n) {
   for (int16_t i = 0; i < n; ++i) {
     int16_t u = ts.sink_q[ts.sink_head];
     int actual = b.get(ts.wt_adrs);
+    if (u >= 0) note_read_back(cx.media.report, actual);
     if (u >= 0 && u != actual) verify_err(cx, "Memory", u, actual);
     ts.take();
     if (cx.job.err_count > 1) return -1;

@@ -8,6 +8,11 @@
 namespace rw {
 
 struct Context;
+struct TransferReport;
+
+// A verifier read `byte` back where the source had data: it counts for the
+// figures of what the part (or the buffer) holds.
+void note_read_back(TransferReport& rep, int byte);
 
 // Compares each unit with the buffer byte at its sink address; holes are
 // never compared. -1 once err_count exceeds 1.

@@ -19,20 +19,25 @@ TEST_F(BoardMend, UndefinedVoltageNeverReachesTheDac) {
     const char* text;
   };
   const Case cases[] = {
-      {true, -1, 50, 125, "Vcc voltage undefined: board not powered \n"},
-      {true, 60, -1, -1, "Vpp voltage undefined: board not powered \n"},
-      {false, 60, -1, 125, "Vcc(read) voltage undefined: board not powered \n"},
-      {false, -1, 50, -1, "Vpp voltage undefined: board not powered \n"},
+      {true, -1, 50, 125, "Vcc voltage undefined: board not powered"},
+      {true, 60, -1, -1, "Vpp voltage undefined: board not powered"},
+      {false, 60, -1, 125, "Vcc(read) voltage undefined: board not powered"},
+      {false, -1, 50, -1, "Vpp voltage undefined: board not powered"},
   };
   for (const Case& c : cases) {
     use_row(3);
     SimBoard& board = use_sim();
     fe.msgs.clear();
+    fe.notes.clear();
+    cx.outcome = Outcome{};
     cx.device.setup.vcc_code = c.vcc;
     cx.device.setup.vpp_code = c.vpp;
     cx.device.read_vcc_code = c.read_vcc;
     EXPECT_EQ(c.write ? power_up_write(cx) : power_up_read(cx), -1) << c.text;
-    EXPECT_EQ(fe.texts(), std::vector<std::string>{c.text});
+    // The program's own line, beside the system's texts; the operation fails.
+    EXPECT_TRUE(fe.texts().empty());
+    EXPECT_EQ(fe.notes, std::vector<std::string>{c.text});
+    EXPECT_TRUE(cx.outcome.has(Cause::voltage_undefined));
     EXPECT_TRUE(trace.outs_to(kPortC).empty()) << "no DAC word was shifted";
     EXPECT_EQ(trace.outs_to(kPowerLatch), std::vector<uint8_t>{0}) << "left off";
     EXPECT_EQ(board.counters().count(SimRule::dac_ff), 0u);

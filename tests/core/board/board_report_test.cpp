@@ -10,6 +10,7 @@
 #include "core/base/services/board_port.h"
 #include "core/base/state/context.h"
 #include "platform/board/trace_port.h"
+#include "support/line_status.h"
 #include "support/message_front_end.h"
 
 namespace rw {
@@ -55,21 +56,22 @@ TEST(BoardReport, AFaultIsNotedAndFailsTheLineModeRun) {
                     Tone::alert},
                    {"Simulated part, warning: reads with Vpp on, 1 time", Tone::normal}}));
   EXPECT_TRUE(s.fe.msgs.empty()) << "the specified output keeps its texts";
-  EXPECT_EQ(s.cx.job.exit_code, 0);
+  EXPECT_EQ(test::line_status(s.cx), 0);
 
   // The next operation reports only what it saw itself: nothing.
   s.fe.toned.clear();
   s.cx.job.exit_code = 5;
+  s.cx.outcome = Outcome{};
   EXPECT_EQ(board_report(s.cx), 0);
   EXPECT_TRUE(s.fe.toned.empty());
-  EXPECT_EQ(s.cx.job.exit_code, 5);
+  EXPECT_EQ(test::line_status(s.cx), 5);
 }
 
 TEST(BoardReport, AWarningAloneLeavesTheStatus) {
   Operation s(Program::romwriter_tty);
   s.port.problems = {{"Simulated part, warning: x", 0, 2, false}};
   EXPECT_EQ(board_report(s.cx), 0);
-  EXPECT_EQ(s.cx.job.exit_code, 5);
+  EXPECT_EQ(test::line_status(s.cx), 5);
   EXPECT_EQ(s.fe.toned.size(), 1u);
 }
 

@@ -11,6 +11,7 @@
 #include "core/transfer/buffer_memory.h"
 #include "core/transfer/media/memory_media.h"
 #include "support/board_fixture.h"
+#include "support/line_status.h"
 
 namespace rw {
 namespace {
@@ -74,7 +75,7 @@ TEST_F(PowerDown, InterruptedWriteStopsBetweenAddressesWithTheBoardOff) {
   EXPECT_EQ(cmd_write(cx), -1);
   expect_ends_off();
   EXPECT_EQ(fe.has("All address verify \n"), false) << "no verify pass after the stop";
-  EXPECT_EQ(j.exit_code, 0);
+  EXPECT_EQ(test::line_status(cx), 0);
   const std::vector<uint8_t>& part = board.contents();
   ASSERT_EQ(part.size(), 0x8000u);
   std::size_t done = 0;

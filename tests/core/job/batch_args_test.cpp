@@ -168,21 +168,51 @@ TEST(BatchFormats, ContentAndExtensionGuesses) {
   EXPECT_EQ(format_of_code(full, 5), FileFormat::ihex32);
 }
 
-TEST(BatchStatus, TodaysStatusAndTheRunMakeTheConventionalOne) {
+// Both statuses come from the operation's outcome alone: the line-mode one
+// from the status before it, the batch one from the worst operation.
+TEST(BatchStatus, BothStatusesComeFromTheOutcome) {
+  enum Kind { nothing, ran, refused, failed, ran_failed, refused_then_failed };
   struct Case {
-    int today;
-    bool usage;
-    bool log_failed;
-    int batch;
+    Kind kind;
+    int before;
+    int line;   // without --batch
+    int batch;  // with --batch
   };
   const std::vector<Case> cases = {
-      {5, false, false, 0}, {3, false, false, 0}, {0, false, false, 1}, {1, false, false, 2},
-      {3, true, false, 2},  {0, true, false, 1},  {5, false, true, 1},  {1, true, false, 2},
+      {nothing, 3, 3, 0},  // a question, a single address that went well
+      {nothing, 5, 5, 0},  // an operation without a transfer keeps the last one's word
+      {ran, 3, 5, 0},      // a transfer that went well
+      {ran, 0, 5, 0},      // ... also after an earlier failure
+      {refused, 3, 3, 2},  // nothing was tried: "Address over", an unknown device
+      {refused, 5, 5, 2},
+      {failed, 5, 0, 1},               // a failure outside a transfer (the erase check)
+      {ran_failed, 3, 0, 1},           // a transfer that counted a difference
+      {refused_then_failed, 3, 0, 1},  // a failure beside a refusal is a failure
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(batch_status(c.today, {.usage_error = c.usage, .log_failed = c.log_failed}), c.batch)
-        << c.today << " " << c.usage << " " << c.log_failed;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    Outcome o;
+    if (c.kind == ran || c.kind == ran_failed) o.transfer_ran = true;
+    if (c.kind == refused || c.kind == refused_then_failed)
+      o.fail(Cause::refused_parameter, "Address over");
+    if (c.kind == failed || c.kind == ran_failed || c.kind == refused_then_failed)
+      o.fail(Cause::verify_difference, "1 verify difference");
+    EXPECT_EQ(line_status_after(c.before, o), c.line);
+    RunOutcome run;
+    run.add(o);
+    EXPECT_EQ(batch_status(false, run), c.batch);
   }
+  // A fatal configuration error or an internal check, and a job log that
+  // did not take its record.
+  EXPECT_EQ(batch_status(true, RunOutcome{}), kBatchUsage);
+  EXPECT_EQ(batch_status(false, RunOutcome{.log_failed = true}), kBatchFailed);
+  // The worst operation of the run decides.
+  RunOutcome run;
+  Outcome bad;
+  bad.fail(Cause::not_erased, "3 bytes not erased");
+  run.add(bad);
+  run.add(Outcome{});
+  EXPECT_EQ(batch_status(false, run), kBatchFailed);
 }
 
 TEST(DeviceList, GlobWithoutRegardToCase) {

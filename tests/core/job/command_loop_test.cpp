@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/base/services/board_port.h"
+#include "core/base/services/job_observer.h"
+#include "core/base/state/context.h"
 #include "core/job/operations/operation_table.h"
 #include "core/job/options.h"
 #include "support/config_fixture.h"
@@ -161,6 +163,39 @@ TEST(CommandLoop, GivenCommandRunsFirstThenTheMenuAsks) {
             (Events{"ask_command", "alert:Illegal mode setting \n", "ask_command"}));
   EXPECT_EQ(s.cx.job.given.top, 0);  // options apply to the first command only
   EXPECT_EQ(s.cx.job.top_adrs, 0x10);
+}
+
+// What the observer (the result line, the job log) sees when the operation
+// ends.
+class OutcomeSeen : public JobObserver {
+ public:
+  void operation_ended(Context& cx) override {
+    output_failed.push_back(cx.outcome.has(Cause::output_failed));
+    exit_code.push_back(cx.job.exit_code);
+    failures.push_back(cx.outcome.failures());
+  }
+  std::vector<bool> output_failed;
+  std::vector<int16_t> exit_code;
+  std::vector<std::vector<Failure>> failures;  // the outcome as the operation ended
+};
+
+TEST(CommandLoop, AnOperationEndsFailedOnceStandardOutputHasFailed) {
+  for (const bool failed : {false, true}) {
+    System s(Program::romwriter_tty, {"ME", "Q"});
+    OutcomeSeen seen;
+    s.cx.observer = &seen;
+    if (failed) s.console.output_failure = "standard output: No space left on device";
+    command_loop(s.cx);
+    ASSERT_EQ(seen.output_failed.size(), 1u);
+    EXPECT_EQ(seen.output_failed[0], failed);
+    // romwriter_tty's status: 0 a failure, 3 nothing ran (ME is refused at
+    // its confirmation).
+    EXPECT_EQ(seen.exit_code[0], failed ? 0 : 3);
+    if (failed) {
+      ASSERT_EQ(seen.failures[0].size(), 1u);
+      EXPECT_EQ(seen.failures[0][0].reason, "standard output: No space left on device");
+    }
+  }
 }
 
 TEST(CommandLoop, QuitAfterOneWithAnIllegalCommand) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/base/state/context.h"
+#include "core/transfer/media/media_codes.h"
 #include "support/fake_front_end.h"
 #include "support/fixtures.h"
 
@@ -66,6 +67,46 @@ TEST(ParseOption, ValuesAndFlagsInBothPrograms) {
       EXPECT_TRUE(c.holds(s.cx.job)) << c.arg;
       EXPECT_EQ(s.cx.job.job_error, 0) << c.arg;
       EXPECT_TRUE(s.fe.messages().empty()) << c.arg;
+    }
+  }
+}
+
+// -S, -U and -I: one character is its code minus "0" (the binding refuses
+// what names no medium); a longer value is read whole, as a decimal number,
+// and anything else names no medium. The option itself never complains.
+TEST(ParseOption, MediumCodesAreReadWhole) {
+  struct Case {
+    const char* value;
+    int16_t code;
+  };
+  const std::vector<Case> cases = {
+      {"", -48},
+      {"x", 40},
+      {"5", 5},
+      {"10", 10},
+      {"010", 10},
+      {"99", 99},
+      {"9999", 9999},
+      {"10000", kNoMediumCode},
+      {"1x", kNoMediumCode},
+      {"x1", kNoMediumCode},
+      {"1 ", kNoMediumCode},
+      {"+1", kNoMediumCode},
+      {"99999999999", kNoMediumCode},
+  };
+  for (Program p : {Program::romwriter, Program::romwriter_tty}) {
+    for (const Case& c : cases) {
+      for (const char letter : {'S', 'U', 'I'}) {
+        System s(p);
+        EXPECT_EQ(parse_option(s.cx, letter, c.value), 0);
+        const JobParams& j = s.cx.job;
+        const int16_t code = letter == 'S'   ? j.read_fmt
+                             : letter == 'U' ? j.write_fmt
+                                             : j.verify_fmt;
+        EXPECT_EQ(code, c.code) << letter << c.value;
+        EXPECT_EQ(j.job_error, 0);
+        EXPECT_TRUE(s.fe.messages().empty());
+      }
     }
   }
 }

@@ -150,6 +150,7 @@ TEST(QuestionChecks, LockedVerifyCodeIsChecked) {
   EXPECT_EQ(ask(cx, Question::verify_medium), -1);
   EXPECT_EQ(cx.job.job_error, -1);
   EXPECT_EQ(fe.messages(), std::vector<std::string>{"alert:This verify type is not exist \n"});
+  EXPECT_TRUE(cx.outcome.has(Cause::refused_parameter));
 }
 
 }  // namespace

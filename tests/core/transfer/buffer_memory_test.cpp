@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/transfer/media/memory_media.h"
+#include "support/line_status.h"
 #include "transfer_fixture.h"
 
 namespace rw {
@@ -69,7 +70,7 @@ TEST(BufferMemory, MemoryMediaRefuseWithoutABuffer) {
     buffer_alloc(j.cx);
     j.cx.job.mem_size = 0x1000;  // even a size left over must not reach memory
     EXPECT_EQ(j.run(test::code::binary, "in.bin", write_code, ""), -1);
-    EXPECT_EQ(j.cx.job.exit_code, 0);
+    EXPECT_EQ(test::line_status(j.cx), 0);
     auto alerts = j.alerts();
     ASSERT_EQ(alerts.size(), 2u);
     EXPECT_EQ(alerts[1], "Memory not allocated \n");

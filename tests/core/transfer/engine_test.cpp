@@ -7,6 +7,7 @@
 #include "core/transfer/media/binary_media.h"
 #include "core/transfer/media/intel_hex.h"
 #include "core/transfer/media/memory_media.h"
+#include "support/line_status.h"
 #include "transfer_fixture.h"
 
 namespace rw {
@@ -60,7 +61,7 @@ TEST(Engine, RecordAfterAGapStartsANewRunAtItsOwnAddress) {
   EXPECT_EQ(test::read_bytes("out.bin"), a + std::string(0xF0, '\xFF') + b);
 }
 
-TEST(Engine, OutOfOrderRecordsFlushThePartialBlockAndDropLowerUnitsInTheBinarySink) {
+TEST(Engine, OutOfOrderRecordsFlushThePartialBlockAndPutLowerUnitsInPlaceInTheBinarySink) {
   TempDir dir;
   TransferJob j;
   std::string a = test::pattern(8, 1), b = test::pattern(8, 2), c = test::pattern(4, 3);
@@ -74,7 +75,12 @@ TEST(Engine, OutOfOrderRecordsFlushThePartialBlockAndDropLowerUnitsInTheBinarySi
 
   TransferJob k;
   ASSERT_EQ(k.run(test::code::ihex, "in.hex", test::code::binary, "out.bin"), 0);
-  EXPECT_EQ(test::read_bytes("out.bin"), std::string(0x20, '\xFF') + a + c);
+  // The record at 8 goes into the gap that the one at 20h left before it.
+  EXPECT_EQ(test::read_bytes("out.bin"),
+            std::string(0x08, '\xFF') + b + std::string(0x10, '\xFF') + a + c);
+  EXPECT_EQ(k.cx.media.report.data_bytes, 20);
+  EXPECT_EQ(k.cx.media.report.sink_low, 0x08);
+  EXPECT_EQ(k.cx.media.report.sink_high, 0x2B);
 }
 
 TEST(Engine, OddByteRecordUnderD1IsCompletedWithALeadingHole) {
@@ -273,7 +279,7 @@ TEST(Engine, AlignmentMapsGiveTheMappedImage) {
   }
 }
 
-TEST(Engine, ReaderErrorStopsAtOnceWithoutAFinalCallAndKeepsTheExitCode) {
+TEST(Engine, ReaderErrorStopsAtOnceWithoutAFinalCallAndFailsTheRun) {
   TempDir dir;
   TransferJob j(Program::romwriter_tty);
   test::write_bytes("in.hex", test::ihex_record(0, 0, test::pattern(16)));  // no end record
@@ -281,7 +287,8 @@ TEST(Engine, ReaderErrorStopsAtOnceWithoutAFinalCallAndKeepsTheExitCode) {
   ASSERT_EQ(j.fe.sink_calls.size(), 1u);
   EXPECT_FALSE(j.fe.sink_calls[0].final_call);
   EXPECT_EQ(j.alerts(), std::vector<std::string>{"File read error \n"});
-  EXPECT_EQ(j.cx.job.exit_code, 3);
+  EXPECT_TRUE(j.cx.outcome.has(Cause::source_error));
+  EXPECT_EQ(test::line_status(j.cx), 0);
 }
 
 TEST(Engine, TtyExitCodeIsFiveAfterACompleteRun) {
@@ -289,7 +296,7 @@ TEST(Engine, TtyExitCodeIsFiveAfterACompleteRun) {
   TransferJob j(Program::romwriter_tty);
   test::write_bytes("in.bin", test::pattern(100));
   ASSERT_EQ(j.run(test::code::binary, "in.bin", test::code::binary, "out.bin"), 0);
-  EXPECT_EQ(j.cx.job.exit_code, 5);
+  EXPECT_EQ(test::line_status(j.cx), 5);
   EXPECT_TRUE(j.fe.lines.empty());  // romwriter_tty does not show the sink limit
 }
 

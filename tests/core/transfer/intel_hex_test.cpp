@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/transfer/buffer_memory.h"
+#include "support/line_status.h"
 #include "transfer_fixture.h"
 
 namespace rw {
@@ -324,7 +325,7 @@ TEST(IntelHex, PlainVariantRefusesASecondWindow) {
   // Once per block of the reader call in which the window was left.
   EXPECT_EQ(j.alerts(), std::vector<std::string>(2, "Intel hex type error \n"));
   EXPECT_EQ(j.cx.job.err_count, 100);
-  EXPECT_EQ(j.cx.job.exit_code, 0);
+  EXPECT_EQ(test::line_status(j.cx), 0);
   std::string out = test::read_bytes("out.hex");
   EXPECT_EQ(out.size(), 4096u * 45u);  // the first window only, no end record
 }

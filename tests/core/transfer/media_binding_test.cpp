@@ -4,6 +4,7 @@
 
 #include "core/transfer/media/binary_media.h"
 #include "core/transfer/media/intel_hex.h"
+#include "core/transfer/media/media_codes.h"
 #include "core/transfer/media/memory_media.h"
 #include "core/transfer/media/rom_media.h"
 #include "core/transfer/media/srecord.h"
@@ -112,6 +113,23 @@ TEST(MediaBinding, CodesOutsideTheTablesAreRefused) {
     EXPECT_EQ(j.alerts(), (std::vector<std::string>{c.read_text, c.write_text}));
     EXPECT_EQ(j.cx.media.reader, binary_rd);
     EXPECT_EQ(j.cx.media.writer, binary_wt);
+  }
+}
+
+// The job cannot start with a code outside the table: the operation's
+// outcome says so (a usage error, nothing tried), with the message's words.
+TEST(MediaBinding, ARefusedCodeIsARefusedParameterOfTheOperation) {
+  for (Program p : {Program::romwriter, Program::romwriter_tty}) {
+    TransferJob j(p);
+    EXPECT_EQ(bind_write_medium(j.cx, j.c(9)), 0);  // the hex dump
+    EXPECT_EQ(bind_read_medium(j.cx, j.c(0)), 0);
+    EXPECT_FALSE(j.cx.outcome.failed());
+    EXPECT_EQ(bind_write_medium(j.cx, j.c(10)), -1);
+    EXPECT_EQ(bind_read_medium(j.cx, kNoMediumCode), -1);
+    ASSERT_EQ(j.cx.outcome.failures().size(), 1u);  // each cause once: the first words
+    EXPECT_EQ(j.cx.outcome.failures()[0].cause, Cause::refused_parameter);
+    EXPECT_EQ(j.cx.outcome.failures()[0].reason, "Write file format input error");
+    EXPECT_TRUE(j.cx.outcome.usage_error());
   }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/transfer/buffer_memory.h"
+#include "support/line_status.h"
 #include "transfer_fixture.h"
 
 namespace rw {
@@ -208,7 +209,7 @@ Outcome run_job(const Job& j, bool spans) {
   o.notes = t.fe.notes;
   o.console = t.console.out + t.console.err;
   o.report = t.cx.media.report;
-  o.exit_code = t.cx.job.exit_code;
+  o.exit_code = static_cast<int16_t>(test::line_status(t.cx));
   o.err_count = t.cx.job.err_count;
   buffer_free(t.cx);
   return o;

@@ -5,6 +5,7 @@
 
 #include "core/base/text/strf.h"
 #include "core/transfer/buffer_memory.h"
+#include "support/line_status.h"
 #include "transfer_fixture.h"
 
 namespace rw {
@@ -66,7 +67,7 @@ TEST(Verify, TtyPrintsThreeDifferencesButCountsAll) {
   VerifyJob j(Program::romwriter_tty, image, data);
   EXPECT_EQ(j.verify(), -1);
   EXPECT_EQ(j.cx.job.err_count, 5);
-  EXPECT_EQ(j.cx.job.exit_code, 0);
+  EXPECT_EQ(test::line_status(j.cx), 0);
   auto alerts = j.alerts();
   ASSERT_EQ(alerts.size(), 3u);
   EXPECT_EQ(alerts[0],

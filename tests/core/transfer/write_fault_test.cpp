@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/base/state/media_file.h"
+#include "support/line_status.h"
 #include "transfer_fixture.h"
 
 namespace rw {
@@ -41,11 +42,12 @@ TEST(WriteFault, FullDiskIsReportedByEveryFileWriterAndNeverReadsAsSuccess) {
       TransferJob j(Program::romwriter_tty);
       if (w.code == test::code::ihex) j.cx.job.total_ad_n = 0x10000;
       j.cx.job.exit_code = 3;
+      j.cx.outcome = Outcome{};
       EXPECT_EQ(j.run(test::code::binary, "src.bin", w.code, "/dev/full"), 0);
       const auto alerts = j.alerts();
       ASSERT_FALSE(alerts.empty());
       for (const auto& a : alerts) EXPECT_EQ(a, "File write error \n");
-      EXPECT_NE(j.cx.job.exit_code, 5);
+      EXPECT_NE(test::line_status(j.cx), 5);
 
       TransferJob full(Program::romwriter);
       EXPECT_EQ(full.run(test::code::binary, "src.bin", w.code, "/dev/full"), 0);
@@ -62,8 +64,9 @@ TEST(WriteFault, AWriteFileThatWorksStillGivesTheCompletedStatus) {
   for (int16_t code : {test::code::binary, test::code::sformat, test::code::ihex32}) {
     TransferJob j(Program::romwriter_tty);
     j.cx.job.exit_code = 3;
+    j.cx.outcome = Outcome{};
     EXPECT_EQ(j.run(test::code::binary, "src.bin", code, "out.dat"), 0);
-    EXPECT_EQ(j.cx.job.exit_code, 5) << code;
+    EXPECT_EQ(test::line_status(j.cx), 5) << code;
     EXPECT_TRUE(j.alerts().empty());
   }
 }

@@ -7,6 +7,7 @@
 
 #include "core/job/operations/operations.h"
 #include "support/board_fixture.h"
+#include "support/line_status.h"
 
 namespace rw {
 namespace {
@@ -37,11 +38,12 @@ TEST_F(EraseRom, OnlyTheEepromsAreErasedTheOtherPartsSayWhyAndFail) {
     fe.msgs.clear();
     fe.notes.clear();
     cx.job = JobParams{};
+    cx.outcome = Outcome{};
     use_row(c.ctg);
     use_sim();
     EXPECT_EQ(cmd_erase_rom(cx), 0);
     EXPECT_EQ(fe.notes, c.notes);
-    EXPECT_EQ(cx.job.exit_code, c.exit_code);
+    EXPECT_EQ(test::line_status(cx), c.exit_code);
     ASSERT_FALSE(fe.msgs.empty());
     EXPECT_EQ(fe.msgs.front().first, "Erase rom command \n");
     EXPECT_EQ(fe.msgs.back().first.rfind("time ", 0), 0u) << "the time comes last";
