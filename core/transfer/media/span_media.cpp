@@ -1,9 +1,9 @@
 #include "core/transfer/media/span_media.h"
 
-#include "core/transfer/media/binary_media.h"
-#include "core/transfer/media/intel_hex.h"
-#include "core/transfer/media/memory_media.h"
-#include "core/transfer/media/srecord.h"
+#include "core/transfer/media/formats/binary_media.h"
+#include "core/transfer/media/formats/intel_hex.h"
+#include "core/transfer/media/formats/memory_media.h"
+#include "core/transfer/media/formats/srecord.h"
 
 namespace rw {
 

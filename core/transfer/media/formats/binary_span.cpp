@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "core/base/state/context.h"
-#include "core/transfer/media/binary_media.h"
+#include "core/transfer/media/formats/binary_media.h"
 #include "core/transfer/media/span_media.h"
 #include "core/transfer/transfer_state.h"
 

@@ -1,4 +1,4 @@
-#include "core/transfer/media/binary_media.h"
+#include "core/transfer/media/formats/binary_media.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // socket. The media work in byte addresses; the device address is the byte
 // address shifted right by width. On a 16-bit part the even byte of a word
 // is d0 (D0-D7) and the odd byte d1 (D8-D15).
-#include "core/transfer/media/rom_media.h"
+#include "core/transfer/media/formats/rom_media.h"
 
 #include <array>
 
@@ -12,7 +12,7 @@
 #include "core/board/port_protocol.h"
 #include "core/board/power_sequence.h"
 #include "core/board/rom_write.h"
-#include "core/transfer/media/verify_dump.h"
+#include "core/transfer/media/formats/verify_dump.h"
 #include "core/transfer/transfer.h"
 #include "core/transfer/transfer_state.h"
 

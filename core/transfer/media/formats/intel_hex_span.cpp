@@ -1,8 +1,8 @@
 // Intel hex in spans: runs of data records decoded straight from the read
 // file's buffer, and whole blocks encoded as records in the write file's.
 #include "core/base/state/context.h"
+#include "core/transfer/media/formats/intel_hex.h"
 #include "core/transfer/media/hex_words.h"
-#include "core/transfer/media/intel_hex.h"
 #include "core/transfer/media/span_media.h"
 #include "core/transfer/media/text_line.h"
 #include "core/transfer/transfer_state.h"

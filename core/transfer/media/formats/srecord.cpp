@@ -1,4 +1,4 @@
-#include "core/transfer/media/srecord.h"
+#include "core/transfer/media/formats/srecord.h"
 
 #include "core/base/services/console.h"
 #include "core/base/text/hex_text.h"

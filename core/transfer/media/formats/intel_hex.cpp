@@ -1,4 +1,4 @@
-#include "core/transfer/media/intel_hex.h"
+#include "core/transfer/media/formats/intel_hex.h"
 
 #include <cstring>
 

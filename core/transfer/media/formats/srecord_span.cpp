@@ -2,9 +2,9 @@
 // read file's buffer, and whole blocks encoded as S3 records in the write
 // file's.
 #include "core/base/state/context.h"
+#include "core/transfer/media/formats/srecord.h"
 #include "core/transfer/media/hex_words.h"
 #include "core/transfer/media/span_media.h"
-#include "core/transfer/media/srecord.h"
 #include "core/transfer/media/text_line.h"
 #include "core/transfer/transfer_state.h"
 
