@@ -104,26 +104,27 @@ ReadStatus binary_rd(Context& cx) {
 int16_t binary_wt(Context& cx, int16_t n) {
   TransferState& ts = run_state(cx);
   MediaFile& f = cx.media.write_file;
-  if (ts.bin_written < ts.wt_adrs) {
-    if (!f.fill(0xFF, int64_t{ts.wt_adrs} - ts.bin_written)) return file_write_failure(cx, ts, n);
-    ts.bin_written = ts.wt_adrs;
+  BinaryWriteState& st = binary_write_state(ts);
+  if (st.written < ts.wt_adrs) {
+    if (!f.fill(0xFF, int64_t{ts.wt_adrs} - st.written)) return file_write_failure(cx, ts, n);
+    st.written = ts.wt_adrs;
   }
-  if (n > 0 && ts.wt_adrs == ts.bin_written) {
+  if (n > 0 && ts.wt_adrs == st.written) {
     // The usual case: every unit continues the file.
     uint8_t* out = f.reserve(static_cast<std::size_t>(n));
     if (out == nullptr) return file_write_failure(cx, ts, n);
     ts.take_bytes(out, n);  // a hole (-1) has the low byte FFh
     f.commit(static_cast<std::size_t>(n));
-    ts.bin_written += n;
+    st.written += n;
   } else {
     for (int16_t i = 0; i < n; ++i) {
-      bool store = ts.wt_adrs >= ts.bin_written;
+      bool store = ts.wt_adrs >= st.written;
       int16_t u = ts.take();
       if (store) {
         if (!f.put(u < 0 ? uint8_t{0xFF} : static_cast<uint8_t>(u))) {
           return file_write_failure(cx, ts, static_cast<int16_t>(n - i - 1));
         }
-        ++ts.bin_written;
+        ++st.written;
       }
     }
   }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/base/state/media_state.h"
+#include "core/transfer/transfer_state.h"
 
 namespace rw {
 
@@ -12,6 +13,14 @@ struct Context;
 
 // Bytes per call of the binary reader (the last one of a window or a file may be short).
 inline constexpr int kBinaryChunk = 32;
+
+// The writer's state in a run: the bytes it has put in its file.
+struct BinaryWriteState {
+  int32_t written = 0;
+};
+inline BinaryWriteState& binary_write_state(TransferState& ts) {
+  return ts.sink_format.as<BinaryWriteState>();
+}
 
 // Up to 32 bytes per call. A failing read posts "File read error" (30).
 ReadStatus binary_rd(Context& cx);

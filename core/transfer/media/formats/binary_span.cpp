@@ -29,12 +29,13 @@ int binary_span_rd(Context& cx, int32_t at, int max, Span& span) {
 int binary_span_wt(Context& cx, const uint8_t* p, int n) {
   TransferState& ts = run_state(cx);
   MediaFile& f = cx.media.write_file;
+  BinaryWriteState& st = binary_write_state(ts);
   // Below the file's end (after a jump backwards) the unit writer drops bytes.
-  if (ts.wt_adrs < ts.bin_written) return 0;
-  if (ts.bin_written < ts.wt_adrs) {
+  if (ts.wt_adrs < st.written) return 0;
+  if (st.written < ts.wt_adrs) {
     // The gap up to the run (a jump forwards) is filled with FFh.
-    if (!f.fill(0xFF, int64_t{ts.wt_adrs} - ts.bin_written)) return 0;
-    ts.bin_written = ts.wt_adrs;
+    if (!f.fill(0xFF, int64_t{ts.wt_adrs} - st.written)) return 0;
+    st.written = ts.wt_adrs;
   }
   // Whole blocks into the file's buffer, which is handed on where the unit
   // writer would hand it on: when a block no longer fits.
@@ -50,7 +51,7 @@ int binary_span_wt(Context& cx, const uint8_t* p, int n) {
     f.commit(chunk);
     done += static_cast<int>(chunk);
     ts.wt_adrs += static_cast<int32_t>(chunk);
-    ts.bin_written += static_cast<int32_t>(chunk);
+    st.written += static_cast<int32_t>(chunk);
   }
   return done;
 }

@@ -7,10 +7,33 @@
 #include <cstdint>
 
 #include "core/base/state/media_state.h"
+#include "core/transfer/media/text_record.h"
+#include "core/transfer/transfer_state.h"
 
 namespace rw {
 
 struct Context;
+
+// The reader's state in a run: the record being delivered and the address
+// records seen.
+struct IhexReadState {
+  TextRecord record;
+  int32_t seg = 0;
+  int32_t upper = 0;
+  int64_t base = 0;  // may reach past FFFFFFFFh (segment and upper address together)
+};
+// The writer's: the 64 KB window open and its address records.
+struct IhexWriteState {
+  int32_t base = 0;
+  int32_t seg = 0;
+  int32_t upper = 0;
+};
+inline IhexReadState& ihex_read_state(TransferState& ts) {
+  return ts.source_format.as<IhexReadState>();
+}
+inline IhexWriteState& ihex_write_state(TransferState& ts) {
+  return ts.sink_format.as<IhexWriteState>();
+}
 
 // One data record per call (long records in pieces): 20; 21 at the end
 // record; 30 read error; 31 checksum error; -1 undefined record type.

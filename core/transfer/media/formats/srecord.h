@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "core/base/state/media_state.h"
+#include "core/transfer/media/text_record.h"
+#include "core/transfer/transfer_state.h"
 
 namespace rw {
 
@@ -17,6 +19,14 @@ inline constexpr int kSrecAddressWidth = 4;
 inline constexpr int32_t kSrecWriteLimit = static_cast<int32_t>(
     ((kSrecAddressWidth >= 4 ? 0xFFFFFFFFu : ((1u << (8 * kSrecAddressWidth)) - 1u))) &
     0x3FFFFFFFu);
+
+// The reader's state in a run: the record being delivered.
+struct SrecReadState {
+  TextRecord record;
+};
+inline SrecReadState& srec_read_state(TransferState& ts) {
+  return ts.source_format.as<SrecReadState>();
+}
 
 // 20 after a data record (long ones in pieces), 21 after a termination
 // record, 30 read error, 31 checksum error, -1 undefined record type.

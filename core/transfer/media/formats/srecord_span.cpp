@@ -11,6 +11,8 @@
 namespace rw {
 
 int sfmt_span_rd(Context& cx, int32_t at, int max, Span& span) {
+  // The rest of a long record goes on through the unit reader.
+  if (record_pending(srec_read_state(run_state(cx)).record)) return 0;
   MediaFile& f = cx.media.read_file;
   const uint8_t* const start = f.peek();
   const uint8_t* const end = start + f.buffered();
