@@ -40,6 +40,23 @@ ReadStatus checksum_failure(Context& cx, const char* which, int32_t address, int
 
 const char* line_end(const MediaFile& f) { return f.text() ? "\r\n" : "\n"; }
 
+// Whether the head's first mark is ":"; in types, whether a line of the
+// head begins with a record of type 02 (bit 2) or 04 (bit 4).
+bool ihex_head(std::string_view head, unsigned& types) {
+  const std::size_t i = first_mark(head);
+  types = 0;
+  if (i >= head.size() || head[i] != ':') return false;
+  for (std::size_t p = i; p + 9 <= head.size(); ++p) {
+    if (head[p] != ':' || (p > 0 && head[p - 1] != '\n')) continue;
+    int high = -1;
+    if (hctoi(head[p + 7], high) != 0 || high != 0) continue;
+    int type = -1;
+    hctoi(head[p + 8], type);
+    if (type == 2 || type == 4) types |= 1u << type;
+  }
+  return true;
+}
+
 }  // namespace
 
 ReadStatus ihex_rd(Context& cx) {
@@ -211,6 +228,21 @@ int16_t ihex_wt(Context& cx, int16_t n) {
     }
   }
   return result;
+}
+
+int ihex_sniff(std::string_view head) {
+  unsigned types = 0;
+  return ihex_head(head, types) ? 2 : 0;
+}
+
+int ihex_seg_sniff(std::string_view head) {
+  unsigned types = 0;
+  return ihex_head(head, types) && (types & (1u << 2)) != 0 ? 3 : 0;
+}
+
+int ihex32_sniff(std::string_view head) {
+  unsigned types = 0;
+  return ihex_head(head, types) && (types & (1u << 4)) != 0 ? 4 : 0;
 }
 
 }  // namespace rw

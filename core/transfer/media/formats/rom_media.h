@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/base/state/media_state.h"
+#include "core/transfer/media/format_row.h"
 #include "core/transfer/transfer_state.h"
 
 namespace rw {
@@ -41,5 +42,26 @@ int16_t rom_vf(Context& cx, int16_t n);
 // part holds a 0 (they cannot be programmed), with the first address, and
 // notes in cx.media.blank which bytes read FFh.
 int16_t rom_blank_ck(Context& cx, int16_t n);
+
+inline constexpr MediumInfo kRomFormat = {
+    .medium = Medium::rom,
+    .name = "Rom",
+    .words = "Rom",
+    .reader = rom_rd,
+    .writer = rom_wt,
+    .read_limit = kLimitDevice,
+    .write_limit = kLimitDevice,
+    .device = true,
+};
+
+inline constexpr MediumInfo kRomVerifyFormat = {
+    .medium = Medium::rom_verify,
+    .name = "Rom verify",
+    .words = "Rom verify",
+    .writer = rom_vf,
+    .write_limit = kLimitDevice,
+    .device = true,
+    .verifier = true,
+};
 
 }  // namespace rw

@@ -180,4 +180,9 @@ int16_t sfmt_wt(Context& cx, int16_t n) {
   return 0;
 }
 
+int srec_sniff(std::string_view head) {
+  const std::size_t i = first_mark(head);
+  return i + 1 < head.size() && head[i] == 'S' && head[i + 1] >= '0' && head[i + 1] <= '9' ? 2 : 0;
+}
+
 }  // namespace rw

@@ -3,9 +3,12 @@
 // type digit.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "core/base/state/media_state.h"
+#include "core/transfer/media/format_row.h"
 #include "core/transfer/media/text_record.h"
 #include "core/transfer/transfer_state.h"
 
@@ -33,5 +36,34 @@ inline SrecReadState& srec_read_state(TransferState& ts) {
 ReadStatus sfmt_rd(Context& cx);
 // At most one data record per call; the termination record on the final call.
 int16_t sfmt_wt(Context& cx, int16_t n);
+
+// In spans (span_media.h): S1/S2/S3 data records decoded straight from the
+// read file's buffer; whole blocks encoded as S3 records into the write file's.
+int sfmt_span_rd(Context& cx, int32_t at, int max, Span& span);
+int sfmt_span_wt(Context& cx, const uint8_t* p, int n);
+
+// 2 when the first mark of the head is "S" and a digit.
+int srec_sniff(std::string_view head);
+
+inline constexpr std::array<std::string_view, 5> kSrecExtensions = {"S19", "S28", "S37", "SREC",
+                                                                    "MOT"};
+
+inline constexpr MediumInfo kSrecFormat = {
+    .medium = Medium::sformat,
+    .name = "S format",
+    .words = "S format",
+    .option = "srec",
+    .extensions = kSrecExtensions,
+    .sniff = srec_sniff,
+    .reader = sfmt_rd,
+    .writer = sfmt_wt,
+    .span_reader = sfmt_span_rd,
+    .span_writer = sfmt_span_wt,
+    .read_limit = kFileLimit,
+    .write_limit = kSrecWriteLimit,
+    .file = true,
+    .text = true,
+    .menu_blanks = 2,  // "S format  " in the line-mode menus
+};
 
 }  // namespace rw
