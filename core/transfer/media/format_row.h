@@ -38,15 +38,15 @@ inline std::size_t first_mark(std::string_view head) {
 
 struct MediumInfo {
   Medium medium;
-  const char* name;             // as the job log names it; the screens take medium_name
-  Label label = Label::count_;  // a name with Japanese words: its row of the text table
-  const char* words = "";       // --help and batch mode's notes ("Intel hex with segment records")
+  const char* name;              // as the job log names it; the screens take medium_name
+  Label label = Label::count_;   // a name with Japanese words: its row of the text table
+  const char* words = "";        // --help and batch mode's notes ("Intel hex with segment records")
   const char* option = nullptr;  // the name of --format (batch mode); null: none
   std::span<const std::string_view> extensions{};  // upper case: a write file's name guesses it
-  Sniff sniff = nullptr;         // null: never guessed for a read file
-  MediaReader reader = nullptr;  // nullptr: no source
-  MediaWriter writer = nullptr;  // nullptr: no sink
-  SpanReader span_reader = nullptr;  // the run's bytes past the rings (span_media.h)
+  Sniff sniff = nullptr;                           // null: never guessed for a read file
+  MediaReader reader = nullptr;                    // nullptr: no source
+  MediaWriter writer = nullptr;                    // nullptr: no sink
+  SpanReader span_reader = nullptr;                // the run's bytes past the rings (span_media.h)
   SpanWriter span_writer = nullptr;
   int32_t read_limit = 0;      // maxad1b once bound as the source
   int32_t write_limit = 0;     // Maxad1b_wt once bound as the sink
