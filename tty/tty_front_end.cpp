@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <string>
 
 #include "core/base/services/console.h"
 #include "core/base/services/interrupt.h"
@@ -65,7 +67,17 @@ constexpr const char* kCommandMenu =
     "  Q: Quit \n"
     "Exec mode input = ";
 
-constexpr int16_t kMemoryMedium = 3;  // "Memory": no file name is asked
+// A media menu: " <code>:<name> " per medium of the registry's list, then
+// the prompt.
+std::string media_menu(const Context& cx, std::span<const Medium> media) {
+  std::string text;
+  int code = cx.rules().first_medium_code;
+  for (const Medium m : media) {
+    text += " " + std::to_string(code++) + ":" + sjis(medium_name(m, cx.lang)) +
+            std::string(static_cast<std::size_t>(medium_info(m).menu_blanks), ' ') + "\n";
+  }
+  return text + " Input = ";
+}
 
 }  // namespace
 
@@ -174,13 +186,12 @@ int TtyFrontEnd::ask_read_medium() {
   JobParams& job = cx_.job;
   if (job.given.read_fmt == 0) {
     print(label_text(cx_.lang, Label::tty_read_medium));
-    print(" 1:Binary \n 2:S format  \n 3:Memory \n 4:Intel hex \n");
-    print(" 5:" + sjis(medium_name(Medium::ihex_seg, cx_.lang)) + " \n");
-    print(" 6:Intel hex 32 \n 7:Rom \n Input = ");
+    print(media_menu(cx_, read_codes()));
     job.read_fmt = menu_number(read_answer(kReadMenuAnswerMax));
   }
   if (bind_read_medium(cx_, job.read_fmt) < 0) return -1;
-  if (job.given.read_name != 0 || job.read_fmt == kMemoryMedium) return 0;
+  // The buffer has no file name.
+  if (job.given.read_name != 0 || read_medium(cx_, job.read_fmt) == Medium::memory) return 0;
   print("Input read file name = ");
   return read_file_name(job.read_name);
 }
@@ -189,13 +200,11 @@ int TtyFrontEnd::ask_write_medium() {
   JobParams& job = cx_.job;
   if (job.given.write_fmt == 0) {
     print(label_text(cx_.lang, Label::tty_write_medium));
-    print(" 1:Binary \n 2:S format  \n 3:Memory \n 4:Intel hex \n");
-    print(" 5:" + sjis(medium_name(Medium::ihex_seg, cx_.lang)) + " \n");
-    print(" 6:Intel hex 32 \n Input = ");
+    print(media_menu(cx_, file_menu_media()));
     job.write_fmt = menu_number(read_answer(kMenuAnswerMax));
   }
   if (bind_write_medium(cx_, job.write_fmt) < 0) return -1;
-  if (job.given.write_name != 0 || job.write_fmt == kMemoryMedium) return 0;
+  if (job.given.write_name != 0 || write_medium(cx_, job.write_fmt) == Medium::memory) return 0;
   print("Input write file name = ");
   return read_file_name(job.write_name);
 }
@@ -204,15 +213,16 @@ int TtyFrontEnd::ask_verify_medium() {
   JobParams& job = cx_.job;
   if (job.given.verify == 0) {
     print(label_text(cx_.lang, Label::tty_verify_medium));
-    print(" 1:Rom verify \n 2:Memory verify \n Input = ");
+    print(media_menu(cx_, verify_codes()));
     job.verify_fmt = menu_number(read_answer(kMenuAnswerMax));
     bind_verify_medium(cx_, job.verify_fmt);
   }
   // Also a medium given on the command line must be one of the two.
-  if (job.verify_fmt != 1 && job.verify_fmt != 2) {
+  const Medium verify = verify_medium(cx_, job.verify_fmt);
+  if (verify == Medium::none) {
     return refuse_parameter(cx_, "This verify type is not exist \n");
   }
-  if (job.verify_fmt == 1) return ask(cx_, Question::device);
+  if (verify == Medium::rom_verify) return ask(cx_, Question::device);
   return 0;
 }
 

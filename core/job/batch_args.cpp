@@ -87,7 +87,7 @@ Split split(std::string_view arg) {
 struct FileSlot {
   bool output = false;
   std::string name;
-  std::optional<FileFormat> format;
+  std::optional<Medium> format;
 };
 
 class Translator {
@@ -110,10 +110,10 @@ class Translator {
     slot_at_.push_back(at);
   }
   void format(std::string_view name) {
-    const std::optional<FileFormat> f = format_by_name(name);
+    const std::optional<Medium> f = format_by_name(name);
     if (!f) {
-      fail(strf("option '--format': unknown format '%.*s' (bin, ihex, ihex-seg, ihex32, srec)",
-                static_cast<int>(name.size()), name.data()));
+      fail(strf("option '--format': unknown format '%.*s' (%s)", static_cast<int>(name.size()),
+                name.data(), format_names(", ").c_str()));
       return;
     }
     for (FileSlot& s : slots_) {
@@ -145,7 +145,7 @@ class Translator {
     for (std::size_t i = slots_.size(); i-- > 0;) {
       const FileSlot& s = slots_[i];
       if (!s.format) continue;
-      const std::string code = std::to_string(format_code(rules_, *s.format));
+      const std::string code = std::to_string(format_code(rules_, *s.format, s.output));
       out_.letters.insert(out_.letters.begin() + static_cast<long>(slot_at_[i]) + 1,
                           std::string(s.output ? "-U" : "-S") + code);
     }

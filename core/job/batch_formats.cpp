@@ -1,101 +1,89 @@
 #include "core/job/batch_formats.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <span>
+#include <vector>
 
 #include "core/base/state/program_rules.h"
 #include "core/base/text/upper_case.h"
+#include "core/transfer/media/media_table.h"
 
 namespace rw {
 namespace {
 
-struct FormatRow {
-  FileFormat format;
-  const char* name;
-  const char* words;
-  int16_t offset;  // from the program's first medium code
-};
+constexpr std::size_t kHeadBytes = 65536;
 
-// In the order of the media codes: Binary, S format, (Memory), Intel hex,
-// the segment form, Intel hex 32.
-constexpr std::array<FormatRow, 5> kFormats = {{
-    {FileFormat::bin, "bin", "Binary", 0},
-    {FileFormat::srec, "srec", "S format", 1},
-    {FileFormat::ihex, "ihex", "Intel hex", 3},
-    {FileFormat::ihex_seg, "ihex-seg", "Intel hex with segment records", 4},
-    {FileFormat::ihex32, "ihex32", "Intel hex 32", 5},
-}};
-
-const FormatRow& row_of(FileFormat f) {
-  for (const FormatRow& r : kFormats) {
-    if (r.format == f) return r;
-  }
-  return kFormats[0];
-}
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
+// The position of m among codes; -1 when it is not there.
+int position_of(std::span<const Medium> codes, Medium m) {
+  const auto at = std::find(codes.begin(), codes.end(), m);
+  return at == codes.end() ? -1 : static_cast<int>(at - codes.begin());
 }
 
 }  // namespace
 
-std::optional<FileFormat> format_by_name(std::string_view name) {
-  for (const FormatRow& r : kFormats) {
-    if (name == r.name) return r.format;
+std::optional<Medium> format_by_name(std::string_view name) {
+  for (const MediumInfo* m : media_rows()) {
+    if (m->option != nullptr && name == m->option) return m->medium;
   }
   return std::nullopt;
 }
 
-const char* format_name(FileFormat f) { return row_of(f).name; }
-const char* format_words(FileFormat f) { return row_of(f).words; }
-
-int16_t format_code(const ProgramRules& rules, FileFormat f) {
-  return static_cast<int16_t>(rules.first_medium_code + row_of(f).offset);
+const char* format_name(Medium f) {
+  const char* option = medium_info(f).option;
+  return option != nullptr ? option : "";
 }
 
-std::optional<FileFormat> format_of_code(const ProgramRules& rules, int16_t code) {
-  for (const FormatRow& r : kFormats) {
-    if (code == rules.first_medium_code + r.offset) return r.format;
+const char* format_words(Medium f) { return medium_info(f).words; }
+
+std::string format_names(std::string_view last) {
+  std::vector<std::string_view> names;
+  for (const MediumInfo* m : media_rows()) {
+    if (m->option != nullptr) names.emplace_back(m->option);
   }
-  return std::nullopt;
+  std::sort(names.begin(), names.end());
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? last : std::string_view(", ");
+    text += names[i];
+  }
+  return text;
 }
 
-std::optional<FileFormat> format_by_content(const std::string& path) {
+int16_t format_code(const ProgramRules& rules, Medium f, bool output) {
+  const int p = position_of(output ? write_codes() : read_codes(), f);
+  return static_cast<int16_t>(rules.first_medium_code + p);
+}
+
+std::optional<Medium> format_of_code(const ProgramRules& rules, int16_t code) {
+  // The read codes are the first of the write codes.
+  const std::span<const Medium> codes = write_codes();
+  const int p = code - rules.first_medium_code;
+  if (p < 0 || p >= static_cast<int>(codes.size())) return std::nullopt;
+  const Medium m = codes[static_cast<std::size_t>(p)];
+  if (medium_info(m).option == nullptr) return std::nullopt;
+  return m;
+}
+
+std::optional<Medium> format_by_content(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) return std::nullopt;
-  std::array<char, 65536> head{};
+  std::vector<char> head(kHeadBytes);
   const std::size_t n = std::fread(head.data(), 1, head.size(), f);
   std::fclose(f);
-  std::size_t i = 0;
-  while (i < n && (head[i] == ' ' || head[i] == '\t' || head[i] == '\r' || head[i] == '\n')) ++i;
-  if (i >= n) return FileFormat::bin;
-  if (head[i] == 'S' && i + 1 < n && head[i + 1] >= '0' && head[i + 1] <= '9') {
-    return FileFormat::srec;
-  }
-  if (head[i] != ':') return FileFormat::bin;
-  // Intel hex: the record types seen in the head decide the variant.
-  FileFormat found = FileFormat::ihex;
-  for (std::size_t p = i; p + 9 <= n; ++p) {
-    if (head[p] != ':' || (p > 0 && head[p - 1] != '\n')) continue;
-    if (hex_value(head[p + 7]) != 0) continue;
-    const int type = hex_value(head[p + 8]);
-    if (type == 4) return FileFormat::ihex32;
-    if (type == 2) found = FileFormat::ihex_seg;
-  }
-  return found;
+  return sniffed_format(std::string_view(head.data(), n));
 }
 
-std::optional<FileFormat> format_by_extension(std::string_view name) {
+std::optional<Medium> format_by_extension(std::string_view name) {
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) return std::nullopt;
   const std::string ext = upper_case(name.substr(dot + 1));
-  if (ext == "BIN") return FileFormat::bin;
-  if (ext == "HEX" || ext == "IHX" || ext == "H86") return FileFormat::ihex;
-  if (ext == "S19" || ext == "S28" || ext == "S37" || ext == "SREC" || ext == "MOT") {
-    return FileFormat::srec;
+  for (const MediumInfo* m : media_rows()) {
+    if (m->option == nullptr) continue;
+    for (const std::string_view e : m->extensions) {
+      if (ext == e) return m->medium;
+    }
   }
   return std::nullopt;
 }

@@ -1,7 +1,9 @@
 // The file formats of the long options by name (the same names in both
 // programs), their medium codes in each program's numbering, and the
 // guesses batch mode makes where no format was named: a file to read by
-// its content, a file to write by its extension.
+// its content, a file to write by its extension. All of it is read from the
+// rows of the registry (core/transfer/media/media_table.h) that have an
+// option name.
 #pragma once
 
 #include <cstdint>
@@ -9,32 +11,38 @@
 #include <string>
 #include <string_view>
 
+#include "core/transfer/media/media_codes.h"
+
 namespace rw {
 
 struct ProgramRules;
 
-enum class FileFormat { bin, ihex, ihex_seg, ihex32, srec };
+// The format of an option name ("bin", "ihex", "ihex-seg", "ihex32",
+// "srec"); nullopt for any other name.
+std::optional<Medium> format_by_name(std::string_view name);
+// The option name of a format, and the medium's own words ("Intel hex",
+// "S format" ...).
+const char* format_name(Medium f);
+const char* format_words(Medium f);
+// The option names in order of the alphabet, ", " between them and `last`
+// before the last one.
+std::string format_names(std::string_view last);
 
-// "bin", "ihex", "ihex-seg", "ihex32", "srec"; nullopt for any other name.
-std::optional<FileFormat> format_by_name(std::string_view name);
-const char* format_name(FileFormat f);
-// The medium's own name, as the menus show it ("Intel hex", "S format" ...).
-const char* format_words(FileFormat f);
-
-// The medium code of the format in the program's numbering (-S, -U).
-int16_t format_code(const ProgramRules& rules, FileFormat f);
+// The medium code of the format in the program's numbering: -U's for an
+// output, -S's for an input.
+int16_t format_code(const ProgramRules& rules, Medium f, bool output);
 // The format of a read or write medium code; nullopt for Memory, Rom and the
 // verify and dump sinks.
-std::optional<FileFormat> format_of_code(const ProgramRules& rules, int16_t code);
+std::optional<Medium> format_of_code(const ProgramRules& rules, int16_t code);
 
-// The format of an existing file by its first bytes: Intel hex (":" records;
-// a type 04 record makes it Intel hex 32, a type 02 one the segment form),
-// S-record ("S0"-"S9" records), otherwise binary. nullopt when the file
-// cannot be read.
-std::optional<FileFormat> format_by_content(const std::string& path);
+// The format of an existing file by its first 64 KiB: the format they fit
+// best (Intel hex, with a type 04 record Intel hex 32, a type 02 one the
+// segment form; S-record; otherwise binary). nullopt when the file cannot be
+// read.
+std::optional<Medium> format_by_content(const std::string& path);
 
 // The format a file name's extension names (.bin .hex .ihx .h86 .s19 .s28
 // .s37 .srec .mot, any case); nullopt for any other.
-std::optional<FileFormat> format_by_extension(std::string_view name);
+std::optional<Medium> format_by_extension(std::string_view name);
 
 }  // namespace rw

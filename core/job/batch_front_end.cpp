@@ -90,9 +90,9 @@ int BatchFrontEnd::ask_read_medium() {
   if (!j.given.read_fmt) {
     const std::string found = find_file_for_read(j.read_name);
     // A file that is not there keeps binary; opening it reports it.
-    const FileFormat f =
-        format_by_content(found.empty() ? j.read_name : found).value_or(FileFormat::bin);
-    j.read_fmt = format_code(cx_.rules(), f);
+    const Medium f =
+        format_by_content(found.empty() ? j.read_name : found).value_or(Medium::binary);
+    j.read_fmt = format_code(cx_.rules(), f, false);
     j.given.read_fmt = 1;
     inner_.fe_note(strf("Format of %s: %s (%s), from its content; --format names another",
                         j.read_name.c_str(), format_name(f), format_words(f)),
@@ -108,14 +108,12 @@ int BatchFrontEnd::ask_write_medium() {
     return missing("the file to write: --read FILE or the second file of --copy (or -V)");
   }
   if (!j.given.write_fmt) {
-    const std::optional<FileFormat> f = format_by_extension(j.write_name);
+    const std::optional<Medium> f = format_by_extension(j.write_name);
     if (!f) {
-      return missing(
-          strf("the format of %s: --format bin, ihex, ihex-seg, ihex32 or srec "
-               "after the file (or -U)",
-               j.write_name.c_str()));
+      return missing(strf("the format of %s: --format %s after the file (or -U)",
+                          j.write_name.c_str(), format_names(" or ").c_str()));
     }
-    j.write_fmt = format_code(cx_.rules(), *f);
+    j.write_fmt = format_code(cx_.rules(), *f, true);
     j.given.write_fmt = 1;
     inner_.fe_note(strf("Format of %s: %s (%s), from its extension; --format names another",
                         j.write_name.c_str(), format_name(*f), format_words(*f)),

@@ -1,9 +1,14 @@
 #include "core/job/long_options.h"
 
+#include <span>
 #include <string_view>
+#include <vector>
 
+#include "core/base/state/program_rules.h"
 #include "core/job/batch_args.h"
+#include "core/job/batch_formats.h"
 #include "core/job/version_info.h"
+#include "core/transfer/media/media_table.h"
 
 namespace rw {
 namespace {
@@ -29,14 +34,9 @@ constexpr std::string_view kTtyOptions =
     "  -L<mode>     alignment: A B C D0 D1 E0 E1 F0 F1 G0-G3 H0 H1, or six digits\n"
     "  -X<hex>      top address in the source\n"
     "  -Y[<hex>]    total address number; empty: up to the end of the source\n"
-    "  -Z<hex>      write or verify offset\n"
-    "  -S<code>     read medium: 1 Binary, 2 S format, 3 Memory, 4 Intel hex,\n"
-    "               5 Intel hex with segment records, 6 Intel hex 32, 7 Rom\n"
-    "  -T<file>     read file name\n"
-    "  -U<code>     write medium: 1-7 as for -S, 8 Rom verify, 9 Memory verify,\n"
-    "               10 hex dump\n"
-    "  -V<file>     write file name\n"
-    "  -I<code>     verify medium: 1 Rom verify, 2 Memory verify\n"
+    "  -Z<hex>      write or verify offset\n";
+
+constexpr std::string_view kTtyOptionsAfterMedia =
     "  -A<hex>      device address of Write 1 address and Read 1 address\n"
     "  -D<hex>      data of Write 1 address, fill byte of Memory erase\n"
     "  -N           accepted; changes nothing\n"
@@ -62,14 +62,9 @@ constexpr std::string_view kScreenOptions =
     "  -L<mode>     alignment: A B C D0 D1 E0 E1 F0 F1 G0-G3 H0 H1, or six digits\n"
     "  -X<hex>      top address in the source\n"
     "  -Y[<hex>]    total address number; empty: up to the end of the source\n"
-    "  -Z<hex>      write or verify offset\n"
-    "  -S<code>     read medium: 0 Binary, 1 S format, 2 Memory, 3 Intel hex,\n"
-    "               4 Intel hex with segment records, 5 Intel hex 32, 6 Rom\n"
-    "  -T<file>     read file name\n"
-    "  -U<code>     write medium: 0-6 as for -S, 7 Rom verify, 8 Memory verify,\n"
-    "               9 hex dump\n"
-    "  -V<file>     write file name\n"
-    "  -I<code>     verify medium: 0 Rom verify, 1 Memory verify\n"
+    "  -Z<hex>      write or verify offset\n";
+
+constexpr std::string_view kScreenOptionsAfterMedia =
     "  -A<hex>      device address of Write 1 address and Read 1 address\n"
     "  -D<hex>      data of Write 1 address, fill byte of Memory erase\n"
     "  -N           accepted; changes nothing\n"
@@ -87,8 +82,9 @@ constexpr std::string_view kJobOptions =
     "      --blank-check         check that the part is erased (-ME)\n"
     "      --erase               erase an EEPROM (-MRE)\n"
     "      --copy IN OUT         copy file IN into file OUT (-MC -T -V)\n"
-    "      --format=NAME         format of the file named before it (-S, -U):\n"
-    "                            bin, ihex, ihex-seg, ihex32, srec\n"
+    "      --format=NAME         format of the file named before it (-S, -U):\n";
+
+constexpr std::string_view kJobOptionsAfterFormats =
     "      --align=MODE          alignment (-L)\n"
     "      --top=ADDR            top address in the source (-X)\n"
     "      --count=N             total address number; all: up to the end (-Y)\n"
@@ -112,6 +108,53 @@ constexpr std::string_view kLongOptions =
     "      --help     display this help and exit\n"
     "      --version  display the version and exit\n"
     "\n";
+
+// Items after a head, ", " between them, broken before an item that would
+// pass the last column; the lines after the first are indented to the
+// option's text.
+std::string wrapped(std::string line, const std::vector<std::string>& items) {
+  constexpr std::size_t kWidth = 79;
+  const std::string indent(15, ' ');
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i == 0) {
+      line += items[i];
+    } else if (line.size() + 2 + items[i].size() > kWidth) {
+      text += line + ",\n";
+      line = indent + items[i];
+    } else {
+      line += ", " + items[i];
+    }
+  }
+  return text + line + "\n";
+}
+
+// "<code> <words>" of each medium of codes from position `from` on.
+std::vector<std::string> code_items(int first_code, std::span<const Medium> codes,
+                                    std::size_t from = 0) {
+  std::vector<std::string> items;
+  for (std::size_t i = from; i < codes.size(); ++i) {
+    items.push_back(std::to_string(first_code + static_cast<int>(i)) + " " +
+                    medium_info(codes[i]).words);
+  }
+  return items;
+}
+
+// The medium options with the codes of the registry in this program's
+// numbering, and the file options between them.
+std::string media_options(Program program) {
+  const int first = program_rules(program).first_medium_code;
+  const std::size_t reads = read_codes().size();
+  std::vector<std::string> writes = {std::to_string(first) + "-" +
+                                     std::to_string(first + static_cast<int>(reads) - 1) +
+                                     " as for -S"};
+  // The write codes begin with the read codes.
+  for (std::string& item : code_items(first, write_codes(), reads)) writes.push_back(item);
+  return wrapped("  -S<code>     read medium: ", code_items(first, read_codes())) +
+         "  -T<file>     read file name\n" + wrapped("  -U<code>     write medium: ", writes) +
+         "  -V<file>     write file name\n" +
+         wrapped("  -I<code>     verify medium: ", code_items(first, verify_codes()));
+}
 
 // False when the text did not reach the stream (a full disk, a closed pipe).
 bool put(std::FILE* f, const std::string& text) {
@@ -138,8 +181,12 @@ std::string usage_text(Program program) {
   std::string text(tty ? kTtyUsage : kScreenUsage);
   text += kOptionsIntro;
   text += tty ? kTtyOptions : kScreenOptions;
+  text += media_options(program);
+  text += tty ? kTtyOptionsAfterMedia : kScreenOptionsAfterMedia;
   text += "\n";
   text += kJobOptions;
+  text += std::string(28, ' ') + format_names(", ") + "\n";
+  text += kJobOptionsAfterFormats;
   if (tty) text += kBatchOptions;
   text += kCatalogueOptions;
   text += kLongOptions;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/base/state/context.h"
-#include "core/transfer/media/text_record.h"
 #include "core/transfer/transfer_state.h"
 
 namespace rw {
@@ -31,7 +30,7 @@ bool SpanPath::round() {
   const JobParams& job = cx_.job;
   // Only a run whose units are all mapped and whose writer calls stand at
   // the sink's next address continues as a span.
-  if (ts.end_of_data || ts.pending != 0 || ts.q_count != 0 || record_pending(ts)) return false;
+  if (ts.end_of_data || ts.pending != 0 || ts.q_count != 0) return false;
   const int64_t w = int64_t{ts.q_base} + job.ofst_wt;
   if (w < 0 || w != int64_t{ts.wt_adrs} + ts.sink_count) return false;
   const int64_t room = std::min({int64_t{Span::kBytes}, int64_t{job.total_ad_n} - ts.q_base,

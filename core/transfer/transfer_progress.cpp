@@ -5,9 +5,9 @@
 #include "core/base/state/context.h"
 #include "core/base/text/hex_text.h"
 #include "core/base/text/strf.h"
-#include "core/transfer/media/rom_media.h"
+#include "core/transfer/media/formats/rom_media.h"
+#include "core/transfer/media/formats/verify_dump.h"
 #include "core/transfer/media/text_record.h"
-#include "core/transfer/media/verify_dump.h"
 #include "core/transfer/transfer_state.h"
 
 namespace rw {

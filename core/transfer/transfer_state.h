@@ -10,20 +10,12 @@
 
 #include "core/base/state/context.h"
 #include "core/transfer/file_sink_marks.h"
-#include "core/transfer/media/held_addresses.h"
+#include "core/transfer/format_slot.h"
 
 namespace rw {
 
 inline constexpr int kRingSize = 256;
 inline constexpr int kRingMask = 255;
-
-// One parsed data record of a text format, delivered in pieces if needed.
-struct TextRecord {
-  std::array<uint8_t, 256> data{};
-  int len = 0;          // data bytes of the record
-  int next = 0;         // first byte not yet delivered; len when nothing is left
-  int64_t address = 0;  // absolute address of data[0] (past FFFFFFFFh: see deliver_record)
-};
 
 struct TransferState {
   // Source side.
@@ -50,23 +42,10 @@ struct TransferState {
   bool first_record = true;
   bool final_call = false;
 
-  // Format states, reset with the run.
-  int32_t ihex_rd_seg = 0;
-  int32_t ihex_rd_upper = 0;
-  int64_t ihex_rd_base = 0;  // may reach past FFFFFFFFh (segment and upper address together)
-  int32_t ihex_wt_base = 0;
-  int32_t ihex_wt_seg = 0;
-  int32_t ihex_wt_upper = 0;
-  int32_t bin_written = 0;  // bytes the binary writer has put in its file
-  HeldAddresses bin_held;   // the addresses of the binary file that hold data
-  int64_t bin_placed = 0;   // data bytes the binary writer put below the file's end
-  int64_t bin_repeats = 0;  // of them, bytes for an address that held one already
-  int32_t bin_repeat_first = 0;
-  // The EEPROM page writer's page: the units collected for its one write.
-  std::array<int16_t, 64> page_units{};
-  int32_t page_base = -1;  // device address of the page; -1: nothing collected
-  int page_lo = 0;         // first and last position collected
-  int page_hi = 0;
+  // What the reader's and the writer's formats keep during the run (each
+  // format's own state type), reset with the run.
+  FormatSlot source_format;
+  FormatSlot sink_format;
   // Called when a reader error or the operator's stop ends the run, for a
   // writer that holds units back (the page writer writes its page).
   void (*on_stop)(Context& cx) = nullptr;
@@ -74,7 +53,6 @@ struct TransferState {
   // that sets the report's figures of its file itself; true when it did.
   bool (*settle_sink)(Context& cx) = nullptr;
   bool sink_settled = false;  // the report's figures are those of the file
-  TextRecord record;          // the text readers' record being delivered
   FileSinkMarks file_marks;   // what a file sink holds for certain
 
   // Reader side: appends one unit after this call's earlier ones.

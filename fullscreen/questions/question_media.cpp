@@ -1,6 +1,7 @@
 // The media questions: read medium with its file name, write medium with
 // its file name, verify medium.
-#include <array>
+#include <span>
+#include <string>
 
 #include "core/base/state/context.h"
 #include "core/base/text/labels.h"
@@ -23,19 +24,13 @@ namespace {
 constexpr int kFileMenu = 12;
 constexpr int kVerifyMenu = 15;
 constexpr int kWriteNameField = 6;
-constexpr int16_t kMemoryCode = 2;  // the buffer: no file name
-
-// The file media and the verifiers, in the order of their codes; each item
-// is the medium's name in 14 cells.
-constexpr std::array<Medium, 6> kFileMedia = {Medium::binary, Medium::sformat,  Medium::memory,
-                                              Medium::ihex,   Medium::ihex_seg, Medium::ihex32};
-constexpr std::array<Medium, 2> kVerifyMedia = {Medium::rom_verify, Medium::memory_verify};
+// The file media and the verifiers come from the registry, in the order of
+// their codes; each item is the medium's name in 14 cells.
 constexpr std::size_t kMediumItemCells = 14;
 
-template <std::size_t N>
-void set_items(ScreenUi& ui, int menu, const std::array<Medium, N>& items) {
-  ui.menus[static_cast<std::size_t>(menu)].item_text = [&items, lang = ui.lang](int i) {
-    if (i < 0 || i >= static_cast<int>(N)) return std::string();
+void set_items(ScreenUi& ui, int menu, std::span<const Medium> items) {
+  ui.menus[static_cast<std::size_t>(menu)].item_text = [items, lang = ui.lang](int i) {
+    if (i < 0 || i >= static_cast<int>(items.size())) return std::string();
     std::string text = sjis(medium_name(items[static_cast<std::size_t>(i)], lang));
     text.resize(kMediumItemCells, ' ');
     return text;
@@ -44,12 +39,10 @@ void set_items(ScreenUi& ui, int menu, const std::array<Medium, N>& items) {
 
 // The file-media menu: the chosen code, or -1 on Ctrl-C.
 int choose_file_medium(ScreenUi& ui, Label title) {
-  set_items(ui, kFileMenu, kFileMedia);
+  set_items(ui, kFileMenu, file_menu_media());
   return choose_item(ui, kFileMenu, label_text(ui.lang, title),
-                     static_cast<int>(kFileMedia.size()));
+                     static_cast<int>(file_menu_media().size()));
 }
-
-bool valid_verify_code(int16_t code) { return code == 0 || code == 1; }
 
 }  // namespace
 
@@ -65,7 +58,8 @@ int screen_ask_read_medium(Context& cx, ScreenUi& ui) {
   }
   ui.log.msg_show(ui.scr);
   if (bind_read_medium(cx, job.read_fmt) < 0) return -1;
-  if (job.given.read_name == 0 && job.read_fmt != kMemoryCode) {
+  // The buffer has no file name.
+  if (job.given.read_name == 0 && read_medium(cx, job.read_fmt) != Medium::memory) {
     const std::string saved = job.read_name;
     if (ask_file_name(ui, job.read_name) == 0) job.read_name = saved;
     redraw_panels(cx, ui);
@@ -87,7 +81,7 @@ int screen_ask_write_medium(Context& cx, ScreenUi& ui) {
   }
   ui.log.msg_show(ui.scr);
   if (bind_write_medium(cx, job.write_fmt) < 0) return -1;
-  if (job.given.write_name == 0 && job.write_fmt != kMemoryCode) {
+  if (job.given.write_name == 0 && write_medium(cx, job.write_fmt) != Medium::memory) {
     std::string typed;
     if (mline_read(ui, kWriteNameField, label_text(ui.lang, Label::write_file_title), typed) ==
         key_ctrl_c) {
@@ -106,21 +100,21 @@ int screen_ask_write_medium(Context& cx, ScreenUi& ui) {
 int screen_ask_verify_medium(Context& cx, ScreenUi& ui) {
   JobParams& job = cx.job;
   if (job.given.verify == 0) {
-    set_items(ui, kVerifyMenu, kVerifyMedia);
+    set_items(ui, kVerifyMenu, verify_codes());
     const int item = choose_item(ui, kVerifyMenu, label_text(ui.lang, Label::verify_medium_title),
-                                 static_cast<int>(kVerifyMedia.size()));
+                                 static_cast<int>(verify_codes().size()));
     if (item < 0) {
       job.job_error = -1;
       return 0;
     }
     job.verify_fmt = static_cast<int16_t>(item);
     bind_verify_medium(cx, job.verify_fmt);
-    if (job.verify_fmt == 0 && ui.in_param_change == 0) {
+    if (verify_medium(cx, job.verify_fmt) == Medium::rom_verify && ui.in_param_change == 0) {
       ask(cx, Question::device);
       ui.log.msg_show(ui.scr);
     }
   }
-  if (!valid_verify_code(job.verify_fmt))
+  if (verify_medium(cx, job.verify_fmt) == Medium::none)
     return refuse_parameter(cx, "This verify type is not exist \n");
   redraw_panels(cx, ui);
   return 0;

@@ -67,6 +67,44 @@ TEST(LongOptions, UsageNamesTheProgramItsLongOptionsAndTheManual) {
   EXPECT_NE(screen.find("-S<code>     read medium: 0 Binary"), std::string::npos);
 }
 
+// The media lines are made from the registry: each program's own codes,
+// the names in the words the usage has always had, broken where they were.
+TEST(LongOptions, UsageListsTheMediaWithEachProgramsCodes) {
+  const struct {
+    Program program;
+    const char* media;
+  } cases[] = {
+      {Program::romwriter_tty,
+       "  -S<code>     read medium: 1 Binary, 2 S format, 3 Memory, 4 Intel hex,\n"
+       "               5 Intel hex with segment records, 6 Intel hex 32, 7 Rom\n"
+       "  -T<file>     read file name\n"
+       "  -U<code>     write medium: 1-7 as for -S, 8 Rom verify, 9 Memory verify,\n"
+       "               10 hex dump\n"
+       "  -V<file>     write file name\n"
+       "  -I<code>     verify medium: 1 Rom verify, 2 Memory verify\n"
+       "  -A<hex>"},
+      {Program::romwriter,
+       "  -S<code>     read medium: 0 Binary, 1 S format, 2 Memory, 3 Intel hex,\n"
+       "               4 Intel hex with segment records, 5 Intel hex 32, 6 Rom\n"
+       "  -T<file>     read file name\n"
+       "  -U<code>     write medium: 0-6 as for -S, 7 Rom verify, 8 Memory verify,\n"
+       "               9 hex dump\n"
+       "  -V<file>     write file name\n"
+       "  -I<code>     verify medium: 0 Rom verify, 1 Memory verify\n"
+       "  -A<hex>"},
+  };
+  for (const auto& c : cases) {
+    const std::string usage = usage_text(c.program);
+    EXPECT_NE(usage.find(std::string("write or verify offset\n") + c.media), std::string::npos)
+        << usage;
+    EXPECT_NE(
+        usage.find("(-S, -U):\n                            bin, ihex, ihex-seg, ihex32, srec\n"
+                   "      --align=MODE"),
+        std::string::npos)
+        << usage;
+  }
+}
+
 TEST(LongOptions, VersionShowsTheProjectVersionAndTheCommitWhenKnown) {
   const std::string text = version_text(Program::romwriter_tty);
   const std::string first = "romwriter_tty (romwriter) " + std::string(project_version()) + "\n";

@@ -8,8 +8,8 @@
 #include "core/job/operations/operations.h"
 #include "core/job/questions.h"
 #include "core/transfer/job_files.h"
+#include "core/transfer/media/formats/rom_media.h"
 #include "core/transfer/media/media_binding.h"
-#include "core/transfer/media/rom_media.h"
 
 namespace rw {
 

@@ -9,8 +9,8 @@
 #include "core/base/text/strf.h"
 #include "core/board/class_traits.h"
 #include "core/job/input_error.h"
+#include "core/transfer/media/formats/verify_dump.h"
 #include "core/transfer/media/text_record.h"
-#include "core/transfer/media/verify_dump.h"
 #include "core/transfer/transfer.h"
 
 namespace rw {

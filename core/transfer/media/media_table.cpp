@@ -3,56 +3,70 @@
 #include <array>
 #include <cstddef>
 
-#include "core/transfer/media/binary_media.h"
-#include "core/transfer/media/intel_hex.h"
-#include "core/transfer/media/memory_media.h"
-#include "core/transfer/media/rom_media.h"
-#include "core/transfer/media/srecord.h"
-#include "core/transfer/media/verify_dump.h"
+#include "core/transfer/media/formats/binary_media.h"
+#include "core/transfer/media/formats/intel_hex.h"
+#include "core/transfer/media/formats/memory_media.h"
+#include "core/transfer/media/formats/rom_media.h"
+#include "core/transfer/media/formats/srecord.h"
+#include "core/transfer/media/formats/verify_dump.h"
 
 namespace rw {
 namespace {
 
-constexpr int32_t kFileLimit = 0x3FFFFFFF;
+constexpr MediumInfo kNoMedium = {.medium = Medium::none, .name = ""};
 
-// In the order of Medium.
-// clang-format off
-constexpr std::array<MediumInfo, 11> kMedia = {{
-    {.medium = Medium::binary, .name = "Binary", .reader = binary_rd, .writer = binary_wt, .read_limit = kFileLimit, .write_limit = kFileLimit, .file = true},
-    {.medium = Medium::sformat, .name = "S format", .reader = sfmt_rd, .writer = sfmt_wt, .read_limit = kFileLimit, .write_limit = kSrecWriteLimit, .file = true, .text = true},
-    {.medium = Medium::memory, .name = "Memory", .reader = memory_rd, .writer = memory_wt, .read_limit = kLimitMemory, .write_limit = kLimitMemory},
-    {.medium = Medium::ihex, .name = "Intel hex", .reader = ihex_rd, .writer = ihex_wt, .read_limit = 0xFFFF, .write_limit = 0xFFFF, .ihex_ext_type = 0, .file = true, .text = true},
-    {.medium = Medium::ihex_seg, .name = label_utf8(Lang::ja, Label::ext_intel_hex).data(), .label = Label::ext_intel_hex, .reader = ihex_rd, .writer = ihex_wt, .read_limit = 0xFFFFF, .write_limit = 0xFFFFF, .ihex_ext_type = 2, .file = true, .text = true},
-    {.medium = Medium::ihex32, .name = "Intel hex 32", .reader = ihex_rd, .writer = ihex_wt, .read_limit = kFileLimit, .write_limit = kFileLimit, .ihex_ext_type = 4, .file = true, .text = true},
-    {.medium = Medium::rom, .name = "Rom", .reader = rom_rd, .writer = rom_wt, .read_limit = kLimitDevice, .write_limit = kLimitDevice, .device = true},
-    {.medium = Medium::rom_verify, .name = "Rom verify", .writer = rom_vf, .write_limit = kLimitDevice, .device = true},
-    {.medium = Medium::memory_verify, .name = "Memory verify", .writer = memory_vf, .write_limit = kLimitMemory},
-    {.medium = Medium::hexdump, .name = "Hex dump", .writer = hexdump_wt, .write_limit = kFileLimit},
-    {.medium = Medium::none, .name = ""},
-}};
-// clang-format on
-
-// Read codes: the media with a reader. Write codes: all ten media (the
-// verifiers and the dump included). Verify codes: the two verifiers.
-constexpr std::array<Medium, 7> kReadCodes = {Medium::binary, Medium::sformat,  Medium::memory,
-                                              Medium::ihex,   Medium::ihex_seg, Medium::ihex32,
-                                              Medium::rom};
-constexpr std::array<Medium, 10> kWriteCodes = {
-    Medium::binary, Medium::sformat, Medium::memory,     Medium::ihex,          Medium::ihex_seg,
-    Medium::ihex32, Medium::rom,     Medium::rom_verify, Medium::memory_verify, Medium::hexdump};
-constexpr std::array<Medium, 2> kVerifyCodes = {Medium::rom_verify, Medium::memory_verify};
+// In the order of Medium; a new format's row goes before kNoMedium.
+constexpr std::array<const MediumInfo*, 11> kMedia = {
+    &kBinaryFormat,       &kSrecFormat,    &kMemoryFormat, &kIhexFormat,
+    &kIhexSegFormat,      &kIhex32Format,  &kRomFormat,    &kRomVerifyFormat,
+    &kMemoryVerifyFormat, &kHexDumpFormat, &kNoMedium,
+};
 
 constexpr bool rows_in_order() {
   for (std::size_t i = 0; i < kMedia.size(); ++i) {
-    if (static_cast<std::size_t>(kMedia[i].medium) != i) return false;
+    if (static_cast<std::size_t>(kMedia[i]->medium) != i) return false;
   }
   return true;
 }
 static_assert(rows_in_order(), "kMedia is indexed by Medium");
 
+constexpr bool readable(const MediumInfo& m) { return m.reader != nullptr; }
+constexpr bool writable(const MediumInfo& m) { return m.writer != nullptr; }
+constexpr bool verifying(const MediumInfo& m) { return m.verifier; }
+constexpr bool in_file_menu(const MediumInfo& m) { return m.reader != nullptr && !m.device; }
+
+template <bool (*kKeep)(const MediumInfo&)>
+constexpr std::size_t count_rows() {
+  std::size_t n = 0;
+  for (const MediumInfo* m : kMedia) n += kKeep(*m) ? 1 : 0;
+  return n;
+}
+
+// The media of the rows kKeep keeps, in the order of the rows.
+template <bool (*kKeep)(const MediumInfo&)>
+constexpr std::array<Medium, count_rows<kKeep>()> codes_of() {
+  std::array<Medium, count_rows<kKeep>()> codes{};
+  std::size_t n = 0;
+  for (const MediumInfo* m : kMedia) {
+    if (kKeep(*m)) codes[n++] = m->medium;
+  }
+  return codes;
+}
+
+constexpr auto kReadCodes = codes_of<readable>();
+constexpr auto kWriteCodes = codes_of<writable>();
+constexpr auto kVerifyCodes = codes_of<verifying>();
+constexpr auto kFileMenu = codes_of<in_file_menu>();
+
+// The programs' code tables: 7 read, 10 write and 2 verify codes.
+static_assert(kReadCodes.size() == 7 && kWriteCodes.size() == 10 && kVerifyCodes.size() == 2);
+static_assert(kFileMenu.size() == 6);
+
 }  // namespace
 
-const MediumInfo& medium_info(Medium m) { return kMedia[static_cast<std::size_t>(m)]; }
+const MediumInfo& medium_info(Medium m) { return *kMedia[static_cast<std::size_t>(m)]; }
+
+std::span<const MediumInfo* const> media_rows() { return kMedia; }
 
 std::string_view medium_name(Medium m, Lang lang) {
   const MediumInfo& info = medium_info(m);
@@ -62,5 +76,20 @@ std::string_view medium_name(Medium m, Lang lang) {
 std::span<const Medium> read_codes() { return kReadCodes; }
 std::span<const Medium> write_codes() { return kWriteCodes; }
 std::span<const Medium> verify_codes() { return kVerifyCodes; }
+std::span<const Medium> file_menu_media() { return kFileMenu; }
+
+Medium sniffed_format(std::string_view head) {
+  Medium best = Medium::binary;
+  int best_fit = 0;
+  for (const MediumInfo* m : kMedia) {
+    if (m->sniff == nullptr) continue;
+    const int fit = m->sniff(head);
+    if (fit > best_fit) {
+      best = m->medium;
+      best_fit = fit;
+    }
+  }
+  return best;
+}
 
 }  // namespace rw

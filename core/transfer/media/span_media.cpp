@@ -1,25 +1,23 @@
 #include "core/transfer/media/span_media.h"
 
-#include "core/transfer/media/binary_media.h"
-#include "core/transfer/media/intel_hex.h"
-#include "core/transfer/media/memory_media.h"
-#include "core/transfer/media/srecord.h"
+#include "core/transfer/media/media_table.h"
 
 namespace rw {
 
+// Looked up once per run; the run then calls the found function directly.
 SpanReader span_reader_of(MediaReader reader) {
-  if (reader == binary_rd) return binary_span_rd;
-  if (reader == ihex_rd) return ihex_span_rd;
-  if (reader == sfmt_rd) return sfmt_span_rd;
-  if (reader == memory_rd) return memory_span_rd;
+  if (reader == nullptr) return nullptr;
+  for (const MediumInfo* m : media_rows()) {
+    if (m->reader == reader) return m->span_reader;
+  }
   return nullptr;
 }
 
 SpanWriter span_writer_of(MediaWriter writer) {
-  if (writer == binary_wt) return binary_span_wt;
-  if (writer == ihex_wt) return ihex_span_wt;
-  if (writer == sfmt_wt) return sfmt_span_wt;
-  if (writer == memory_wt) return memory_span_wt;
+  if (writer == nullptr) return nullptr;
+  for (const MediumInfo* m : media_rows()) {
+    if (m->writer == writer) return m->span_writer;
+  }
   return nullptr;
 }
 

@@ -43,18 +43,9 @@ using SpanReader = int (*)(Context& cx, int32_t at, int max, Span& span);
 // (a failure to report, an address it must refuse). The bytes taken.
 using SpanWriter = int (*)(Context& cx, const uint8_t* p, int n);
 
-// The span callbacks of the installed unit callbacks; null when there is none.
+// The span callbacks of the installed unit callbacks (their rows in the
+// registry); null when there is none.
 SpanReader span_reader_of(MediaReader reader);
 SpanWriter span_writer_of(MediaWriter writer);
-
-int binary_span_rd(Context& cx, int32_t at, int max, Span& span);
-int ihex_span_rd(Context& cx, int32_t at, int max, Span& span);
-int sfmt_span_rd(Context& cx, int32_t at, int max, Span& span);
-int memory_span_rd(Context& cx, int32_t at, int max, Span& span);
-
-int binary_span_wt(Context& cx, const uint8_t* p, int n);
-int ihex_span_wt(Context& cx, const uint8_t* p, int n);
-int sfmt_span_wt(Context& cx, const uint8_t* p, int n);
-int memory_span_wt(Context& cx, const uint8_t* p, int n);
 
 }  // namespace rw

@@ -61,10 +61,7 @@ void drop_beyond_address_space(Context& cx, TextRecord& r) {
 
 }  // namespace
 
-bool record_pending(const TransferState& ts) { return ts.record.next < ts.record.len; }
-
-void deliver_record(Context& cx, TransferState& ts) {
-  TextRecord& r = ts.record;
+void deliver_record(Context& cx, TransferState& ts, TextRecord& r) {
   const int32_t top = cx.job.top_adrs;
   if (r.next == 0) {
     drop_beyond_address_space(cx, r);

@@ -3,6 +3,7 @@
 // the rings keep for one reader call, and the address text of the messages.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,15 @@ struct Context;
 struct TransferState;
 class MediaFile;
 
+// One parsed data record of a text format, delivered in pieces if needed;
+// part of the reader's state.
+struct TextRecord {
+  std::array<uint8_t, 256> data{};
+  int len = 0;          // data bytes of the record
+  int next = 0;         // first byte not yet delivered; len when nothing is left
+  int64_t address = 0;  // absolute address of data[0] (past FFFFFFFFh: see deliver_record)
+};
+
 // Units of a record delivered per reader call at most.
 inline constexpr int kRecordPiece = 128;
 
@@ -19,11 +29,11 @@ inline constexpr int kRecordPiece = 128;
 // kept inside a range where the engine's arithmetic cannot overflow.
 int32_t record_source_address(int64_t address, int32_t top);
 
-// Delivers the next piece of ts.record (its first piece announces the
-// record with gibs and drops the bytes below top_adrs).
-void deliver_record(Context& cx, TransferState& ts);
-// True while ts.record has bytes left to deliver.
-bool record_pending(const TransferState& ts);
+// Delivers the next piece of r (its first piece announces the record with
+// gibs and drops the bytes below top_adrs).
+void deliver_record(Context& cx, TransferState& ts, TextRecord& r);
+// True while r has bytes left to deliver.
+inline bool record_pending(const TextRecord& r) { return r.next < r.len; }
 
 // The common case of a data record, decoded straight into the source ring:
 // all its digits (and the checksum's) are in the read buffer and it lies

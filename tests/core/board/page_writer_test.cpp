@@ -11,7 +11,7 @@
 #include "core/board/port_protocol.h"
 #include "core/board/power_sequence.h"
 #include "core/job/alignment.h"
-#include "core/transfer/media/rom_media.h"
+#include "core/transfer/media/formats/rom_media.h"
 #include "core/transfer/transfer.h"
 #include "core/transfer/transfer_state.h"
 #include "platform/sim/sim_image.h"

@@ -9,7 +9,7 @@
 #include "core/job/alignment.h"
 #include "core/job/operations/operations.h"
 #include "core/transfer/buffer_memory.h"
-#include "core/transfer/media/memory_media.h"
+#include "core/transfer/media/formats/memory_media.h"
 #include "support/board_fixture.h"
 #include "support/line_status.h"
 

@@ -145,27 +145,30 @@ TEST(BatchFormats, ContentAndExtensionGuesses) {
     return (dir.path() / name).string();
   };
   EXPECT_EQ(format_by_content(write("a", ":10000000000102030405060708090A0B0C0D0E0F78\n")),
-            FileFormat::ihex);
-  EXPECT_EQ(format_by_content(write("b", ":020000040001F9\n:00000001FF\n")), FileFormat::ihex32);
-  EXPECT_EQ(format_by_content(write("c", ":020000021000EC\n:00000001FF\n")), FileFormat::ihex_seg);
-  EXPECT_EQ(format_by_content(write("d", "S00600004844521B\nS9030000FC\n")), FileFormat::srec);
-  EXPECT_EQ(format_by_content(write("e", std::string("\x00\x01:S1", 5))), FileFormat::bin);
-  EXPECT_EQ(format_by_content(write("f", "")), FileFormat::bin);
+            Medium::ihex);
+  EXPECT_EQ(format_by_content(write("b", ":020000040001F9\n:00000001FF\n")), Medium::ihex32);
+  EXPECT_EQ(format_by_content(write("c", ":020000021000EC\n:00000001FF\n")), Medium::ihex_seg);
+  EXPECT_EQ(format_by_content(write("d", "S00600004844521B\nS9030000FC\n")), Medium::sformat);
+  EXPECT_EQ(format_by_content(write("e", std::string("\x00\x01:S1", 5))), Medium::binary);
+  EXPECT_EQ(format_by_content(write("f", "")), Medium::binary);
   EXPECT_EQ(format_by_content((dir.path() / "none").string()), std::nullopt);
 
-  EXPECT_EQ(format_by_extension("FW.HEX"), FileFormat::ihex);
-  EXPECT_EQ(format_by_extension("fw.s19"), FileFormat::srec);
-  EXPECT_EQ(format_by_extension("dir.d/fw.bin"), FileFormat::bin);
+  EXPECT_EQ(format_by_extension("FW.HEX"), Medium::ihex);
+  EXPECT_EQ(format_by_extension("fw.s19"), Medium::sformat);
+  EXPECT_EQ(format_by_extension("dir.d/fw.bin"), Medium::binary);
   EXPECT_EQ(format_by_extension("fw.img"), std::nullopt);
   EXPECT_EQ(format_by_extension("fw"), std::nullopt);
 
   const ProgramRules& tty = program_rules(Program::romwriter_tty);
   const ProgramRules& full = program_rules(Program::romwriter);
-  EXPECT_EQ(format_code(tty, FileFormat::ihex), 4);
-  EXPECT_EQ(format_code(full, FileFormat::ihex), 3);
-  EXPECT_EQ(format_code(tty, FileFormat::srec), 2);
+  EXPECT_EQ(format_code(tty, Medium::ihex, false), 4);
+  EXPECT_EQ(format_code(full, Medium::ihex, true), 3);
+  EXPECT_EQ(format_code(tty, Medium::sformat, true), 2);
   EXPECT_EQ(format_of_code(tty, 3), std::nullopt);  // Memory
-  EXPECT_EQ(format_of_code(full, 5), FileFormat::ihex32);
+  EXPECT_EQ(format_of_code(full, 5), Medium::ihex32);
+  // The names as the messages list them.
+  EXPECT_EQ(format_names(", "), "bin, ihex, ihex-seg, ihex32, srec");
+  EXPECT_EQ(format_names(" or "), "bin, ihex, ihex-seg, ihex32 or srec");
 }
 
 // Both statuses come from the operation's outcome alone: the line-mode one

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/transfer/media/memory_media.h"
+#include "core/transfer/media/formats/memory_media.h"
 #include "support/line_status.h"
 #include "transfer_fixture.h"
 

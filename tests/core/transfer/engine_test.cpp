@@ -4,9 +4,9 @@
 
 #include "core/base/text/strf.h"
 #include "core/transfer/buffer_memory.h"
-#include "core/transfer/media/binary_media.h"
-#include "core/transfer/media/intel_hex.h"
-#include "core/transfer/media/memory_media.h"
+#include "core/transfer/media/formats/binary_media.h"
+#include "core/transfer/media/formats/intel_hex.h"
+#include "core/transfer/media/formats/memory_media.h"
 #include "support/line_status.h"
 #include "transfer_fixture.h"
 

@@ -1,5 +1,5 @@
 // Intel hex reading and writing in the three variants.
-#include "core/transfer/media/intel_hex.h"
+#include "core/transfer/media/formats/intel_hex.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/transfer/media/binary_media.h"
-#include "core/transfer/media/intel_hex.h"
+#include "core/transfer/media/formats/binary_media.h"
+#include "core/transfer/media/formats/intel_hex.h"
+#include "core/transfer/media/formats/memory_media.h"
+#include "core/transfer/media/formats/rom_media.h"
+#include "core/transfer/media/formats/srecord.h"
+#include "core/transfer/media/formats/verify_dump.h"
 #include "core/transfer/media/media_codes.h"
-#include "core/transfer/media/memory_media.h"
-#include "core/transfer/media/rom_media.h"
-#include "core/transfer/media/srecord.h"
-#include "core/transfer/media/verify_dump.h"
 #include "transfer_fixture.h"
 
 namespace rw {

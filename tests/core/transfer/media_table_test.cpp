@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/base/state/context.h"
+#include "core/transfer/media/span_media.h"
 
 namespace rw {
 namespace {
@@ -44,6 +47,50 @@ TEST(MediaTable, EveryCodeHasItsSideAndTheFilesTheirMode) {
                          Medium::hexdump, Medium::none}) {
     EXPECT_FALSE(is_file_medium(m)) << medium_info(m).name;
   }
+}
+
+// The span path runs only where the installed callbacks' rows have span
+// callbacks: a row that lost one would move its runs unit by unit, with the
+// same output and nothing to show for it but the time.
+TEST(MediaTable, TheFilesAndTheBufferMoveInSpansTheOthersNot) {
+  for (const MediumInfo* m : media_rows()) {
+    const bool spans = m->file || m->medium == Medium::memory;
+    EXPECT_EQ(m->span_reader != nullptr, spans) << m->name;
+    EXPECT_EQ(m->span_writer != nullptr, spans) << m->name;
+    if (m->reader != nullptr) {
+      EXPECT_EQ(span_reader_of(m->reader), m->span_reader) << m->name;
+    }
+    if (m->writer != nullptr) {
+      EXPECT_EQ(span_writer_of(m->writer), m->span_writer) << m->name;
+    }
+  }
+  EXPECT_EQ(span_reader_of(nullptr), nullptr);
+  EXPECT_EQ(span_writer_of(nullptr), nullptr);
+}
+
+// Batch mode reads a file without a named format as the format its first
+// bytes fit best.
+TEST(MediaTable, AFileHeadIsTheFormatItFitsBest) {
+  const struct {
+    std::string head;
+    Medium format;
+  } cases[] = {
+      {":10000000000102030405060708090A0B0C0D0E0F78\n", Medium::ihex},
+      {":020000021000EC\n:00000001FF\n", Medium::ihex_seg},
+      {":020000021000EC\n:020000040001F9\n", Medium::ihex32},  // 04 wins after 02
+      {"\r\n:020000040001F9\n", Medium::ihex32},               // blanks before the first mark
+      {"  :020000040001F9\n", Medium::ihex},              // a first record not at a line's start
+      {":00000001FF\nx:020000040001F9\n", Medium::ihex},  // nor a later one
+      {":020000140001E9\n", Medium::ihex},                // type 14h, not 04
+      {"S00600004844521B\nS9030000FC\n", Medium::sformat},
+      {"\nS1", Medium::sformat},
+      {"SX", Medium::binary},
+      {"S", Medium::binary},
+      {std::string("\x00\x01:S1", 5), Medium::binary},
+      {"", Medium::binary},
+      {" \r\n", Medium::binary},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sniffed_format(c.head), c.format) << c.head;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The device sinks on a word-wide part: each byte of the image is compared
 // with its own lane of the word, the even byte with D0-D7 and the odd byte
 // with D8-D15, by the verifier and by the check before the first pulse.
-#include "core/transfer/media/rom_media.h"
+#include "core/transfer/media/formats/rom_media.h"
 
 #include <gtest/gtest.h>
 

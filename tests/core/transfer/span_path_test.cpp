@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/transfer/buffer_memory.h"
+#include "core/transfer/media/text_record.h"
 #include "support/line_status.h"
 #include "transfer_fixture.h"
 
@@ -301,6 +302,35 @@ TEST(SpanPath, RandomJobsGiveWhatTheUnitPathGives) {
   }
   // The comparison means something only if the spans ran.
   EXPECT_GT(spanned, 300000);
+}
+
+// A record longer than one reader piece is delivered in two calls; the rest
+// of it comes before anything after it in the file, even a record that
+// continues at the address where the first piece ended (it overlaps the
+// rest, and the later bytes win).
+TEST(SpanPath, TheRestOfALongRecordComesBeforeTheRecordsAfterIt) {
+  TempDir dir;
+  Rng rng{std::mt19937(11)};
+  const std::vector<uint8_t> long_record = random_bytes(rng, 200);
+  std::string ihex = ihex_line(0, 0, long_record, false, false);
+  std::string srec = srec_line(1, 0, long_record, false, false);
+  for (unsigned a = kRecordPiece; a < 0x400; a += 16) {
+    const std::vector<uint8_t> data = random_bytes(rng, 16);
+    ihex += ihex_line(0, a, data, false, false);
+    srec += srec_line(1, a, data, false, false);
+  }
+  ihex += ":00000001FF\n";
+  srec += "S9030000FC\n";
+  const struct {
+    const char* what;
+    const std::string& image;
+    int16_t code;
+  } sources[] = {{"Intel hex", ihex, test::code::ihex32}, {"S-record", srec, test::code::sformat}};
+  for (const auto& source : sources) {
+    test::write_bytes("src.dat", source.image);
+    const Job j{source.code, test::code::binary, test::kAlignA, 0, kTotalAll, 0, -1};
+    EXPECT_GT(expect_same(j, source.what), 0) << source.what;
+  }
 }
 
 TEST(SpanPath, WriteFailuresAndAddressErrorsAreMetInTheSameReaderCall) {

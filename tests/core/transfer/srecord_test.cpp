@@ -1,5 +1,5 @@
 // Motorola S-record reading and writing.
-#include "core/transfer/media/srecord.h"
+#include "core/transfer/media/formats/srecord.h"
 
 #include <gtest/gtest.h>
 

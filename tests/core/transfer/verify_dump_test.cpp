@@ -1,5 +1,5 @@
 // The buffer verifier, the difference report and the hex dump.
-#include "core/transfer/media/verify_dump.h"
+#include "core/transfer/media/formats/verify_dump.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/transfer/media/srecord.h"
+#include "core/transfer/media/formats/srecord.h"
 
 #include "core/base/services/console.h"
 #include "core/base/text/hex_text.h"
@@ -38,8 +38,9 @@ ReadStatus checksum_failure(Context& cx, int32_t address) {
 
 ReadStatus sfmt_rd(Context& cx) {
   TransferState& ts = run_state(cx);
-  if (record_pending(ts)) {
-    deliver_record(cx, ts);
+  SrecReadState& st = srec_read_state(ts);
+  if (record_pending(st.record)) {
+    deliver_record(cx, ts, st.record);
     return ReadStatus::more;
   }
   MediaFile& f = cx.media.read_file;
@@ -103,7 +104,7 @@ ReadStatus sfmt_rd(Context& cx) {
         return ReadStatus::more;
       }
     }
-    TextRecord& r = ts.record;
+    TextRecord& r = st.record;
     if (fhtob_n(f, r.data.data(), len, sum) < 0) return read_failure(cx);
     int ck = fhtob(f);
     if (ck < 0) return read_failure(cx);
@@ -121,7 +122,7 @@ ReadStatus sfmt_rd(Context& cx) {
     r.len = len;
     r.next = 0;
     r.address = address;
-    deliver_record(cx, ts);
+    deliver_record(cx, ts, r);
     return ReadStatus::more;
   }
 }
@@ -177,6 +178,11 @@ int16_t sfmt_wt(Context& cx, int16_t n) {
     }
   }
   return 0;
+}
+
+int srec_sniff(std::string_view head) {
+  const std::size_t i = first_mark(head);
+  return i + 1 < head.size() && head[i] == 'S' && head[i + 1] >= '0' && head[i + 1] <= '9' ? 2 : 0;
 }
 
 }  // namespace rw

@@ -1,4 +1,4 @@
-#include "core/transfer/media/intel_hex.h"
+#include "core/transfer/media/formats/intel_hex.h"
 
 #include <cstring>
 
@@ -40,12 +40,30 @@ ReadStatus checksum_failure(Context& cx, const char* which, int32_t address, int
 
 const char* line_end(const MediaFile& f) { return f.text() ? "\r\n" : "\n"; }
 
+// Whether the head's first mark is ":"; in types, whether a line of the
+// head begins with a record of type 02 (bit 2) or 04 (bit 4).
+bool ihex_head(std::string_view head, unsigned& types) {
+  const std::size_t i = first_mark(head);
+  types = 0;
+  if (i >= head.size() || head[i] != ':') return false;
+  for (std::size_t p = i; p + 9 <= head.size(); ++p) {
+    if (head[p] != ':' || (p > 0 && head[p - 1] != '\n')) continue;
+    int high = -1;
+    if (hctoi(head[p + 7], high) != 0 || high != 0) continue;
+    int type = -1;
+    hctoi(head[p + 8], type);
+    if (type == 2 || type == 4) types |= 1u << type;
+  }
+  return true;
+}
+
 }  // namespace
 
 ReadStatus ihex_rd(Context& cx) {
   TransferState& ts = run_state(cx);
-  if (record_pending(ts)) {
-    deliver_record(cx, ts);
+  IhexReadState& st = ihex_read_state(ts);
+  if (record_pending(st.record)) {
+    deliver_record(cx, ts, st.record);
     return ReadStatus::more;
   }
   MediaFile& f = cx.media.read_file;
@@ -61,7 +79,7 @@ ReadStatus ihex_rd(Context& cx) {
     int type = (len < 0 || lo < 0) ? -1 : fhtob(f);
     if (len < 0 || hi < 0 || lo < 0 || type < 0) return read_failure(cx);
     int sum = len + hi + lo + type;
-    int64_t address = ((hi << 8) | lo) + ts.ihex_rd_base;
+    int64_t address = ((hi << 8) | lo) + st.base;
     if (type > 5) {
       post(cx, {"Intel hex read error", LineEnd::newline}, Tone::alert);
       note_unknown_record(cx, f, strf("%02X", static_cast<unsigned>(type)));
@@ -80,11 +98,11 @@ ReadStatus ihex_rd(Context& cx) {
       sum += vh + vl;
       int32_t value = (vh << 8) | vl;
       if (type == 2) {
-        ts.ihex_rd_seg = value;
+        st.seg = value;
       } else {
-        ts.ihex_rd_upper = value;
+        st.upper = value;
       }
-      ts.ihex_rd_base = int64_t{ts.ihex_rd_seg} * 16 + int64_t{ts.ihex_rd_upper} * 0x10000;
+      st.base = int64_t{st.seg} * 16 + int64_t{st.upper} * 0x10000;
       if (((sum + ck) & 0xFF) != 0) {
         if (type == 2) return checksum_failure(cx, "case 11", ts.src_adrs, sum & 0xFF, ck);
         return checksum_failure(cx, "case 14", ts.src_adrs, (sum + ck) & 0xFF, ck);
@@ -101,7 +119,7 @@ ReadStatus ihex_rd(Context& cx) {
       accept_decoded(ts, len);
       return ReadStatus::more;
     }
-    TextRecord& r = ts.record;
+    TextRecord& r = st.record;
     if (fhtob_n(f, r.data.data(), len, sum) < 0) return read_failure(cx);
     ck = fhtob(f);
     if (ck < 0) return read_failure(cx);
@@ -112,24 +130,25 @@ ReadStatus ihex_rd(Context& cx) {
     r.len = len;
     r.next = 0;
     r.address = address;
-    deliver_record(cx, ts);
+    deliver_record(cx, ts, r);
     return ReadStatus::more;
   }
 }
 
 bool ihex_open_window(Context& cx, int32_t& offset) {
   TransferState& ts = run_state(cx);
+  IhexWriteState& st = ihex_write_state(ts);
   switch (cx.job.ihex_ext_type) {
     case 2:
-      ts.ihex_wt_seg = (ts.wt_adrs >> 4) & 0xF000;
+      st.seg = (ts.wt_adrs >> 4) & 0xF000;
       offset = ts.wt_adrs & 0xFFFF;
-      ihex_adrs_rec(cx, 2, ts.ihex_wt_seg);
+      ihex_adrs_rec(cx, 2, st.seg);
       return true;
     case 4:
-      ts.ihex_wt_upper = (ts.wt_adrs >> 16) & 0xFFFF;
+      st.upper = (ts.wt_adrs >> 16) & 0xFFFF;
       offset = ts.wt_adrs & 0xFFFF;
-      ihex_adrs_rec(cx, 2, ts.ihex_wt_seg);
-      ihex_adrs_rec(cx, 4, ts.ihex_wt_upper);
+      ihex_adrs_rec(cx, 2, st.seg);
+      ihex_adrs_rec(cx, 4, st.upper);
       return true;
     default:
       return ts.first_record;  // the first record opens the only window
@@ -157,10 +176,11 @@ int ihex_adrs_rec(Context& cx, int type, int32_t value) {
 
 int16_t ihex_wt(Context& cx, int16_t n) {
   TransferState& ts = run_state(cx);
+  IhexWriteState& st = ihex_write_state(ts);
   MediaFile& f = cx.media.write_file;
   int16_t result = 0;
   if (n > 0) {
-    int32_t offset = ts.wt_adrs - ts.ihex_wt_base;
+    int32_t offset = ts.wt_adrs - st.base;
     bool new_window = offset < 0 || offset + n > 0x10000 || ts.first_record;
     if (new_window) {
       if (!ihex_open_window(cx, offset)) {
@@ -173,8 +193,8 @@ int16_t ihex_wt(Context& cx, int16_t n) {
         n = static_cast<int16_t>(0x10000 - offset);
         result = 1;
       }
-      ts.ihex_wt_base = static_cast<int32_t>(static_cast<uint32_t>(ts.ihex_wt_seg) * 16u +
-                                             static_cast<uint32_t>(ts.ihex_wt_upper) * 0x10000u);
+      st.base = static_cast<int32_t>(static_cast<uint32_t>(st.seg) * 16u +
+                                     static_cast<uint32_t>(st.upper) * 0x10000u);
       ts.first_record = false;
     }
     // ":" LL AAAA "00" data CC CR LF, built in place in the file's buffer.
@@ -208,6 +228,21 @@ int16_t ihex_wt(Context& cx, int16_t n) {
     }
   }
   return result;
+}
+
+int ihex_sniff(std::string_view head) {
+  unsigned types = 0;
+  return ihex_head(head, types) ? 2 : 0;
+}
+
+int ihex_seg_sniff(std::string_view head) {
+  unsigned types = 0;
+  return ihex_head(head, types) && (types & (1u << 2)) != 0 ? 3 : 0;
+}
+
+int ihex32_sniff(std::string_view head) {
+  unsigned types = 0;
+  return ihex_head(head, types) && (types & (1u << 4)) != 0 ? 4 : 0;
 }
 
 }  // namespace rw

@@ -2,15 +2,17 @@
 // read file's buffer, and whole blocks encoded as S3 records in the write
 // file's.
 #include "core/base/state/context.h"
+#include "core/transfer/media/formats/srecord.h"
 #include "core/transfer/media/hex_words.h"
 #include "core/transfer/media/span_media.h"
-#include "core/transfer/media/srecord.h"
 #include "core/transfer/media/text_line.h"
 #include "core/transfer/transfer_state.h"
 
 namespace rw {
 
 int sfmt_span_rd(Context& cx, int32_t at, int max, Span& span) {
+  // The rest of a long record goes on through the unit reader.
+  if (record_pending(srec_read_state(run_state(cx)).record)) return 0;
   MediaFile& f = cx.media.read_file;
   const uint8_t* const start = f.peek();
   const uint8_t* const end = start + f.buffered();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/transfer/media/format_row.h"
+
 namespace rw {
 
 struct Context;
@@ -26,5 +28,22 @@ int verify_err(Context& cx, std::string_view name, int expected, int actual);
 
 // One line "AD:%6x  " and "%2x " per unit on standard output.
 int16_t hexdump_wt(Context& cx, int16_t n);
+
+inline constexpr MediumInfo kMemoryVerifyFormat = {
+    .medium = Medium::memory_verify,
+    .name = "Memory verify",
+    .words = "Memory verify",
+    .writer = memory_vf,
+    .write_limit = kLimitMemory,
+    .verifier = true,
+};
+
+inline constexpr MediumInfo kHexDumpFormat = {
+    .medium = Medium::hexdump,
+    .name = "Hex dump",
+    .words = "hex dump",
+    .writer = hexdump_wt,
+    .write_limit = kFileLimit,
+};
 
 }  // namespace rw

@@ -1,8 +1,8 @@
 // Intel hex in spans: runs of data records decoded straight from the read
 // file's buffer, and whole blocks encoded as records in the write file's.
 #include "core/base/state/context.h"
+#include "core/transfer/media/formats/intel_hex.h"
 #include "core/transfer/media/hex_words.h"
-#include "core/transfer/media/intel_hex.h"
 #include "core/transfer/media/span_media.h"
 #include "core/transfer/media/text_line.h"
 #include "core/transfer/transfer_state.h"
@@ -11,6 +11,9 @@ namespace rw {
 
 int ihex_span_rd(Context& cx, int32_t at, int max, Span& span) {
   TransferState& ts = run_state(cx);
+  IhexReadState& st = ihex_read_state(ts);
+  // The rest of a long record goes on through the unit reader.
+  if (record_pending(st.record)) return 0;
   MediaFile& f = cx.media.read_file;
   const uint8_t* const start = f.peek();
   const uint8_t* const end = start + f.buffered();
@@ -18,9 +21,9 @@ int ihex_span_rd(Context& cx, int32_t at, int max, Span& span) {
   // Kept in locals while the bytes are decoded (stores through byte
   // pointers would make the compiler load them again).
   uint8_t* const out = span.scratch.data();
-  int32_t seg = ts.ihex_rd_seg;
-  int32_t upper = ts.ihex_rd_upper;
-  int64_t base = ts.ihex_rd_base;
+  int32_t seg = st.seg;
+  int32_t upper = st.upper;
+  int64_t base = st.base;
   int64_t want = int64_t{at} + cx.job.top_adrs;  // the address the run continues at
   int32_t src = ts.src_adrs;
   int chunks = span.chunks;
@@ -76,9 +79,9 @@ int ihex_span_rd(Context& cx, int32_t at, int max, Span& span) {
       break;  // the end record, or one the unit reader must judge
     }
   }
-  ts.ihex_rd_seg = seg;
-  ts.ihex_rd_upper = upper;
-  ts.ihex_rd_base = base;
+  st.seg = seg;
+  st.upper = upper;
+  st.base = base;
   ts.src_adrs = src;
   span.chunks = chunks;
   f.advance(static_cast<std::size_t>(taken - start));
@@ -141,17 +144,18 @@ char* put_records(RecordRun& r, char* c, int block_size) {
 
 int ihex_span_wt(Context& cx, const uint8_t* p, int n) {
   TransferState& ts = run_state(cx);
+  IhexWriteState& st = ihex_write_state(ts);
   MediaFile& f = cx.media.write_file;
   const int block = ts.block_size;
   int done = 0;
   while (done < n) {
-    int32_t offset = ts.wt_adrs - ts.ihex_wt_base;
+    int32_t offset = ts.wt_adrs - st.base;
     if (offset < 0 || offset + block > 0x10000 || ts.first_record) {
       // A new 64 KiB window: its address records, as the unit writer gives them.
       if (!ihex_open_window(cx, offset)) return done;  // the type error is the unit writer's
       if (offset + block > 0x10000) return done;       // a record cut in two: the unit writer's
-      ts.ihex_wt_base = static_cast<int32_t>(static_cast<uint32_t>(ts.ihex_wt_seg) * 16u +
-                                             static_cast<uint32_t>(ts.ihex_wt_upper) * 0x10000u);
+      st.base = static_cast<int32_t>(static_cast<uint32_t>(st.seg) * 16u +
+                                     static_cast<uint32_t>(st.upper) * 0x10000u);
       ts.first_record = false;
     }
     // ":" LL AAAA "00" data CC CR LF, as many records as the unit writer
@@ -161,9 +165,9 @@ int ihex_span_wt(Context& cx, const uint8_t* p, int n) {
     if (line == nullptr) return done;  // the unit writer reports it
     const std::size_t room = f.capacity() - f.buffered_out();
     const bool text = f.text();
-    const int64_t window_end = int64_t{ts.ihex_wt_base} + 0x10000;
+    const int64_t window_end = int64_t{st.base} + 0x10000;
     int32_t wt = ts.wt_adrs;
-    RecordRun run{p, done, n, wt, ts.ihex_wt_base, room, ask, text, window_end};
+    RecordRun run{p, done, n, wt, st.base, room, ask, text, window_end};
     char* c = block == 16 ? put_records<16>(run, line, block) : put_records<0>(run, line, block);
     ts.wt_adrs = wt;
     f.commit(static_cast<std::size_t>(c - line));

@@ -1,9 +1,9 @@
-#include "core/transfer/media/binary_media.h"
+#include "core/transfer/media/formats/binary_media.h"
 
 #include <algorithm>
 
 #include "core/base/services/interrupt.h"
-#include "core/transfer/media/binary_sink.h"
+#include "core/transfer/media/formats/binary_sink.h"
 #include "core/transfer/media_messages.h"
 #include "core/transfer/transfer.h"
 #include "core/transfer/transfer_state.h"
@@ -105,17 +105,17 @@ ReadStatus binary_rd(Context& cx) {
 int16_t binary_wt(Context& cx, int16_t n) {
   TransferState& ts = run_state(cx);
   MediaFile& f = cx.media.write_file;
+  BinaryWriteState& st = binary_write_state(ts);
   ts.settle_sink = settle_binary_sink;
-  if (ts.bin_written < ts.wt_adrs) {
+  if (st.written < ts.wt_adrs) {
     // The gap up to the first unit, or across a jump forwards: FFh.
-    if (!f.fill(0xFF, int64_t{ts.wt_adrs} - ts.bin_written)) return file_write_failure(cx, ts, n);
-    ts.bin_written = ts.wt_adrs;
+    if (!f.fill(0xFF, int64_t{ts.wt_adrs} - st.written)) return file_write_failure(cx, ts, n);
+    st.written = ts.wt_adrs;
   }
   int16_t rest = n;
-  if (rest > 0 && ts.wt_adrs < ts.bin_written) {
+  if (rest > 0 && ts.wt_adrs < st.written) {
     // After a jump backwards: the units below the file's end.
-    const int16_t below =
-        static_cast<int16_t>(std::min<int32_t>(rest, ts.bin_written - ts.wt_adrs));
+    const int16_t below = static_cast<int16_t>(std::min<int32_t>(rest, st.written - ts.wt_adrs));
     rest = static_cast<int16_t>(rest - below);
     if (!take_below_end(cx, ts, below)) return file_write_failure(cx, ts, rest);
   }
@@ -125,14 +125,14 @@ int16_t binary_wt(Context& cx, int16_t n) {
     if (out == nullptr) return file_write_failure(cx, ts, rest);
     const int32_t at = ts.wt_adrs;
     if (ts.take_bytes(out, rest)) {  // a hole (-1) has the low byte FFh
-      ts.bin_held.append_data(at, rest);
+      st.held.append_data(at, rest);
     } else {
       // Holes among them: the units are still in the ring, just behind its head.
       for (int16_t i = 0; i < rest; ++i)
-        ts.bin_held.append(at + i, ts.sink_q[(ts.sink_head - rest + i) & kRingMask] >= 0);
+        st.held.append(at + i, ts.sink_q[(ts.sink_head - rest + i) & kRingMask] >= 0);
     }
     f.commit(static_cast<std::size_t>(rest));
-    ts.bin_written += rest;
+    st.written += rest;
   }
   if (ts.final_call && !f.flush()) return file_write_failure(cx, ts, 0);
   return 0;

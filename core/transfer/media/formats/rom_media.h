@@ -3,9 +3,12 @@
 // shifted right by the device's width.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "core/base/state/media_state.h"
+#include "core/transfer/media/format_row.h"
+#include "core/transfer/transfer_state.h"
 
 namespace rw {
 
@@ -18,6 +21,15 @@ ReadStatus rom_rd(Context& cx);
 // the image and read FFh there gets no pulse; it is counted in
 // cx.media.report.not_pulsed (bytes).
 int16_t rom_wt(Context& cx, int16_t n);
+// The page writer's state in a run: the units collected for its one write.
+struct RomPageState {
+  std::array<int16_t, 64> units{};
+  int32_t base = -1;  // device address of the page; -1: nothing collected
+  int lo = 0;         // first and last position collected
+  int hi = 0;
+};
+inline RomPageState& rom_page_state(TransferState& ts) { return ts.sink_format.as<RomPageState>(); }
+
 // The devices programmed by pages: collects the units of each 64-byte page
 // and hands them to page_write once, when the page's last byte has come,
 // when the write address leaves the page or when the run ends (a reader
@@ -30,5 +42,26 @@ int16_t rom_vf(Context& cx, int16_t n);
 // part holds a 0 (they cannot be programmed), with the first address, and
 // notes in cx.media.blank which bytes read FFh.
 int16_t rom_blank_ck(Context& cx, int16_t n);
+
+inline constexpr MediumInfo kRomFormat = {
+    .medium = Medium::rom,
+    .name = "Rom",
+    .words = "Rom",
+    .reader = rom_rd,
+    .writer = rom_wt,
+    .read_limit = kLimitDevice,
+    .write_limit = kLimitDevice,
+    .device = true,
+};
+
+inline constexpr MediumInfo kRomVerifyFormat = {
+    .medium = Medium::rom_verify,
+    .name = "Rom verify",
+    .words = "Rom verify",
+    .writer = rom_vf,
+    .write_limit = kLimitDevice,
+    .device = true,
+    .verifier = true,
+};
 
 }  // namespace rw

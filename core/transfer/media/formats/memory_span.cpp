@@ -1,6 +1,6 @@
 // The buffer as a span source and sink.
 #include "core/base/state/context.h"
-#include "core/transfer/media/memory_media.h"
+#include "core/transfer/media/formats/memory_media.h"
 #include "core/transfer/media/span_media.h"
 #include "core/transfer/transfer_state.h"
 

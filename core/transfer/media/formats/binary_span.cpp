@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "core/base/state/context.h"
-#include "core/transfer/media/binary_media.h"
-#include "core/transfer/media/binary_sink.h"
+#include "core/transfer/media/formats/binary_media.h"
+#include "core/transfer/media/formats/binary_sink.h"
 #include "core/transfer/media/span_media.h"
 #include "core/transfer/transfer_state.h"
 
@@ -31,21 +31,22 @@ int binary_span_rd(Context& cx, int32_t at, int max, Span& span) {
 int binary_span_wt(Context& cx, const uint8_t* p, int n) {
   TransferState& ts = run_state(cx);
   MediaFile& f = cx.media.write_file;
+  BinaryWriteState& st = binary_write_state(ts);
   ts.settle_sink = settle_binary_sink;
   int done = 0;
-  if (ts.wt_adrs < ts.bin_written) {
+  if (ts.wt_adrs < st.written) {
     // After a jump backwards: the bytes below the file's end go in place
     // (a file that cannot seek back: the unit writer counts them).
     if (!f.can_seek()) return 0;
-    const int below = static_cast<int>(std::min<int64_t>(n, int64_t{ts.bin_written} - ts.wt_adrs));
+    const int below = static_cast<int>(std::min<int64_t>(n, int64_t{st.written} - ts.wt_adrs));
     if (!place_below_end(cx, ts, ts.wt_adrs, p, below)) return 0;  // the unit writer reports it
     ts.wt_adrs += below;
     done = below;
   }
-  if (done < n && ts.bin_written < ts.wt_adrs) {
+  if (done < n && st.written < ts.wt_adrs) {
     // The gap up to the run (a jump forwards) is filled with FFh.
-    if (!f.fill(0xFF, int64_t{ts.wt_adrs} - ts.bin_written)) return 0;
-    ts.bin_written = ts.wt_adrs;
+    if (!f.fill(0xFF, int64_t{ts.wt_adrs} - st.written)) return 0;
+    st.written = ts.wt_adrs;
   }
   // Whole blocks into the file's buffer, which is handed on where the unit
   // writer would hand it on: when a block no longer fits.
@@ -58,10 +59,10 @@ int binary_span_wt(Context& cx, const uint8_t* p, int n) {
     const std::size_t chunk = rest < room ? rest : room;
     std::memcpy(out, p + done, chunk);
     f.commit(chunk);
-    ts.bin_held.append_data(ts.wt_adrs, static_cast<int32_t>(chunk));
+    st.held.append_data(ts.wt_adrs, static_cast<int32_t>(chunk));
     done += static_cast<int>(chunk);
     ts.wt_adrs += static_cast<int32_t>(chunk);
-    ts.bin_written += static_cast<int32_t>(chunk);
+    st.written += static_cast<int32_t>(chunk);
   }
   return done;
 }

@@ -1,4 +1,4 @@
-#include "core/transfer/media/verify_dump.h"
+#include "core/transfer/media/formats/verify_dump.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 #include "core/base/text/hex_text.h"
 #include "core/base/text/strf.h"
 #include "core/transfer/alignment_map.h"
-#include "core/transfer/media/memory_media.h"
+#include "core/transfer/media/formats/memory_media.h"
 #include "core/transfer/media/text_record.h"
 #include "core/transfer/media_messages.h"
 #include "core/transfer/transfer_state.h"

@@ -2,7 +2,7 @@
 // socket. The media work in byte addresses; the device address is the byte
 // address shifted right by width. On a 16-bit part the even byte of a word
 // is d0 (D0-D7) and the odd byte d1 (D8-D15).
-#include "core/transfer/media/rom_media.h"
+#include "core/transfer/media/formats/rom_media.h"
 
 #include <array>
 
@@ -12,7 +12,7 @@
 #include "core/board/port_protocol.h"
 #include "core/board/power_sequence.h"
 #include "core/board/rom_write.h"
-#include "core/transfer/media/verify_dump.h"
+#include "core/transfer/media/formats/verify_dump.h"
 #include "core/transfer/transfer.h"
 #include "core/transfer/transfer_state.h"
 
@@ -139,7 +139,7 @@ int16_t rom_wt(Context& cx, int16_t n) {
 
 namespace {
 
-// Writes the collected page once (positions page_lo..page_hi; the holes
+// Writes the collected page once (positions lo..hi; the holes
 // among them keep the part's bytes, as do the positions outside). 0, or -1
 // when the board did not answer.
 int page_write_once(Context& cx, TransferState& ts);
@@ -151,17 +151,17 @@ int page_flush(Context& cx, TransferState& ts) {
 }
 
 int page_write_once(Context& cx, TransferState& ts) {
-  if (ts.page_base < 0) return 0;
-  cx.job.one_address = ts.page_base + ts.page_lo;
-  const int count = ts.page_hi - ts.page_lo + 1;
-  ts.page_base = -1;
-  if (count < 64)
-    return page_write(cx, cx.job.one_address, ts.page_units.data() + ts.page_lo, count);
+  RomPageState& pg = rom_page_state(ts);
+  if (pg.base < 0) return 0;
+  cx.job.one_address = pg.base + pg.lo;
+  const int count = pg.hi - pg.lo + 1;
+  pg.base = -1;
+  if (count < 64) return page_write(cx, cx.job.one_address, pg.units.data() + pg.lo, count);
   // A whole page of data needs none of the part's old bytes.
   std::array<uint8_t, 64> page{};
   for (std::size_t i = 0; i < page.size(); ++i) {
-    if (ts.page_units[i] < 0) return page_write(cx, cx.job.one_address, ts.page_units.data(), 64);
-    page[i] = static_cast<uint8_t>(ts.page_units[i] & 0xFF);
+    if (pg.units[i] < 0) return page_write(cx, cx.job.one_address, pg.units.data(), 64);
+    page[i] = static_cast<uint8_t>(pg.units[i] & 0xFF);
   }
   return page_program(cx, cx.job.one_address, page.data());
 }
@@ -177,6 +177,7 @@ int16_t rom_page_wt(Context& cx, int16_t n) {
   TransferState& ts = run_state(cx);
   JobParams& j = cx.job;
   const int width = cx.device.setup.width;
+  RomPageState& pg = rom_page_state(ts);
   ts.on_stop = page_flush_on_stop;
   // Asked to stop: what was taken is written, the rest is not.
   if (interrupted(cx) && page_flush(cx, ts) != 0) ++j.err_count;
@@ -189,19 +190,19 @@ int16_t rom_page_wt(Context& cx, int16_t n) {
     const int32_t base = address & ~0x3F;
     const int position = address & 0x3F;
     int result = 0;
-    if (ts.page_base != base) {
+    if (pg.base != base) {
       result = page_flush(cx, ts);
-      ts.page_base = base;
-      ts.page_units.fill(-1);
-      ts.page_lo = position;
+      pg.base = base;
+      pg.units.fill(-1);
+      pg.lo = position;
     }
-    ts.page_units[static_cast<std::size_t>(position)] = ts.take();
-    ts.page_hi = position;
+    pg.units[static_cast<std::size_t>(position)] = ts.take();
+    pg.hi = position;
     const bool flushed = result == 0 && position == 63;
     if (flushed) result = page_flush(cx, ts);
     if (result != 0) ++j.err_count;
     if (j.err_count > 1 || (flushed && left > 1 && interrupted(cx))) {
-      ts.page_base = -1;
+      pg.base = -1;
       while (--left > 0) ts.take();  // the rest of this call is not programmed
       return -1;
     }

@@ -1,4 +1,4 @@
-#include "core/transfer/media/memory_media.h"
+#include "core/transfer/media/formats/memory_media.h"
 
 #include "core/transfer/media_messages.h"
 #include "core/transfer/transfer.h"

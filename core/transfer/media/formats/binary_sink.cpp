@@ -1,4 +1,4 @@
-#include "core/transfer/media/binary_sink.h"
+#include "core/transfer/media/formats/binary_sink.h"
 
 #include <algorithm>
 #include <vector>
@@ -7,6 +7,8 @@
 #include "core/base/state/context.h"
 #include "core/base/text/hex_text.h"
 #include "core/base/text/strf.h"
+#include "core/transfer/media/formats/binary_media.h"
+#include "core/transfer/media/held_addresses.h"
 #include "core/transfer/transfer_state.h"
 
 namespace rw {
@@ -15,12 +17,13 @@ namespace {
 
 // Where two records give the same address the later byte is kept; the
 // operator hears of it once, with the first such address.
-void note_repeats(Context& cx, const TransferState& ts) {
-  if (ts.bin_repeats == 0) return;
+void note_repeats(Context& cx, TransferState& ts) {
+  const BinaryWriteState& st = binary_write_state(ts);
+  if (st.repeats == 0) return;
   const std::string text = strf(
       "%lld %s given for addresses that held one already: the later kept, the first at address %s",
-      static_cast<long long>(ts.bin_repeats), ts.bin_repeats == 1 ? "byte was" : "bytes were",
-      lx(ts.bin_repeat_first).c_str());
+      static_cast<long long>(st.repeats), st.repeats == 1 ? "byte was" : "bytes were",
+      lx(st.repeat_first).c_str());
   cx.outcome.note(text);
   cx.fe->fe_note(text, Tone::normal);
 }
@@ -64,11 +67,12 @@ void figures_from_file(const MediaFile& f, const HeldAddresses& held, int64_t en
 }  // namespace
 
 bool place_below_end(Context& cx, TransferState& ts, int32_t at, const uint8_t* p, int n) {
+  BinaryWriteState& st = binary_write_state(ts);
   if (!cx.media.write_file.write_at(at, p, static_cast<std::size_t>(n))) return false;
   for (int i = 0; i < n; ++i) {
-    if (ts.bin_held.place(at + i) && ts.bin_repeats++ == 0) ts.bin_repeat_first = at + i;
+    if (st.held.place(at + i) && st.repeats++ == 0) st.repeat_first = at + i;
   }
-  ts.bin_placed += n;
+  st.placed += n;
   return true;
 }
 
@@ -106,13 +110,14 @@ bool take_below_end(Context& cx, TransferState& ts, int n) {
 bool settle_binary_sink(Context& cx) {
   TransferState& ts = run_state(cx);
   const MediaFile& f = cx.media.write_file;
+  const BinaryWriteState& st = binary_write_state(ts);
   note_repeats(cx, ts);
   // A file written only in order: what the writer took is what it holds,
   // up to a failure, which the marks settle.
   if (!f.can_seek()) return false;
-  if (ts.bin_placed == 0 && !f.failed()) return true;
-  const int64_t end = std::min<int64_t>(ts.bin_written, f.given());
-  figures_from_file(f, ts.bin_held, end, cx.media.report);
+  if (st.placed == 0 && !f.failed()) return true;
+  const int64_t end = std::min<int64_t>(st.written, f.given());
+  figures_from_file(f, st.held, end, cx.media.report);
   return true;
 }
 
