@@ -30,37 +30,28 @@ constexpr bool rows_in_order() {
 }
 static_assert(rows_in_order(), "kMedia is indexed by Medium");
 
-constexpr bool readable(const MediumInfo& m) { return m.reader != nullptr; }
-constexpr bool writable(const MediumInfo& m) { return m.writer != nullptr; }
-constexpr bool verifying(const MediumInfo& m) { return m.verifier; }
-constexpr bool in_file_menu(const MediumInfo& m) { return m.reader != nullptr && !m.device; }
+bool readable(const MediumInfo& m) { return m.reader != nullptr; }
+bool writable(const MediumInfo& m) { return m.writer != nullptr; }
+bool verifying(const MediumInfo& m) { return m.verifier; }
+bool in_file_menu(const MediumInfo& m) { return m.reader != nullptr && !m.device; }
 
-template <bool (*kKeep)(const MediumInfo&)>
-constexpr std::size_t count_rows() {
+// The media of the rows `keep` keeps, in the order of the rows. (Made when
+// first asked for: whether a row has a reader is no constant expression
+// in every build, the sanitizers' among them.)
+struct Codes {
+  std::array<Medium, kMedia.size()> codes{};
   std::size_t n = 0;
-  for (const MediumInfo* m : kMedia) n += kKeep(*m) ? 1 : 0;
-  return n;
-}
+};
 
-// The media of the rows kKeep keeps, in the order of the rows.
-template <bool (*kKeep)(const MediumInfo&)>
-constexpr std::array<Medium, count_rows<kKeep>()> codes_of() {
-  std::array<Medium, count_rows<kKeep>()> codes{};
-  std::size_t n = 0;
+Codes codes_of(bool (*keep)(const MediumInfo&)) {
+  Codes c;
   for (const MediumInfo* m : kMedia) {
-    if (kKeep(*m)) codes[n++] = m->medium;
+    if (keep(*m)) c.codes[c.n++] = m->medium;
   }
-  return codes;
+  return c;
 }
 
-constexpr auto kReadCodes = codes_of<readable>();
-constexpr auto kWriteCodes = codes_of<writable>();
-constexpr auto kVerifyCodes = codes_of<verifying>();
-constexpr auto kFileMenu = codes_of<in_file_menu>();
-
-// The programs' code tables: 7 read, 10 write and 2 verify codes.
-static_assert(kReadCodes.size() == 7 && kWriteCodes.size() == 10 && kVerifyCodes.size() == 2);
-static_assert(kFileMenu.size() == 6);
+std::span<const Medium> span_of(const Codes& c) { return {c.codes.data(), c.n}; }
 
 }  // namespace
 
@@ -73,10 +64,24 @@ std::string_view medium_name(Medium m, Lang lang) {
   return info.label != Label::count_ ? label_utf8(lang, info.label) : std::string_view(info.name);
 }
 
-std::span<const Medium> read_codes() { return kReadCodes; }
-std::span<const Medium> write_codes() { return kWriteCodes; }
-std::span<const Medium> verify_codes() { return kVerifyCodes; }
-std::span<const Medium> file_menu_media() { return kFileMenu; }
+// The programs' code tables: 7 read, 10 write and 2 verify codes, and the 6
+// file media of the menus (the media table test holds them to it).
+std::span<const Medium> read_codes() {
+  static const Codes c = codes_of(readable);
+  return span_of(c);
+}
+std::span<const Medium> write_codes() {
+  static const Codes c = codes_of(writable);
+  return span_of(c);
+}
+std::span<const Medium> verify_codes() {
+  static const Codes c = codes_of(verifying);
+  return span_of(c);
+}
+std::span<const Medium> file_menu_media() {
+  static const Codes c = codes_of(in_file_menu);
+  return span_of(c);
+}
 
 Medium sniffed_format(std::string_view head) {
   Medium best = Medium::binary;

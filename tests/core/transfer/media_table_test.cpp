@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/base/state/context.h"
 #include "core/transfer/media/span_media.h"
@@ -91,6 +92,30 @@ TEST(MediaTable, AFileHeadIsTheFormatItFitsBest) {
       {" \r\n", Medium::binary},
   };
   for (const auto& c : cases) EXPECT_EQ(sniffed_format(c.head), c.format) << c.head;
+}
+
+}  // namespace
+}  // namespace rw
+
+namespace rw {
+namespace {
+
+// The code tables made from the rows keep the programs' numbering: the
+// read media are the first of the write media, in the order of the codes.
+TEST(MediaTable, TheCodeTablesHoldTheProgramsMediaInTheirOrder) {
+  using M = Medium;
+  const std::vector<M> read(read_codes().begin(), read_codes().end());
+  EXPECT_EQ(read, (std::vector<M>{M::binary, M::sformat, M::memory, M::ihex, M::ihex_seg, M::ihex32,
+                                  M::rom}));
+  const std::vector<M> write(write_codes().begin(), write_codes().end());
+  EXPECT_EQ(write,
+            (std::vector<M>{M::binary, M::sformat, M::memory, M::ihex, M::ihex_seg, M::ihex32,
+                            M::rom, M::rom_verify, M::memory_verify, M::hexdump}));
+  const std::vector<M> verify(verify_codes().begin(), verify_codes().end());
+  EXPECT_EQ(verify, (std::vector<M>{M::rom_verify, M::memory_verify}));
+  const std::vector<M> files(file_menu_media().begin(), file_menu_media().end());
+  EXPECT_EQ(files,
+            (std::vector<M>{M::binary, M::sformat, M::memory, M::ihex, M::ihex_seg, M::ihex32}));
 }
 
 }  // namespace
