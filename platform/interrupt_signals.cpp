@@ -28,7 +28,22 @@ InterruptSignals::~InterruptSignals() {
     for (int i = 0; i < kCount; ++i) ::sigaction(kSignals[i], &ignore, nullptr);
     return;
   }
-  for (int i = 0; i < kCount; ++i) ::sigaction(kSignals[i], &previous_[i], nullptr);
+  // A terminal that hangs up is often seen first as the end of its input
+  // (the read returns at once), and its SIGHUP comes a moment later: the
+  // program, already on its way out, must not die of it then. So a SIGHUP
+  // whose previous action was the default one is ignored from here on.
+  for (int i = 0; i < kCount; ++i) {
+    const bool default_hang_up = kSignals[i] == SIGHUP && previous_[i].sa_handler == SIG_DFL &&
+                                 (previous_[i].sa_flags & SA_SIGINFO) == 0;
+    if (default_hang_up) {
+      struct sigaction ignore = {};
+      ignore.sa_handler = SIG_IGN;
+      sigemptyset(&ignore.sa_mask);
+      ::sigaction(SIGHUP, &ignore, nullptr);
+      continue;
+    }
+    ::sigaction(kSignals[i], &previous_[i], nullptr);
+  }
 }
 
 }  // namespace rw
