@@ -226,6 +226,22 @@ TEST(BatchEndToEnd, JobsInBatchModeAndInSingleLetters) {
   }
 }
 
+TEST(BatchEndToEnd, LogOnStandardErrorBesideTheResultLine) {
+  Workspace ws;
+  ws.write("SOCKET.BIN", pattern(0x8000, 9));
+  const TtyResult r =
+      test::run_tty(ws, {"--batch", "--log=-", "--device=27C256", "--read", "OUT.BIN"}, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(ws.exists("-"));
+  EXPECT_EQ(r.out.find("{\"time\""), std::string::npos) << r.out;
+  const std::size_t record = r.err.find("\n{\"time\":");
+  ASSERT_NE(record, std::string::npos) << r.err;
+  const std::string line = r.err.substr(record + 1, r.err.find('\n', record + 1) - record - 1);
+  EXPECT_EQ(line.back(), '}') << line;
+  EXPECT_NE(line.find("\"operation\":\"Read\""), std::string::npos) << line;
+  EXPECT_NE(line.find("\"result\":\"OK\""), std::string::npos) << line;
+}
+
 TEST(BatchEndToEnd, ReadInEveryFormatAndVerifyItBack) {
   Workspace ws;
   const std::string part = pattern(0x8000, 9);
