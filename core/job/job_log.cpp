@@ -39,12 +39,55 @@ std::string pass_json(const PassOutcome& p) {
   return s + "}";
 }
 
+// The length of the well-formed UTF-8 sequence at text[i] (a byte from 80h
+// on); 0 where none starts there (a stray continuation byte, an overlong
+// form, a surrogate, beyond U+10FFFF, cut short).
+std::size_t utf8_length(const std::string& text, std::size_t i) {
+  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+  const unsigned char b = at(0);
+  std::size_t n = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (b >= 0xC2 && b <= 0xDF) {
+    n = 2;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    n = 3;
+    if (b == 0xE0) low = 0xA0;
+    if (b == 0xED) high = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    n = 4;
+    if (b == 0xF0) low = 0x90;
+    if (b == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + n > text.size()) return 0;
+  if (at(1) < low || at(1) > high) return 0;
+  for (std::size_t k = 2; k < n; ++k)
+    if (at(k) < 0x80 || at(k) > 0xBF) return 0;
+  return n;
+}
+
 }  // namespace
 
 std::string json_string(const std::string& text) {
   std::string s = "\"";
-  for (const char c : text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
     const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x80) {
+      // A whole UTF-8 sequence passes as it is; any other byte (a Shift
+      // JIS file name) becomes U+FFFD, so that the record stays UTF-8.
+      const std::size_t n = utf8_length(text, i);
+      if (n == 0) {
+        s += "\\ufffd";
+        ++i;
+      } else {
+        s.append(text, i, n);
+        i += n;
+      }
+      continue;
+    }
     if (c == '"' || c == '\\') {
       s += '\\';
       s += c;
@@ -53,6 +96,7 @@ std::string json_string(const std::string& text) {
     } else {
       s += c;
     }
+    ++i;
   }
   return s + "\"";
 }

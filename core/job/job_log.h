@@ -13,7 +13,8 @@ namespace rw {
 std::string job_log_line(const JobRecord& record);
 
 // A JSON string literal of text (quotes, backslashes and control characters
-// escaped; bytes from 80h on pass as they are).
+// escaped; UTF-8 sequences pass as they are, any other byte from 80h on
+// becomes U+FFFD), always valid UTF-8.
 std::string json_string(const std::string& text);
 
 // The log file of a run: opened once before the first part is powered and

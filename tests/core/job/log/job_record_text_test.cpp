@@ -84,5 +84,28 @@ TEST(JobRecordText, TheLaneIsNamedInTheResultLineAndTheRecord) {
   EXPECT_EQ(digits.find("\"lane\""), std::string::npos) << digits;
 }
 
+TEST(JobRecordText, StringsStayUtf8) {
+  struct Case {
+    std::string text;
+    std::string json;
+  };
+  const std::vector<Case> cases = {
+      {"FW.HEX", "\"FW.HEX\""},
+      {"a\"b\\c\x01", "\"a\\\"b\\\\c\\u0001\""},
+      {"\xC3\xA9", "\"\xC3\xA9\""},                                  // e acute
+      {"\xE3\x83\xAD\xE3\x83\xA0", "\"\xE3\x83\xAD\xE3\x83\xA0\""},  // Japanese
+      {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},                  // beyond the BMP
+      {"\x83\x8D.HEX", "\"\\ufffd\\ufffd.HEX\""},                    // Shift JIS
+      {"\xC0\xAF", "\"\\ufffd\\ufffd\""},                            // overlong
+      {"\xED\xA0\x80", "\"\\ufffd\\ufffd\\ufffd\""},                 // a surrogate
+      {"\xF4\x90\x80\x80", "\"\\ufffd\\ufffd\\ufffd\\ufffd\""},      // beyond U+10FFFF
+      {"x\xE3\x83", "\"x\\ufffd\\ufffd\""},                          // cut short
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    EXPECT_EQ(json_string(c.text), c.json);
+  }
+}
+
 }  // namespace
 }  // namespace rw
