@@ -9,6 +9,7 @@
 #include "core/base/text/language.h"
 #include "core/job/batch_args.h"
 #include "core/job/device_list.h"
+#include "core/job/job_log.h"
 #include "core/job/job_recorder.h"
 #include "core/job/long_options.h"
 #include "core/job/output_status.h"
@@ -43,6 +44,13 @@ int main(int argc, char** argv) {
   std::vector<const char*> letters;
   for (const std::string& l : face.letters) letters.push_back(l.c_str());
   if (face.log_file.empty()) return rw::romwriter_main(letters, nullptr, lang);
-  rw::JobRecorder log({.result_line = false, .log_file = face.log_file});
+  // Opened before the screen starts, before any part is powered.
+  rw::JobLogFile log_file;
+  std::string error;
+  if (!rw::job_log_open(face.log_file, log_file, error)) {
+    std::fprintf(stderr, "romwriter: job log %s: %s\n", face.log_file.c_str(), error.c_str());
+    return 1;
+  }
+  rw::JobRecorder log({.result_line = false, .log = &log_file});
   return rw::romwriter_main(letters, &log, lang);
 }

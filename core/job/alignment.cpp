@@ -60,7 +60,31 @@ std::string mode_code(char letter, char second) {
   }
 }
 
+// How many lanes a letter picks among (its digits 0 to n-1); 0 for one
+// that takes no digit.
+int lanes_of(char letter) {
+  if (!mode_code(letter, '\0').empty()) return 0;
+  int n = 0;
+  while (n < 10 && !mode_code(letter, static_cast<char>('0' + n)).empty()) ++n;
+  return n;
+}
+
 }  // namespace
+
+AlignmentName alignment_name(const std::string& digits) {
+  for (char letter = 'A'; letter <= 'H'; ++letter) {
+    const int lanes = lanes_of(letter);
+    if (lanes == 0) {
+      if (mode_code(letter, '\0') == digits) return {std::string(1, letter), 0};
+      continue;
+    }
+    for (int n = 0; n < lanes; ++n) {
+      if (mode_code(letter, static_cast<char>('0' + n)) == digits)
+        return {std::string(1, letter) + static_cast<char>('0' + n), lanes};
+    }
+  }
+  return {};
+}
 
 namespace {
 

@@ -18,4 +18,13 @@ struct Context;
 // "Alignmnt input error").
 int set_alignment(Context& cx, std::string text);
 
+// The mode letter that names a six-digit code, as a job log or a result line
+// gives it: "A", or "G2" with the 4 lanes G picks among; mode empty when no
+// letter names the code.
+struct AlignmentName {
+  std::string mode;
+  int lanes = 0;  // 0: the mode picks no lane
+};
+AlignmentName alignment_name(const std::string& digits);
+
 }  // namespace rw

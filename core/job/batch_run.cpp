@@ -9,6 +9,7 @@
 #include "core/job/batch_front_end.h"
 #include "core/job/batch_status.h"
 #include "core/job/device_list.h"
+#include "core/job/job_log.h"
 #include "core/job/job_recorder.h"
 #include "core/job/long_options.h"
 #include "core/job/startup.h"
@@ -39,12 +40,23 @@ int run_with_long_options(Context& cx, const BatchArgs& args) {
   }
   if (args.list_devices) return list_devices_command(cx, args.list_pattern, args.json);
 
+  // The log is opened before any part is powered: a log that cannot take
+  // the records stops the run before anything is programmed.
+  JobLogFile log;
+  if (!args.log_file.empty()) {
+    std::string error;
+    if (!job_log_open(args.log_file, log, error)) {
+      cx.console->write_error(name + ": job log " + args.log_file + ": " + error + "\n");
+      return args.batch ? kBatchUsage : 1;
+    }
+  }
+
   ServicesBack back{cx};
   BatchFrontEnd batch_fe(cx, *cx.fe, args.batch, args.window_given);
   BatchConsole batch_console(*cx.console);
   JobRecorder recorder({.result_line = cx.rules().line_mode,
                         .dry_run = args.dry_run,
-                        .log_file = args.log_file,
+                        .log = log.is_open() ? &log : nullptr,
                         .front = &batch_fe});
   cx.observer = &recorder;
   std::vector<std::string> letters = args.letters;

@@ -1,6 +1,7 @@
 #include "core/job/job_record.h"
 
 #include <array>
+#include <string>
 
 namespace rw {
 namespace {
@@ -38,6 +39,8 @@ std::string result_line(const JobRecord& record) {
     line += ", file " + f.name + " (" + f.format + ")";
   }
   if (record.uses_device) line += ", device " + (record.device.empty() ? "-" : record.device);
+  if (record.lanes > 0)
+    line += ", lane " + record.alignment_mode + " of " + std::to_string(record.lanes);
   if (record.cancelled) return line + ": CANCELLED";
   if (record.ok) return line + ": OK";
   line += ": FAILED";

@@ -26,7 +26,13 @@ struct BoardProblemRecord {
 };
 
 struct JobRecord {
-  std::string time;       // UTC, ISO 8601
+  std::string time;  // UTC, ISO 8601
+  std::string run;   // the invocation's id, version and host (run_stamp.h)
+  std::string version;
+  std::string host;
+  int part = 1;       // the part of the run: 1, 2 ...
+  std::string start;  // UTC, ISO 8601 with milliseconds
+  std::string end;
   std::string program;    // "romwriter_tty", "romwriter"
   std::string exec_mode;  // "W", "R" ...
   std::string operation;  // "Write", "Read" ...
@@ -37,12 +43,15 @@ struct JobRecord {
   int32_t total = 0;
   int32_t offset = 0;
   std::string alignment;            // the six digits
+  std::string alignment_mode;       // its letter ("A", "G2"); empty where none names it
+  int lanes = 0;                    // the lanes the mode picks among; 0: none
   std::vector<PassOutcome> passes;  // the transfers (the check passes not among them)
   std::vector<BoardProblemRecord> problems;
   double device_time_s = -1;  // -1: no board time known
   bool dry_run = false;
   bool ok = false;
-  bool cancelled = false;            // refused at its confirmation: nothing was done
+  int status = 0;          // the part's status as batch mode gives it: 0 OK, 1 failed, 2 usage
+  bool cancelled = false;  // refused at its confirmation: nothing was done
   std::vector<std::string> reasons;  // why it failed, in words
   std::vector<std::string> notes;    // what it left out as asked, without failing
 };
@@ -53,7 +62,8 @@ std::string operation_words(const std::string& exec_mode);
 // The line that ends every job on standard error:
 // "Result: Write, file FW.HEX (ihex), device 27C256: OK" or
 // "...: FAILED: 2 verify differences, the first at address 1f0", or
-// "...: CANCELLED" after a No at the confirmation.
+// "...: CANCELLED" after a No at the confirmation. A mode that picks a lane
+// names it after the device: "..., device 27C256, lane G2 of 4: OK".
 std::string result_line(const JobRecord& record);
 
 }  // namespace rw

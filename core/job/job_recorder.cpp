@@ -8,6 +8,7 @@
 #include "core/base/state/context.h"
 #include "core/base/text/hex_text.h"
 #include "core/base/text/strf.h"
+#include "core/job/alignment.h"
 #include "core/job/batch_dry_run.h"
 #include "core/job/batch_formats.h"
 #include "core/job/batch_front_end.h"
@@ -74,6 +75,9 @@ void fill_job(const Context& cx, JobRecord& r) {
   r.offset = j.ofst_wt;
   r.alignment =
       strf("%d%d%d%d%d%d", j.rom_width, j.elmnt_rd, j.elmnt_wt, j.rd_pos, j.wt_pos, j.invert);
+  const AlignmentName name = alignment_name(r.alignment);
+  r.alignment_mode = name.mode;
+  r.lanes = name.lanes;
 }
 
 }  // namespace
@@ -81,6 +85,7 @@ void fill_job(const Context& cx, JobRecord& r) {
 bool JobRecorder::run_instead(Context& cx) {
   record_ = JobRecord{};
   record_.time = utc_now();
+  record_.start = iso_time_ms(options_.wall_ms());
   // Alerts of the options (an unknown device) belong to the first operation.
   if (options_.front != nullptr && cx.job.job_error != -1) options_.front->start_operation();
   if (options_.dry_run) {
@@ -103,12 +108,19 @@ void JobRecorder::board_problem(std::string_view line, bool fails) {
 void JobRecorder::operation_ended(Context& cx) {
   JobRecord& r = record_;
   if (r.time.empty()) r.time = utc_now();
+  const std::string end = iso_time_ms(options_.wall_ms());
+  if (r.start.empty()) r.start = end;
+  r.end = end;
+  r.run = options_.stamp.run;
+  r.version = options_.stamp.version;
+  r.host = options_.stamp.host;
   fill_job(cx, r);
   const Outcome& o = cx.outcome;
   r.passes.clear();
   for (const PassOutcome& p : o.passes)
     if (!p.check) r.passes.push_back(p);
   r.ok = !o.failed();
+  r.status = o.usage_error() ? kBatchUsage : o.failed() ? kBatchFailed : kBatchOk;
   r.cancelled = r.ok && o.cancelled;
   r.reasons.clear();
   for (const Failure& f : o.failures()) r.reasons.push_back(f.reason);
@@ -123,12 +135,12 @@ void JobRecorder::operation_ended(Context& cx) {
   run_.add(o);
 
   if (options_.result_line) cx.fe->fe_note(result_line(r), r.ok ? Tone::normal : Tone::alert);
-  if (!options_.log_file.empty()) {
+  if (options_.log != nullptr) {
     std::string error;
-    if (!job_log_append(options_.log_file, job_log_line(r), error)) {
+    if (!options_.log->append(job_log_line(r), error)) {
       run_.log_failed = true;
-      cx.fe->fe_note(strf("Job log %s: the record was not written: %s", options_.log_file.c_str(),
-                          error.c_str()),
+      cx.fe->fe_note(strf("Job log %s: the record was not written: %s",
+                          options_.log->path().c_str(), error.c_str()),
                      Tone::alert);
     }
   }

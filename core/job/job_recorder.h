@@ -4,20 +4,28 @@
 // Write when asked, and keeps what batch mode's exit status needs.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/base/services/job_observer.h"
 #include "core/job/batch_status.h"
+#include "core/job/job_log.h"
 #include "core/job/job_record.h"
+#include "core/job/log/run_stamp.h"
 
 namespace rw {
 
 class BatchFrontEnd;
 
 struct RecorderOptions {
-  bool result_line = true;  // line mode: the result line on standard error
-  bool dry_run = false;     // a Write runs as a dry run
-  std::string log_file;     // empty: no job log
+  bool result_line = true;    // line mode: the result line on standard error
+  bool dry_run = false;       // a Write runs as a dry run
+  JobLogFile* log = nullptr;  // the job log, open; null: none
+  // What names the run in its records, and the wall clock of their start
+  // and end (milliseconds since 1970): fixed in tests.
+  RunStamp stamp = run_stamp(wall_clock_ms());
+  std::function<int64_t()> wall_ms = wall_clock_ms;
   // The front end laid over the program's (line mode): batch mode's usage
   // errors and the first alert of each operation. Null: none.
   BatchFrontEnd* front = nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/job/job_log.h"
 #include "core/job/job_recorder.h"
 #include "program_fixture.h"
 
@@ -29,7 +30,10 @@ TEST(RomwriterJobLog, EachOperationAppendsItsRecordWithTheBoardProblems) {
                                          "-LA",      "-X0", "-Y10", "-Z0"};
   const std::string log = (ws.dir / "jobs.jsonl").string();
   {
-    JobRecorder recorder({.result_line = false, .log_file = log});
+    JobLogFile log_file;
+    std::string error;
+    ASSERT_TRUE(job_log_open(log, log_file, error)) << error;
+    JobRecorder recorder({.result_line = false, .log = &log_file});
     const test::ScreenRun r =
         test::run_screen(args, "{enter}{enter}", [&](Context& cx) { cx.observer = &recorder; });
     EXPECT_EQ(r.status, 0);
@@ -42,7 +46,10 @@ TEST(RomwriterJobLog, EachOperationAppendsItsRecordWithTheBoardProblems) {
   ws.patch_cfg(static_cast<int>(line), 50, "25V    ");
   std::filesystem::remove(ws.dir / "SOCKET.BIN");  // a blank part again
   {
-    JobRecorder recorder({.result_line = false, .log_file = log});
+    JobLogFile log_file;
+    std::string error;
+    ASSERT_TRUE(job_log_open(log, log_file, error)) << error;
+    JobRecorder recorder({.result_line = false, .log = &log_file});
     test::run_screen(args, "{enter}{enter}", [&](Context& cx) { cx.observer = &recorder; });
   }
   const std::vector<std::string> records = lines_of(ws.read("jobs.jsonl"));

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/job/job_log.h"
 #include "core/job/job_recorder.h"
 #include "program_fixture.h"
 #include "support/outcome_cases.h"
@@ -42,7 +43,10 @@ TEST(OutcomeScreen, TheWindowTheLogAndTheFileOfEachRowReadItsOutcome) {
     const std::string log = (ws.dir / "job.jsonl").string();
     std::string window;
     {
-      JobRecorder recorder({.result_line = false, .log_file = log});
+      JobLogFile log_file;
+      std::string error;
+      ASSERT_TRUE(job_log_open(log, log_file, error)) << error;
+      JobRecorder recorder({.result_line = false, .log = &log_file});
       test::run_screen(
           c.screen, "{enter}{enter}", [&](Context& cx) { cx.observer = &recorder; },
           [&](Context&, ScreenUi& ui) { window = window_text(ui); });

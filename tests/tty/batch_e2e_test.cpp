@@ -81,7 +81,7 @@ TEST(BatchEndToEnd, JobsInBatchModeAndInSingleLetters) {
        {"ROMW_SIM=image=EVEN.BIN"},
        0,
        5,
-       "Result: Write, file fw.bin (bin), device 27C256: OK",
+       "Result: Write, file fw.bin (bin), device 27C256, lane D0 of 2: OK",
        [](const Workspace& ws) { EXPECT_EQ(ws.read("EVEN.BIN"), bytes_every(kImage64k, 0, 2)); }},
       {"odd half of a 68000 pair",
        [](const Workspace& ws) { ws.write("fw.bin", kImage64k); },
@@ -90,7 +90,7 @@ TEST(BatchEndToEnd, JobsInBatchModeAndInSingleLetters) {
        {"ROMW_SIM=image=ODD.BIN"},
        0,
        5,
-       "Result: Write, file fw.bin (bin), device 27C256: OK",
+       "Result: Write, file fw.bin (bin), device 27C256, lane D1 of 2: OK",
        [](const Workspace& ws) { EXPECT_EQ(ws.read("ODD.BIN"), bytes_every(kImage64k, 1, 2)); }},
       {"lane 2 of four",
        [](const Workspace& ws) { ws.write("fw32.hex", ihex(kImage128k.substr(0, 0x10000))); },
@@ -99,7 +99,7 @@ TEST(BatchEndToEnd, JobsInBatchModeAndInSingleLetters) {
        {"ROMW_SIM=image=LANE2.BIN"},
        0,
        5,
-       "Result: Write, file fw32.hex (ihex), device 27C256: OK",
+       "Result: Write, file fw32.hex (ihex), device 27C256, lane G2 of 4: OK",
        [](const Workspace& ws) {
          const std::string lane = bytes_every(kImage128k.substr(0, 0x10000), 2, 4);
          EXPECT_EQ(ws.read("LANE2.BIN").substr(0, lane.size()), lane);
@@ -224,6 +224,22 @@ TEST(BatchEndToEnd, JobsInBatchModeAndInSingleLetters) {
     }
     if (job.check && job.same_out) job.check(ws);
   }
+}
+
+TEST(BatchEndToEnd, LogOnStandardErrorBesideTheResultLine) {
+  Workspace ws;
+  ws.write("SOCKET.BIN", pattern(0x8000, 9));
+  const TtyResult r =
+      test::run_tty(ws, {"--batch", "--log=-", "--device=27C256", "--read", "OUT.BIN"}, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(ws.exists("-"));
+  EXPECT_EQ(r.out.find("{\"time\""), std::string::npos) << r.out;
+  const std::size_t record = r.err.find("\n{\"time\":");
+  ASSERT_NE(record, std::string::npos) << r.err;
+  const std::string line = r.err.substr(record + 1, r.err.find('\n', record + 1) - record - 1);
+  EXPECT_EQ(line.back(), '}') << line;
+  EXPECT_NE(line.find("\"operation\":\"Read\""), std::string::npos) << line;
+  EXPECT_NE(line.find("\"result\":\"OK\""), std::string::npos) << line;
 }
 
 TEST(BatchEndToEnd, ReadInEveryFormatAndVerifyItBack) {

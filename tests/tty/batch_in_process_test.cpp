@@ -1,8 +1,11 @@
 // The dry run and the job log in-process: romwriter_tty's front end over the
 // simulated board seen through a tracing port, so that a dry run can be
 // shown to touch no port at all, and the job log read back as JSON Lines.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstring>
@@ -288,7 +291,16 @@ TEST_F(BatchInProcess, JobLogHoldsOneJsonObjectPerOperation) {
   EXPECT_EQ(w.at("device"), "27C256");
   EXPECT_EQ(w.at("result"), "OK");
   EXPECT_EQ(w.at("bytes"), "32768");
-  EXPECT_EQ(w.at("alignment"), "111000");
+  EXPECT_EQ(w.at("alignment"), "A");
+  EXPECT_EQ(w.count("lane"), 0u);
+  EXPECT_EQ(w.at("part"), "1");
+  EXPECT_EQ(w.at("status"), "0");
+  EXPECT_EQ(w.at("reason"), "null");
+  EXPECT_EQ(w.at("image"), "{\"name\":\"pattern27256.hex\",\"format\":\"ihex\"}");
+  // What was programmed is what the verify pass read back.
+  EXPECT_NE(w.at("programmed").find("\"crc32\":\"" + w.at("crc32") + "\""), std::string::npos)
+      << w.at("programmed");
+  EXPECT_NE(w.at("part_read").find("\"crc32\":\"" + w.at("crc32") + "\""), std::string::npos);
   EXPECT_NE(w.at("files").find("\"format\":\"ihex\""), std::string::npos) << w.at("files");
   EXPECT_EQ(w.at("time").size(), 20u);
   EXPECT_NE(w.at("device_time_s"), "null");
@@ -303,11 +315,58 @@ TEST_F(BatchInProcess, JobLogHoldsOneJsonObjectPerOperation) {
   EXPECT_EQ(v.at("result"), "FAILED");
   EXPECT_NE(v.at("reasons").find("1 verify difference, the first at address 10"), std::string::npos)
       << v.at("reasons");
+  EXPECT_EQ(v.at("reason"), "1 verify difference, the first at address 10");
+  EXPECT_EQ(v.at("status"), "1");
+  EXPECT_EQ(v.count("programmed"), 0u);
 
   EXPECT_EQ(records[3].at("result"), "FAILED");
   EXPECT_EQ(records[3].at("operation"), "Blank check");
+  EXPECT_EQ(records[3].at("status"), "2");
   EXPECT_EQ(records[4].at("result"), "OK");
   EXPECT_EQ(records[4].at("window"), "{\"top\":0,\"total\":16,\"offset\":0}");
+}
+
+TEST_F(BatchInProcess, ALogThatCannotTakeTheRecordsIsRefusedBeforeThePartIsPowered) {
+  std::filesystem::create_directory(ws_.path() / "logs");
+  std::ofstream(ws_.path() / "sealed.jsonl") << "{\"earlier\":true}\n";
+  std::filesystem::permissions(ws_.path() / "sealed.jsonl", std::filesystem::perms::owner_read);
+  ASSERT_EQ(::mkfifo((ws_.path() / "pipe").c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo((ws_.path() / "read_pipe").c_str(), 0644), 0);
+  // A FIFO with a reader opens; it is refused all the same.
+  const int reader = ::open((ws_.path() / "read_pipe").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  struct Case {
+    std::string log;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"/proc/version", "read-only"},         {"logs", "directory"},
+      {"sealed.jsonl", "read-only"},          {"pipe", ""},
+      {"read_pipe", "not a regular file"},    {"/dev/null", "not a regular file"},
+      {"missing/jobs.jsonl", "No such file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.log);
+    for (const bool batch : {true, false}) {
+      std::vector<std::string> args = {"--log=" + c.log, "--device=27C256",
+                                       "--write=pattern27256.hex"};
+      if (batch) args.insert(args.begin(), "--batch");
+      const RunResult r = run(args);
+      EXPECT_EQ(r.status, batch ? 2 : 1) << r.err;
+      EXPECT_EQ(r.port_accesses, 0u);
+      EXPECT_FALSE(exists("SOCKET.BIN"));
+      EXPECT_NE(r.err.find("job log " + c.log + ": "), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+      EXPECT_EQ(r.err.find("Result:"), std::string::npos) << r.err;
+    }
+  }
+  ::close(reader);
+  EXPECT_EQ(read("sealed.jsonl"), "{\"earlier\":true}\n");
+  // A log that opens: the part is programmed and the record written.
+  const RunResult ok =
+      run({"--batch", "--log=logs/jobs.jsonl", "--device=27C256", "--write=pattern27256.hex"});
+  EXPECT_EQ(ok.status, 0) << ok.err;
+  EXPECT_NE(read("logs/jobs.jsonl").find("\"result\":\"OK\""), std::string::npos);
 }
 
 TEST(JobLogText, StringsAreEscaped) {
