@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
   }
   std::vector<const char*> letters;
   for (const std::string& l : face.letters) letters.push_back(l.c_str());
-  if (face.log_file.empty()) return rw::romwriter_main(letters, nullptr, lang);
-  rw::JobRecorder log({.result_line = false, .log_file = face.log_file});
+  // Each operation's last line in the message window is its result line;
+  // the job log only when asked.
+  rw::JobRecorder log({.result_line = true, .log_file = face.log_file});
   return rw::romwriter_main(letters, &log, lang);
 }

@@ -15,7 +15,9 @@ namespace rw {
 class BatchFrontEnd;
 
 struct RecorderOptions {
-  bool result_line = true;  // line mode: the result line on standard error
+  // The result line of each operation: on standard error in line mode, as
+  // the operation's last line in romwriter's message window.
+  bool result_line = true;
   bool dry_run = false;     // a Write runs as a dry run
   std::string log_file;     // empty: no job log
   // The front end laid over the program's (line mode): batch mode's usage
