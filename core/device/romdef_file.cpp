@@ -192,8 +192,9 @@ int romdef_open(Context& cx) {
       // window's first line, "Memory size" (the command loop posts it).
       if (cx.rules().keeps_job && !cx.device.read_only_noted) {
         cx.device.read_only_note =
-            *path + ": opens only for reading; ROM.CFG is used read-only and the job values are "
-                    "not saved";
+            *path +
+            ": opens only for reading; ROM.CFG is used read-only and the job values are "
+            "not saved";
         cx.device.read_only_noted = true;
       }
       return 0;

@@ -18,8 +18,8 @@ struct RecorderOptions {
   // The result line of each operation: on standard error in line mode, as
   // the operation's last line in romwriter's message window.
   bool result_line = true;
-  bool dry_run = false;     // a Write runs as a dry run
-  std::string log_file;     // empty: no job log
+  bool dry_run = false;  // a Write runs as a dry run
+  std::string log_file;  // empty: no job log
   // The front end laid over the program's (line mode): batch mode's usage
   // errors and the first alert of each operation. Null: none.
   BatchFrontEnd* front = nullptr;

@@ -58,8 +58,8 @@ int value_list(DefineEdit& e, int menu, std::string_view title, int count, int c
 
 void step_category(DefineEdit& e) {
   set_items(e, kCategoryMenu, [](int i) { return category_name_text(i, 12); });
-  const int i = value_list(e, kCategoryMenu, "  Category  ", e.cx.device.category_count,
-                           e.record.ctg);
+  const int i =
+      value_list(e, kCategoryMenu, "  Category  ", e.cx.device.category_count, e.record.ctg);
   if (i >= 0) e.record.ctg = static_cast<int16_t>(i);
 }
 
@@ -81,23 +81,22 @@ void step_vpp(DefineEdit& e) {
 
 void step_mantissa(DefineEdit& e) {
   set_items(e, kMantissaMenu, [](int i) { return std::string(tpals_text(i)); });
-  const int i =
-      value_list(e, kMantissaMenu, label_text(e.ui.lang, Label::mantissa_title), kTpalsCount,
-                 e.record.tpals);
+  const int i = value_list(e, kMantissaMenu, label_text(e.ui.lang, Label::mantissa_title),
+                           kTpalsCount, e.record.tpals);
   if (i >= 0) e.record.tpals = static_cast<int16_t>(i);
 }
 
 void step_decade(DefineEdit& e) {
   set_items(e, kDecadeMenu, [](int i) { return std::string(kpals_text(i)); });
   const int i = value_list(e, kDecadeMenu, label_text(e.ui.lang, Label::decade_title), kKpalsCount,
-                 e.record.kpals);
+                           e.record.kpals);
   if (i >= 0) e.record.kpals = static_cast<int16_t>(i);
 }
 
 void step_multiplier(DefineEdit& e) {
   set_items(e, kMultiplierMenu, [](int i) { return strf("%d   ", i); });
   const int i = value_list(e, kMultiplierMenu, label_text(e.ui.lang, Label::multiplier_title), 10,
-                 e.record.mul);
+                           e.record.mul);
   if (i >= 0) e.record.mul = static_cast<int16_t>(i);
 }
 

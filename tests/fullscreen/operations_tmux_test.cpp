@@ -118,8 +118,9 @@ TEST(ChooserInTmux, ReturnKeepsTheCurrentDevice) {
     test::TempDir dir{{.enter = false, .examples = true}};
     ASSERT_EQ(read_file(dir.path() / "ROM.CFG").substr(11 * 66, 6), "27C256");
     {
-      test::TmuxSession tmux("cd " + dir.path().string() + " && ROMW_SIM=image=PART.BIN ROMW_LANG=" +
-                             c.lang + " " + program + "; echo status=$?; sleep 30");
+      test::TmuxSession tmux("cd " + dir.path().string() +
+                             " && ROMW_SIM=image=PART.BIN ROMW_LANG=" + c.lang + " " + program +
+                             "; echo status=$?; sleep 30");
       ASSERT_TRUE(tmux.wait_for("Exec mode input")) << tmux.screen();
       tmux.keys("Enter");  // Write rom
       ASSERT_TRUE(tmux.wait_for(c.read_medium)) << tmux.screen();

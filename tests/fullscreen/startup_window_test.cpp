@@ -59,8 +59,8 @@ TEST(StartupWindow, MemorySizeIsTheFirstLineAndTheReadOnlyNoteFollowsIt) {
       if (!lock->read_only()) GTEST_SKIP() << "cannot make ROM.CFG read-only here";
     }
     std::vector<std::string> lines;
-    const auto run = run_screen({}, "{ctrl-c}", [](Context&) {},
-                                [&](Context&, ScreenUi& ui) { lines = window_lines(ui); });
+    const auto run = run_screen(
+        {}, "{ctrl-c}", [](Context&) {}, [&](Context&, ScreenUi& ui) { lines = window_lines(ui); });
     EXPECT_EQ(run.status, 0);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "Memory size = 00100000") << testing::PrintToString(lines);

@@ -28,10 +28,11 @@ struct DeviceState {
   std::vector<int> disp_list;           // record numbers offered by the chooser (at most 100)
   int record_count = 0;                 // as read by the last romdef_count_get
   bool read_only_noted = false;         // the note on a read-only ROM.CFG was given
-  // That note while it waits for the message window's first line (start-up).
-  std::string read_only_note;
   CatalogueFile rom_cfg;                // ROM.CFG while a catalogue operation holds it open
   int category_count = kCategoryCount;  // categories offered by the device editor
+  // The note on a read-only ROM.CFG while it waits for the message
+  // window's first line (start-up).
+  std::string read_only_note;
 };
 
 }  // namespace rw

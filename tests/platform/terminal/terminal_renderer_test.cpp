@@ -70,7 +70,7 @@ TEST_F(Renderer, InvisibleCellsAreBlankAndControlCodesNeverReachTheTerminal) {
   ui.scr.yprt(4, 5, 0x7F, 0xE1);    // DEL, as the hex editor's character column holds it
   ui.scr.yprt(5, 5, 0x1F, 0xE1);
   ui.scr.yprt(6, 5, 0x20, 0xE1);
-  ui.scr.yprt(7, 5, 0xFE, 0xE1);    // a graphic without a one-column form
+  ui.scr.yprt(7, 5, 0xFE, 0xE1);  // a graphic without a one-column form
   // Control codes show blank, as the character column shows them.
   render();
   EXPECT_EQ(vt.line(5).substr(0, 12), "   ｱ   ?") << vt.line(5);
