@@ -43,14 +43,17 @@ int main(int argc, char** argv) {
   }
   std::vector<const char*> letters;
   for (const std::string& l : face.letters) letters.push_back(l.c_str());
-  if (face.log_file.empty()) return rw::romwriter_main(letters, nullptr, lang);
-  // Opened before the screen starts, before any part is powered.
+  // Each operation's last line in the message window is its result line;
+  // the job log only when asked, opened before the screen starts, before
+  // any part is powered.
   rw::JobLogFile log_file;
-  std::string error;
-  if (!rw::job_log_open(face.log_file, log_file, error)) {
-    std::fprintf(stderr, "romwriter: job log %s: %s\n", face.log_file.c_str(), error.c_str());
-    return 1;
+  if (!face.log_file.empty()) {
+    std::string error;
+    if (!rw::job_log_open(face.log_file, log_file, error)) {
+      std::fprintf(stderr, "romwriter: job log %s: %s\n", face.log_file.c_str(), error.c_str());
+      return 1;
+    }
   }
-  rw::JobRecorder log({.result_line = false, .log = &log_file});
+  rw::JobRecorder log({.result_line = true, .log = face.log_file.empty() ? nullptr : &log_file});
   return rw::romwriter_main(letters, &log, lang);
 }

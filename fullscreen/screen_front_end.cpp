@@ -54,7 +54,11 @@ bool ScreenFrontEnd::fe_confirm(std::string_view text) {
   return yes;
 }
 
+// After every operation, one that Ctrl-C or ESC stopped included: the
+// typed stop has done its work, so the pause waits for its key and the
+// program goes back to the menu.
 void ScreenFrontEnd::fe_pause() {
+  ui_.keys.forget_stop();
   ui_.log.msg_show(ui_.scr);
   message_window_confirm(ui_, kPromptColumn, kPromptRow, "Command message {enter}", kPromptAttr);
   ui_.log.msg_hide(ui_.scr);

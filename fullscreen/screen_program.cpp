@@ -36,9 +36,10 @@ namespace {
 //
 // SIGINT, SIGTERM and SIGHUP, and Ctrl-C or ESC typed during an operation,
 // stop a device operation between two addresses with the board powered
-// down, and the program then leaves as "Q" does; at a wait for a key the
-// terminal's key input ends the program (status 0), and the job values are
-// saved here as the command loop would have.
+// down. After a signal the program then leaves as "Q" does; at a wait for a
+// key the terminal's key input ends the program (status 0), and the job
+// values are saved here as the command loop would have. A typed stop ends
+// only the operation: its window and pause, then the menu again.
 int run_with(KeySource& keys, Console& console, InterruptSource& interrupt,
              std::span<const char* const> args, JobObserver* observer, Lang lang,
              const std::function<void(ScreenUi&)>& attach,

@@ -188,11 +188,13 @@ int romdef_open(Context& cx) {
       cfg.write_open_error = why;
       // Only the full-screen program writes the catalogue, so only it loses
       // something by a catalogue that may not be written.
+      // The catalogue opens first at start-up: the note follows the
+      // window's first line, "Memory size" (the command loop posts it).
       if (cx.rules().keeps_job && !cx.device.read_only_noted) {
-        cx.fe->fe_note(*path +
-                           ": opens only for reading; ROM.CFG is used read-only and the job "
-                           "values are not saved",
-                       Tone::alert);
+        cx.device.read_only_note =
+            *path +
+            ": opens only for reading; ROM.CFG is used read-only and the job values are "
+            "not saved";
         cx.device.read_only_noted = true;
       }
       return 0;

@@ -105,6 +105,15 @@ bool run_command(Context& cx) {
   return true;
 }
 
+// The note on a read-only ROM.CFG, found while the catalogue opened (at
+// start-up, before the window's first line "Memory size"), goes in before
+// the next command.
+void post_waiting_note(Context& cx) {
+  if (cx.device.read_only_note.empty()) return;
+  cx.fe->fe_note(cx.device.read_only_note, Tone::alert);
+  cx.device.read_only_note.clear();
+}
+
 }  // namespace
 
 void command_loop(Context& cx) {
@@ -116,6 +125,7 @@ void command_loop(Context& cx) {
     fe.fe_cursor_hide();
   }
   for (;;) {
+    post_waiting_note(cx);
     // A command given on the command line skips the question, but the
     // full-screen program still shows its main screen for it.
     if (cx.job.given.mode != 0) fe.fe_main_screen();

@@ -19,7 +19,9 @@ namespace rw {
 class BatchFrontEnd;
 
 struct RecorderOptions {
-  bool result_line = true;    // line mode: the result line on standard error
+  // The result line of each operation: on standard error in line mode, as
+  // the operation's last line in romwriter's message window.
+  bool result_line = true;
   bool dry_run = false;       // a Write runs as a dry run
   JobLogFile* log = nullptr;  // the job log, open; null: none
   // What names the run in its records, and the wall clock of their start

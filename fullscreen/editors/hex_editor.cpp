@@ -1,6 +1,7 @@
 #include "fullscreen/editors/hex_editor.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "core/base/services/console.h"
@@ -45,13 +46,6 @@ bool is_hex_digit(int c) {
 }
 
 int upper(int key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
-
-// A byte in the character column: control codes have no glyph of their own
-// on the display and are shown as blanks.
-char shown_char(int byte) {
-  if (byte < 0x20 || byte == 0x7F) return ' ';
-  return static_cast<char>(byte);
-}
 
 class HexEditor {
  public:
@@ -124,7 +118,10 @@ void HexEditor::draw_line(int n) {
   const int32_t address = page_top_ + 16 * n;
   std::string addr(8, ' ');
   std::string dump(47, ' ');  // columns 10-56
-  std::string chars(16, ' ');
+  // The character column holds each byte as its ANK code, control codes
+  // included (the display shows those blank).
+  std::array<uint16_t, 16> chars;
+  chars.fill(' ');
   if (address <= maxad1b_) {
     addr = ltohs(8, address & ~0xF);
     addr[7] = '0';
@@ -135,13 +132,14 @@ void HexEditor::draw_line(int n) {
       const std::string hex = ltohs(2, values[static_cast<std::size_t>(i)] & 0xFF);
       dump[static_cast<std::size_t>(3 * i)] = hex[0];
       dump[static_cast<std::size_t>(3 * i + 1)] = hex[1];
-      chars[static_cast<std::size_t>(i)] = shown_char(values[static_cast<std::size_t>(i)] & 0xFF);
+      chars[static_cast<std::size_t>(i)] =
+          static_cast<uint16_t>(values[static_cast<std::size_t>(i)] & 0xFF);
     }
   }
   TextScreen& scr = ui_.scr;
   scr.put_ank_string(position(1, row), addr);
   scr.put_ank_string(position(10, row), dump);
-  scr.put_ank_string(position(58, row), chars);
+  for (int i = 0; i < 16; ++i) scr.vram().at(58 + i, row).code = chars[static_cast<std::size_t>(i)];
 }
 
 void HexEditor::show_page() {

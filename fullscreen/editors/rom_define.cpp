@@ -123,6 +123,7 @@ void RomDefine::change(int i) {
   std::string line;
   if (romdef_line_read(cx_, i, line) < 0) return;
   DefineEdit e{cx_, ui_, romdef_decode(line)};
+  e.on_values = true;
   ui_.menus[kChangeMenu].item_text = [](int j) {
     return std::string(j >= 0 && j < 9 ? kChangeItems[j] : "");
   };

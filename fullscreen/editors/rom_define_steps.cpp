@@ -1,6 +1,7 @@
 #include "fullscreen/editors/rom_define_steps.h"
 
 #include <string>
+#include <vector>
 
 #include "core/base/state/context.h"
 #include "core/base/text/labels.h"
@@ -29,11 +30,19 @@ void set_items(DefineEdit& e, int menu, ItemTextFn items) {
   e.ui.menus[static_cast<std::size_t>(menu)].item_text = std::move(items);
 }
 
+// The entry of a voltage list named `name`; 0 when none is.
+template <typename Entry>
+int voltage_index(const std::vector<Entry>& list, const std::string& name) {
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].name == name) return static_cast<int>(i);
+  return 0;
+}
+
 }  // namespace
 
-int value_list(DefineEdit& e, int menu, std::string_view title, int count) {
+int value_list(DefineEdit& e, int menu, std::string_view title, int count, int current) {
   if (e.edit_cancel) return -1;
-  menu_open(e.ui, menu, title, count);
+  menu_open_on(e.ui, menu, title, count, e.on_values ? current : 0);
   int item = 0;
   int key = 0;
   do {
@@ -49,40 +58,45 @@ int value_list(DefineEdit& e, int menu, std::string_view title, int count) {
 
 void step_category(DefineEdit& e) {
   set_items(e, kCategoryMenu, [](int i) { return category_name_text(i, 12); });
-  const int i = value_list(e, kCategoryMenu, "  Category  ", e.cx.device.category_count);
+  const int i =
+      value_list(e, kCategoryMenu, "  Category  ", e.cx.device.category_count, e.record.ctg);
   if (i >= 0) e.record.ctg = static_cast<int16_t>(i);
 }
 
 void step_vcc(DefineEdit& e) {
   const auto& vcc = e.cx.device.voltages.vcc;
   set_items(e, kVccMenu, [&vcc](int i) { return vcc.at(static_cast<std::size_t>(i)).name; });
-  const int i = value_list(e, kVccMenu, " Vcc  ", static_cast<int>(vcc.size()));
+  const int i = value_list(e, kVccMenu, " Vcc  ", static_cast<int>(vcc.size()),
+                           voltage_index(vcc, e.record.vcc));
   if (i >= 0) e.record.vcc = vcc[static_cast<std::size_t>(i)].name;
 }
 
 void step_vpp(DefineEdit& e) {
   const auto& vpp = e.cx.device.voltages.vpp;
   set_items(e, kVppMenu, [&vpp](int i) { return vpp.at(static_cast<std::size_t>(i)).name; });
-  const int i = value_list(e, kVppMenu, "  Vpp  ", static_cast<int>(vpp.size()));
+  const int i = value_list(e, kVppMenu, "  Vpp  ", static_cast<int>(vpp.size()),
+                           voltage_index(vpp, e.record.vpp));
   if (i >= 0) e.record.vpp = vpp[static_cast<std::size_t>(i)].name;
 }
 
 void step_mantissa(DefineEdit& e) {
   set_items(e, kMantissaMenu, [](int i) { return std::string(tpals_text(i)); });
-  const int i =
-      value_list(e, kMantissaMenu, label_text(e.ui.lang, Label::mantissa_title), kTpalsCount);
+  const int i = value_list(e, kMantissaMenu, label_text(e.ui.lang, Label::mantissa_title),
+                           kTpalsCount, e.record.tpals);
   if (i >= 0) e.record.tpals = static_cast<int16_t>(i);
 }
 
 void step_decade(DefineEdit& e) {
   set_items(e, kDecadeMenu, [](int i) { return std::string(kpals_text(i)); });
-  const int i = value_list(e, kDecadeMenu, label_text(e.ui.lang, Label::decade_title), kKpalsCount);
+  const int i = value_list(e, kDecadeMenu, label_text(e.ui.lang, Label::decade_title), kKpalsCount,
+                           e.record.kpals);
   if (i >= 0) e.record.kpals = static_cast<int16_t>(i);
 }
 
 void step_multiplier(DefineEdit& e) {
   set_items(e, kMultiplierMenu, [](int i) { return strf("%d   ", i); });
-  const int i = value_list(e, kMultiplierMenu, label_text(e.ui.lang, Label::multiplier_title), 10);
+  const int i = value_list(e, kMultiplierMenu, label_text(e.ui.lang, Label::multiplier_title), 10,
+                           e.record.mul);
   if (i >= 0) e.record.mul = static_cast<int16_t>(i);
 }
 
@@ -90,7 +104,7 @@ void step_display(DefineEdit& e) {
   set_items(e, kDisplayMenu, [lang = e.ui.lang](int i) {
     return label_text(lang, i == 0 ? Label::disp_shown : Label::disp_hidden);
   });
-  const int i = value_list(e, kDisplayMenu, "Disp", 2);
+  const int i = value_list(e, kDisplayMenu, "Disp", 2, 1 - e.record.disp);
   if (i >= 0) e.record.disp = static_cast<int16_t>(1 - i);
 }
 

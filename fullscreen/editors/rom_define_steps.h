@@ -19,6 +19,9 @@ struct DefineEdit {
   ScreenUi& ui;
   RomDef record;  // the record under edit, apart from the scratch records
   bool edit_cancel = false;
+  // A change of a record: its value lists open on its values (an added
+  // record's on their first items).
+  bool on_values = false;
 };
 
 // Menu numbers of the editor's lists.
@@ -31,10 +34,11 @@ inline constexpr int kNameField = 3;
 inline constexpr int kRetryField = 4;
 inline constexpr std::string_view kNameTitle = "Rom name read                   ";
 
-// A value list: opens it, selects until Enter or Ctrl-C, closes it. The item
+// A value list: opens it with the highlight on item `current` (the record's
+// value, when on_values), selects until Enter or Ctrl-C, closes it. The item
 // on Enter; -1 on Ctrl-C (edit_cancel set), when skipped, or for Enter on an
 // empty list (which chooses nothing).
-int value_list(DefineEdit& e, int menu, std::string_view title, int count);
+int value_list(DefineEdit& e, int menu, std::string_view title, int count, int current);
 
 void step_category(DefineEdit& e);
 void step_vcc(DefineEdit& e);

@@ -35,6 +35,18 @@ int take_record(Context& cx, int i) {
   return 0;
 }
 
+// The displayed entry of the current device: the first whose name is its
+// name; 0 (the first entry) when none is.
+int current_entry(Context& cx) {
+  const auto& list = cx.device.disp_list;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    std::string line;
+    if (romdef_line_read(cx, list[i], line) < 0) continue;
+    if (romdef_decode(line).name == cx.device.current.name) return static_cast<int>(i);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int romdef_choose(Context& cx, ScreenUi& ui) {
@@ -42,7 +54,8 @@ int romdef_choose(Context& cx, ScreenUi& ui) {
   romdef_load_current(cx);
   const int n = static_cast<int>(cx.device.disp_list.size());
   chooser_items(cx, ui);
-  menu_open(ui, kChooserMenu, kChooserTitle, n);
+  // RETURN alone keeps the current device, as ESC does.
+  menu_open_on(ui, kChooserMenu, kChooserTitle, n, current_entry(cx));
   ui.scr.title_bar(label_text(ui.lang, Label::choose_keys));
   int result = 0;
   while (result == 0) {

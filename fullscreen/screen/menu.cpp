@@ -69,6 +69,15 @@ int menu_open(ScreenUi& ui, int menu, std::string_view title, int count) {
   return menu_draw(ui, menu, title);
 }
 
+int menu_open_on(ScreenUi& ui, int menu, std::string_view title, int count, int item) {
+  if (menu_open(ui, menu, title, count) < 0) return -1;
+  MenuDef& d = *menu_at(ui, menu);
+  if (item <= 0 || item >= d.count) return 0;
+  d.top = std::min(item, d.count - d.visible);
+  d.cursor = item - d.top;
+  return menu_redraw(ui, menu, title);
+}
+
 int menu_refresh(ScreenUi& ui, int menu, std::string_view title, int count) {
   MenuDef* d = menu_at(ui, menu);
   if (d == nullptr) return -1;

@@ -13,6 +13,9 @@ struct ScreenUi;
 
 // Shows the menu with `count` items from the first item, cursor on row 0.
 int menu_open(ScreenUi& ui, int menu, std::string_view title, int count);
+// As menu_open, with the highlight on `item` (scrolled into the page; the
+// first item when `item` is outside the list).
+int menu_open_on(ScreenUi& ui, int menu, std::string_view title, int count, int item);
 // Highlights the cursor row and moves it with the arrow keys until another
 // key comes; gives back the selected item (top + cursor) and that key. The
 // menu and its highlight stay on the screen.

@@ -67,13 +67,15 @@ CellGlyphs::~CellGlyphs() {
 }
 
 std::string_view CellGlyphs::ank(uint8_t code) {
-  if (code == 0x00 || code == 0xA0) return " ";
+  // Control codes have no glyph: blank, as the hex editor's character
+  // column shows them.
+  if (code < 0x20 || code == 0x7F || code == 0xA0) return " ";
   if (code >= 0x20 && code <= 0x7E) return ascii[code - 0x20];
   if (code >= 0x80 && code <= 0x9F) return graphics_80[code - 0x80];
   if (code >= 0xA1 && code <= 0xDF) return katakana[code - 0xA1];
   if (code >= 0xE0 && code <= 0xF0) return graphics_e0[code - 0xE0];
   if (code == 0xFC) return "\\";
-  return "?";  // control codes and graphics without a one-column form
+  return "?";  // graphics without a one-column form
 }
 
 const std::string& CellGlyphs::kanji(uint8_t jis1, uint8_t jis2) {

@@ -51,6 +51,10 @@ class ScriptKeys : public KeySource {
   void discard_typed() override;
   void watch_for_stop() override { watching_ = true; }
   bool stop_typed() override;
+  void forget_stop() override {
+    watching_ = false;
+    stop_ = false;
+  }
 
   std::size_t remaining() const { return keys_.size() - next_; }
   std::size_t waits() const { return waits_; }

@@ -20,8 +20,12 @@ class KeySource {
   // or ESC typed meanwhile asks to stop it.
   virtual void watch_for_stop() {}
   // Whether the operator asked to stop: while an operation is watched the
-  // input is looked at without waiting. Once true it stays true.
+  // input is looked at without waiting. Once true it stays true until
+  // forget_stop.
   virtual bool stop_typed() { return false; }
+  // The operation a typed stop ended has reported it: the stop is spent and
+  // the program goes on with its next key (a signal still ends it).
+  virtual void forget_stop() {}
 };
 
 }  // namespace rw

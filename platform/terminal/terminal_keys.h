@@ -50,6 +50,10 @@ class TerminalKeys : public KeySource {
     next_look_ms_ = 0;
   }
   bool stop_typed() override;
+  void forget_stop() override {
+    watching_ = false;
+    stop_ = false;
+  }
 
  private:
   static int64_t now_ms();

@@ -17,8 +17,11 @@ using test::ScreenWorkspace;
 
 TEST(EditorsInTheProgram, HexEditorAsksTheDeviceThroughTheChooser) {
   ScreenWorkspace ws;
-  // The target menu, the chooser (its first device, the 2716), a byte, ESC.
-  const auto run = run_screen({"-MFS", "-Q"}, "{enter}{enter}A5{enter}{esc}");
+  // The target menu, the chooser (it opens on the current 27C256: up to its
+  // first device, the 2716), a byte, ESC.
+  std::string up_to_first;
+  for (int i = 0; i < 100; ++i) up_to_first += "{up}";
+  const auto run = run_screen({"-MFS", "-Q"}, "{enter}" + up_to_first + "{enter}A5{enter}{esc}");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.keys_left, 0u);
   const int chooser = run.find(16, 3, "2716");

@@ -100,5 +100,56 @@ TEST_F(InTmux, BrowserTextOnStandardOutputIsRepairedByTheNextFrame) {
   answer("Exec mode input", "C-c");
 }
 
+// The device chooser opens on the current device (27C256 in the example
+// catalogue, whose first displayed entry is a 2716): one RETURN keeps it,
+// in either language.
+TEST(ChooserInTmux, ReturnKeepsTheCurrentDevice) {
+  if (!test::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  const std::string program = std::string(ROMW_BINARY_DIR) + "/fullscreen/romwriter";
+  struct Case {
+    const char* lang;
+    const char* read_medium;
+    const char* name_input;
+    const char* chooser;
+  };
+  for (const Case& c : {Case{"ja", "リード媒体", "ファイルネーム入力", "ROM 選択"},
+                        Case{"en", "Read medium", "Enter-filename", "ROM pick"}}) {
+    SCOPED_TRACE(c.lang);
+    test::TempDir dir{{.enter = false, .examples = true}};
+    ASSERT_EQ(read_file(dir.path() / "ROM.CFG").substr(11 * 66, 6), "27C256");
+    {
+      test::TmuxSession tmux("cd " + dir.path().string() +
+                             " && ROMW_SIM=image=PART.BIN ROMW_LANG=" + c.lang + " " + program +
+                             "; echo status=$?; sleep 30");
+      ASSERT_TRUE(tmux.wait_for("Exec mode input")) << tmux.screen();
+      tmux.keys("Enter");  // Write rom
+      ASSERT_TRUE(tmux.wait_for(c.read_medium)) << tmux.screen();
+      tmux.keys("Enter");  // Binary
+      ASSERT_TRUE(tmux.wait_for(c.name_input)) << tmux.screen();
+      // Typed once the field is open: keys typed before it are dropped.
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      tmux.text("pattern27256.hex");
+      tmux.keys("Enter");
+      ASSERT_TRUE(tmux.wait_for(c.chooser)) << tmux.screen();
+      tmux.keys("Enter");
+      ASSERT_TRUE(tmux.wait_for("Almnt")) << tmux.screen();
+      // The panel's ROM name row (the third line): still the 27C256.
+      const std::string screen = tmux.screen();
+      std::size_t from = 0;
+      for (int line = 0; line < 2 && from != std::string::npos; ++line)
+        from = screen.find('\n', from) + 1;
+      const std::string panel_row = screen.substr(from, screen.find('\n', from) - from);
+      EXPECT_NE(panel_row.find("27C256"), std::string::npos) << screen;
+      tmux.keys("C-c");  // the Write is left at the alignment
+      ASSERT_TRUE(tmux.wait_for("Command message")) << tmux.screen();
+      tmux.keys("Enter");
+      ASSERT_TRUE(tmux.wait_for("Exec mode input")) << tmux.screen();
+      tmux.keys("C-c");
+      ASSERT_TRUE(tmux.wait_for("status=0")) << tmux.screen();
+    }
+    EXPECT_EQ(read_file(dir.path() / "ROM.CFG").substr(11 * 66, 6), "27C256");
+  }
+}
+
 }  // namespace
 }  // namespace rw

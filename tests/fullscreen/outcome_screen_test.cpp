@@ -46,12 +46,30 @@ TEST(OutcomeScreen, TheWindowTheLogAndTheFileOfEachRowReadItsOutcome) {
       JobLogFile log_file;
       std::string error;
       ASSERT_TRUE(job_log_open(log, log_file, error)) << error;
-      JobRecorder recorder({.result_line = false, .log = &log_file});
+      JobRecorder recorder({.result_line = true, .log = &log_file});
       test::run_screen(
           c.screen, "{enter}{enter}", [&](Context& cx) { cx.observer = &recorder; },
           [&](Context&, ScreenUi& ui) { window = window_text(ui); });
     }
     const std::string record = ws.read("job.jsonl");
+    // The operation's last lines in the window: its result line, wrapped
+    // between words, with the result of the row's outcome.
+    const std::size_t result_at = window.rfind("Result: ");
+    ASSERT_NE(result_at, std::string::npos) << window;
+    std::string result = window.substr(result_at);
+    for (char& ch : result)
+      if (ch == '\n') ch = ' ';
+    const std::string result_word = c.result.substr(0, c.result.find(':'));
+    EXPECT_TRUE(has(result, ": " + result_word)) << result;
+    if (c.result == "OK") {
+      EXPECT_TRUE(result.ends_with(": OK ")) << "nothing of the operation after it: " << result;
+    }
+    if (c.result != "OK") {
+      const std::string reason = c.result.substr(std::string("FAILED: ").size());
+      // The reason's first words: the window breaks the line between words.
+      const std::string first_words = reason.substr(0, reason.find_first_of(";,"));
+      EXPECT_TRUE(has(result, first_words.substr(0, 20))) << result << " / " << first_words;
+    }
     if (c.result == "OK") {
       EXPECT_TRUE(has(record, "\"result\":\"OK\",\"reasons\":[]")) << record;
     } else {

@@ -68,31 +68,37 @@ TEST(TypedKeys, AConfirmationIsAnsweredOnlyByAKeyPressedAfterItAppeared) {
 }
 
 // Ctrl-C or ESC typed during the Write stops it at the next address, as
-// SIGINT does: the board goes off, "Interrupted", what was written stays,
-// and after the pause the program leaves as Quit does (the job saved).
-TEST(TypedKeys, CtrlCOrEscTypedDuringAWriteStopsItAsASignalDoes) {
+// SIGINT does: the board goes off, "Interrupted", what was written stays.
+// Then the window pauses as after every operation and the menu comes back;
+// only the Ctrl-C there ends the program (the job saved).
+TEST(TypedKeys, CtrlCOrEscTypedDuringAWriteStopsItAndTheMenuComesBack) {
   for (const char* stop : {"{ctrl-c}", "{esc}"}) {
     SCOPED_TRACE(stop);
     ScreenWorkspace ws;
     std::vector<std::string> lines;
-    bool interrupted_at_end = false;
+    bool interrupted_at_end = true;
     std::vector<uint8_t> power;  // the power latch at each wait
     const ScreenRun run = run_screen(
-        kWriteJob, std::string("{enter}{enter}[typed]") + stop + "[/typed]{enter}", [](Context&) {},
+        kWriteJob, std::string("{enter}{enter}[typed]") + stop + "[/typed]{enter}{ctrl-c}",
+        [](Context&) {},
         [&](Context& cx, ScreenUi& ui) {
           lines = window_lines(ui);
           interrupted_at_end = interrupted(cx);
         },
         [&](Context& cx, std::size_t) { power.push_back(cx.board.power); });
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.keys_left, 0u);  // no Ctrl-C needed to leave
-    EXPECT_TRUE(interrupted_at_end);
+    EXPECT_EQ(run.keys_left, 0u);  // the menu read the Ctrl-C that ends the program
+    EXPECT_FALSE(interrupted_at_end) << "the typed stop is spent once the operation reported";
     EXPECT_TRUE(holds(lines, "Interrupted")) << testing::PrintToString(lines);
     EXPECT_TRUE(holds(lines, "Write stopped")) << testing::PrintToString(lines);
     EXPECT_FALSE(holds(lines, "All address verify")) << testing::PrintToString(lines);
     const int pause = run.find(40, 22, "Command message {enter}");
     ASSERT_GE(pause, 0);
     EXPECT_EQ(power.at(static_cast<std::size_t>(pause)), 0) << "the board is off at the pause";
+    // After the pause: the exec-mode menu once more, its last wait.
+    ASSERT_EQ(static_cast<std::size_t>(pause) + 2, run.waits.size());
+    EXPECT_EQ(run.text(static_cast<std::size_t>(pause) + 1, 40, 3, 30),
+              "Write rom                     ");
     // Stopped at the first address: nothing of the window was programmed.
     const std::string part = ws.read("SOCKET.BIN");
     EXPECT_EQ(part.find_first_not_of('\xFF'), std::string::npos);

@@ -1,6 +1,6 @@
 // Keys on a real terminal (tmux) while romwriter is busy or cannot show its
 // screen: keys typed during a Write do not answer its pause, Ctrl-C or ESC
-// typed during it stops it as SIGINT does, and keys typed while the terminal
+// typed during it stops it and the menu comes back, and keys typed while the terminal
 // is too small are held back until the screen is shown again.
 #include <gtest/gtest.h>
 
@@ -78,9 +78,10 @@ TEST_F(BusyInTmux, KeysTypedDuringAWriteDoNotAnswerItsPause) {
 }
 
 // Ctrl-C or ESC typed a moment into the Write: it stops between two
-// addresses, the part keeps what was programmed, and the program leaves as
-// after SIGINT (status 0, the job saved).
-TEST_F(BusyInTmux, CtrlCOrEscTypedDuringAWriteStopsIt) {
+// addresses and the part keeps what was programmed. The window then shows
+// "Interrupted" and the result line, and pauses; the menu comes back, and
+// only Quit ends the program (status 0, the job saved).
+TEST_F(BusyInTmux, CtrlCOrEscTypedDuringAWriteStopsItAndTheMenuComesBack) {
   for (const char* key : {"C-c", "Escape"}) {
     SCOPED_TRACE(key);
     fs::remove(dir.path() / "PART.BIN");
@@ -89,13 +90,25 @@ TEST_F(BusyInTmux, CtrlCOrEscTypedDuringAWriteStopsIt) {
     start_write();
     pause_ms(1200);
     tmux->keys(key);
-    ASSERT_TRUE(tmux->wait_for("status=0", 3)) << tmux->screen();
-    EXPECT_EQ(saved_total(), "00000040");
+    ASSERT_TRUE(tmux->wait_for("Command message {enter}", 3)) << tmux->screen();
+    std::string screen = tmux->screen();
+    EXPECT_NE(screen.find("Interrupted"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Result: Write"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("FAILED: interrupted"), std::string::npos) << screen;
+    pause_ms(300);  // the pause waits for its key; the program goes on
+    screen = tmux->screen();
+    EXPECT_NE(screen.find("Command message {enter}"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("status="), std::string::npos) << screen;
     const std::string p = part();
     if (!p.empty()) {
       ASSERT_EQ(p.size(), 0x800u);
       EXPECT_EQ(static_cast<uint8_t>(p[0x3F]), 0xFF) << "the Write ran to its end";
     }
+    tmux->keys("Enter");
+    ASSERT_TRUE(tmux->wait_for("Exec mode input")) << tmux->screen();
+    tmux->keys("C-c");  // Quit
+    ASSERT_TRUE(tmux->wait_for("status=0", 3)) << tmux->screen();
+    EXPECT_EQ(saved_total(), "00000040");
     tmux.reset();
   }
 }

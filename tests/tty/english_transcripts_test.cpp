@@ -140,7 +140,7 @@ TEST(EnglishTranscripts, TheNineOperationsAndTheStartUpFailuresInEnglish) {
 TEST(EnglishTranscripts, TheOptionAndTheVariable) {
   Workspace ws;
   const std::vector<std::string> args = {"-R27C256", "-MV", "-S1", "-TX.BIN", "-Q"};
-  const std::string english = "\nVerify media   \n";
+  const std::string english = "\nVerify media \n";
   EXPECT_NE(test::run_tty(ws, args, "", {"ROMW_LANG=en"}).out.find(english), std::string::npos);
   std::vector<std::string> with = args;
   with.push_back("--lang=en");

@@ -30,6 +30,9 @@ struct DeviceState {
   bool read_only_noted = false;         // the note on a read-only ROM.CFG was given
   CatalogueFile rom_cfg;                // ROM.CFG while a catalogue operation holds it open
   int category_count = kCategoryCount;  // categories offered by the device editor
+  // The note on a read-only ROM.CFG while it waits for the message
+  // window's first line (start-up).
+  std::string read_only_note;
 };
 
 }  // namespace rw

@@ -8,6 +8,9 @@
 // number of Shift-JIS bytes, one byte being one screen cell (a double-byte
 // character is two), so that every frame, column and field stays where it
 // is. The texts carry the padding blanks their fields and menus expect.
+// A text that ends in a line end is printed by line mode, where no column
+// is kept: its English ends as the Japanese does (the one blank before the
+// line end, or none), not padded to the Japanese width.
 // Line-input titles stand on a frame line, where blanks are drawn as the
 // rule: their English words are joined by hyphens.
 #pragma once
@@ -145,8 +148,8 @@ inline constexpr std::array<LabelRow, static_cast<std::size_t>(Label::count_)> k
     {Label::check_env, {"環境変数の指定は間違っていませんか。\n", "Are the environment variables right?\n"}},
     // Line mode: the medium menus.
     {Label::tty_read_medium, {"\nリード媒体 \n", "\nRead media \n"}},
-    {Label::tty_write_medium, {"\nライト媒体 \n", "\nWrite media\n"}},
-    {Label::tty_verify_medium, {"\nベリファイ媒体 \n", "\nVerify media   \n"}},
+    {Label::tty_write_medium, {"\nライト媒体 \n", "\nWrite media \n"}},
+    {Label::tty_verify_medium, {"\nベリファイ媒体 \n", "\nVerify media \n"}},
 }};
 // clang-format on
 

@@ -39,15 +39,50 @@ TEST(LabelTable, EveryEnglishTextTakesTheCellsOfItsJapaneseOne) {
     const std::string ja = label_text(Lang::ja, row.id);
     const std::string en = label_text(Lang::en, row.id);
     const std::string what(row.text[0]);
-    // One Shift-JIS byte is one cell: the same count of bytes is the same width.
-    EXPECT_EQ(en.size(), ja.size()) << what << " / " << row.text[1];
+    // One Shift-JIS byte is one cell: the same count of bytes is the same
+    // width. A line-mode text (ending in a line end) keeps no columns.
+    const bool line_mode = ja.ends_with('\n');
+    if (!line_mode) {
+      EXPECT_EQ(en.size(), ja.size()) << what << " / " << row.text[1];
+    }
     EXPECT_FALSE(test::has_japanese(row.text[1])) << row.text[1];
     // Only texts with Japanese words belong here; and none lost a character
     // on its way to Shift-JIS.
     EXPECT_TRUE(test::has_japanese(row.text[0])) << what;
     EXPECT_EQ(sjis_to_utf8(ja), row.text[0]);
-    EXPECT_EQ(marks(en), marks(ja)) << what;
+    // Keys, numbers and line ends in the same places; in line mode in the
+    // same order.
+    auto en_marks = marks(en);
+    auto ja_marks = marks(ja);
+    if (line_mode) {
+      for (auto& m : en_marks) m.first = 0;
+      for (auto& m : ja_marks) m.first = 0;
+    }
+    EXPECT_EQ(en_marks, ja_marks) << what;
   }
+}
+
+// The blanks before a line end: what a line-mode text leaves after its words.
+std::size_t blanks_before_line_end(const std::string& text) {
+  const std::size_t words_end = text.find_last_not_of(" \n");
+  return text.size() - 1 - (words_end == std::string::npos ? 0 : words_end + 1);
+}
+
+// A line-mode text ends in English as it does in Japanese: "\nライト媒体 \n"
+// is "\nWrite media \n", neither "Write media\n" nor padded with blanks.
+TEST(LabelTable, ALineModeTextEndsAsItsJapaneseOneDoes) {
+  int line_mode = 0;
+  for (const LabelRow& row : kLabels) {
+    const std::string ja(row.text[0]);
+    if (!ja.ends_with('\n')) continue;
+    ++line_mode;
+    const std::string en(row.text[1]);
+    EXPECT_TRUE(en.ends_with('\n')) << en;
+    EXPECT_EQ(blanks_before_line_end(en), blanks_before_line_end(ja)) << ja << " / " << en;
+  }
+  EXPECT_GE(line_mode, 3);
+  EXPECT_EQ(label_utf8(Lang::en, Label::tty_write_medium), "\nWrite media \n");
+  EXPECT_EQ(label_utf8(Lang::en, Label::tty_verify_medium), "\nVerify media \n");
 }
 
 // A line-input title stands on the frame line, where a blank is drawn as

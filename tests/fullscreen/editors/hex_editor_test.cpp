@@ -313,7 +313,9 @@ TEST_F(HexEditorTest, TargetMenuEscAndUnansweredDeviceQuestion) {
   EXPECT_EQ(keys.remaining(), 0u);
 }
 
-TEST_F(HexEditorTest, ControlCodesAreBlankInTheCharacterColumn) {
+// The character column holds every byte as its ANK code, control codes
+// too; the display shows those blank (CellGlyphs).
+TEST_F(HexEditorTest, TheCharacterColumnHoldsEachByteAsItsAnkCode) {
   workspace();
   cx.job.mem_size = 0x10000;
   ASSERT_EQ(buffer_alloc(cx), 0);
@@ -323,8 +325,8 @@ TEST_F(HexEditorTest, ControlCodesAreBlankInTheCharacterColumn) {
   EXPECT_EQ(hex_editor(cx, ui), 0);
   const TextVram& v = last_wait();
   EXPECT_EQ(screen_text(v, 10, 3, 23), "00 07 1F 20 41 7F 95 B1");
-  const uint16_t shown[] = {0x20, 0x20, 0x20, 0x20, 0x41, 0x20, 0x95, 0xB1};
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(v.at(58 + i, 3).code, shown[i]) << i;
+  // The first byte, 00h, ends no text: the cells after it hold theirs too.
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(v.at(58 + i, 3).code, bytes[i]) << i;
 }
 
 // A buffer that ends inside a line: the last line shows its address and

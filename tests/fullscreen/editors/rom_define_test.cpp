@@ -151,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "{down}{enter}{down}{ctrl-c}{esc}{esc}",
                    {"2716", 0, "6V", "12.5V", 3, 3, 25, 0}},
         ChangeCase{"pulse width, retry, multiplier, hidden",
-                   "{down}{down}{down}{down}{enter}{down}{enter}{down}{down}{enter}"
+                   // The lists open on the record's values (3 and 3): up to 1 and 2.
+                   "{down}{down}{down}{down}{enter}{up}{up}{enter}{up}{enter}"
                    "{down}{down}{down}{down}{down}{enter}7{enter}"
                    "{down}{down}{down}{down}{down}{down}{enter}"
                    "{down}{down}{down}{down}{down}{down}{down}{down}{down}{enter}"
@@ -159,8 +160,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "{down}{down}{down}{down}{down}{down}{down}{down}{enter}{esc}",
                    {"2716", 0, "6V", "12.5V", 1, 2, 7, 9, 0}},
         ChangeCase{"Vcc and Vpp",
-                   "{down}{down}{enter}{enter}{down}{down}{down}{enter}{down}{enter}{esc}{esc}",
+                   // The Vcc list opens on 6V, the third: up twice to 5V.
+                   "{down}{down}{enter}{up}{up}{enter}{down}{down}{down}{enter}{down}{enter}{esc}"
+                   "{esc}",
                    {"2716", 0, "5V", "21V", 3, 3, 25, 0}},
+        ChangeCase{"Enter alone keeps Vcc and Vpp",
+                   "{down}{down}{enter}{enter}{down}{down}{down}{enter}{enter}{esc}{esc}",
+                   {"2716", 0, "6V", "12.5V", 3, 3, 25, 0}},
+        ChangeCase{"Enter alone keeps the pulse width",
+                   "{down}{down}{down}{down}{enter}{enter}{enter}{esc}{esc}",
+                   {"2716", 0, "6V", "12.5V", 3, 3, 25, 0}},
+        ChangeCase{"Enter alone keeps a hidden record hidden",
+                   "{down}{down}{down}{down}{down}{down}{down}{enter}{down}{enter}"
+                   "{down}{down}{down}{down}{down}{down}{down}{enter}{enter}{esc}{esc}",
+                   {"2716", 0, "6V", "12.5V", 3, 3, 25, 0, 0}},
         ChangeCase{"empty retry is 0",
                    "{down}{down}{down}{down}{down}{enter}{enter}{esc}{esc}",
                    {"2716", 0, "6V", "12.5V", 3, 3, 0, 0}}));

@@ -81,5 +81,46 @@ TEST_F(ChooserTest, AtMostTheFirstHundredDisplayedRecords) {
   EXPECT_EQ(cx.device.current.name, "R99                 ");
 }
 
+// The list opens on the current device when it is displayed, so RETURN
+// alone keeps it; on the first entry when it is not (not displayed, or
+// beyond the first hundred). A current device far down scrolls the list.
+TEST_F(ChooserTest, OpensOnTheCurrentDeviceSoThatReturnKeepsIt) {
+  std::vector<CfgRecord> many;
+  for (int i = 0; i < 150; ++i) many.push_back({"R" + std::to_string(i), 7, "6V", "12.5V"});
+  struct Case {
+    const char* what;
+    bool many;
+    CfgRecord current;
+    const char* taken;
+    int row;  // the highlighted row at the first wait
+  };
+  const Case cases[] = {
+      {"the fourth displayed entry", false, {"28C256", 47, "5V", "12.5V"}, "28C256", 5},
+      {"the last entry", false, {"Pals", 3, "6V", "21V"}, "Pals", 6},
+      {"not displayed: the first", false, {"27256", 7, "6V", "12.5V"}, "2716", 3},
+      {"on a later page", true, {"R60", 7, "6V", "12.5V"}, "R60", -1},
+      {"the hundredth", true, {"R99", 7, "6V", "12.5V"}, "R99", -1},
+      {"beyond the hundred: the first", true, {"R120", 7, "6V", "12.5V"}, "R0", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    waits.clear();
+    workspace(c.many ? many : records, c.current);
+    type("{enter}");
+    EXPECT_EQ(romdef_choose(cx, ui), 1);
+    EXPECT_EQ(keys.remaining(), 0u);
+    EXPECT_EQ(cx.device.current.name.substr(0, cx.device.current.name.find(' ')), c.taken);
+    const TextVram& v = at_wait(0);
+    int lit = -1;
+    for (int row = 3; row < 24; ++row)
+      if (attr_line(v, row).substr(16, 61) == std::string(61, 'y')) lit = row;
+    ASSERT_GE(lit, 3) << "a highlighted row";
+    EXPECT_EQ(screen_text(v, 16, lit, static_cast<int>(std::string(c.taken).size())), c.taken);
+    if (c.row >= 0) {
+      EXPECT_EQ(lit, c.row);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rw

@@ -67,7 +67,13 @@ TEST_F(Renderer, InvisibleCellsAreBlankAndControlCodesNeverReachTheTerminal) {
   ui.scr.yprt(1, 5, 0x1B, 0xE1);    // ESC typed into a raw input
   ui.scr.yprt(2, 5, 0x07, 0xE1);    // BEL
   ui.scr.yprt(3, 5, 0x00B1, 0xE1);  // half-width katakana
-  EXPECT_EQ(render(), "\x1b[6;1H\x1b[0m ??ｱ\x1b[25;1H");
+  ui.scr.yprt(4, 5, 0x7F, 0xE1);    // DEL, as the hex editor's character column holds it
+  ui.scr.yprt(5, 5, 0x1F, 0xE1);
+  ui.scr.yprt(6, 5, 0x20, 0xE1);
+  ui.scr.yprt(7, 5, 0xFE, 0xE1);  // a graphic without a one-column form
+  // Control codes show blank, as the character column shows them.
+  render();
+  EXPECT_EQ(vt.line(5).substr(0, 12), "   ｱ   ?") << vt.line(5);
   EXPECT_EQ(vt.errors, "");
 }
 
