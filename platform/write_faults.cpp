@@ -22,7 +22,7 @@ std::unique_ptr<WriteFaults> WriteFaults::from_environment() {
   return nullptr;
 }
 
-int WriteFaults::before_step() {
+int WriteFaults::before_step(WriteStep) {
   if (++seen_ != step_) return 0;
   if (action_ == Action::kill) std::raise(SIGKILL);
   return ENOSPC;

@@ -23,7 +23,7 @@ class WriteFaults : public WriteSeam {
   // says nothing this program can use.
   static std::unique_ptr<WriteFaults> from_environment();
 
-  int before_step() override;
+  int before_step(WriteStep step) override;
   long steps_seen() const { return seen_; }
 
  private:

@@ -34,9 +34,9 @@ int16_t dry_wt(Context& cx, int16_t n) {
       continue;
     }
     if (++i == n) break;  // half a word: programmed, never skipped
-    if (low && ts.take() == 0xFF) {
-      cx.media.report.ff_units += 2;
-    }
+    // The high byte is taken whatever the low one holds.
+    const bool high = ts.take() == 0xFF;
+    if (low && high) cx.media.report.ff_units += 2;
   }
   return 0;
 }

@@ -14,7 +14,9 @@ namespace rw {
 SimBoard::SimBoard(const RomCategory* socket, SimSettings settings)
     : socket_(socket),
       settings_(std::move(settings)),
-      timer_(settings_.realtime, settings_.dead_timer) {}
+      timer_(settings_.realtime, settings_.dead_timer) {
+  eeprom_.set_dq7_early(settings_.dq7_early);
+}
 
 SimBoard::~SimBoard() {
   // Left powered: the write cycle under way runs to its end.
@@ -138,7 +140,7 @@ uint8_t SimBoard::in(uint8_t port) {
       if (now_ns_ < deadline_ns_) {
         int64_t to = now_ns_ + (deadline_ns_ - now_ns_) / 2;
         if (eeprom() && part_.inserted()) {
-          to = std::min(to, std::max(now_ns_, eeprom_.next_change_ns(part_)));
+          to = std::min(to, std::max(now_ns_, eeprom_.next_change_ns(part_, now_ns_)));
         }
         now_ns_ = to;
       }
@@ -345,7 +347,7 @@ uint8_t SimBoard::bus_read(int port) {
       // Data polling reads the last byte loaded; any other read gets status
       // bits where it wanted data.
       if (a != eeprom_.last_address()) note(SimRule::eeprom_read_busy, a);
-      return port == 0 ? eeprom_.status_read(part_) : uint8_t{0xFF};
+      return port == 0 ? eeprom_.status_read(part_, now_ns_) : uint8_t{0xFF};
     }
   }
   return port == 0 ? part_.read_low(a) : part_.read_high(a);

@@ -89,8 +89,11 @@ void SimEeprom::commit(SimPart& part) {
   }
 }
 
-int64_t SimEeprom::next_change_ns(const SimPart& part) const {
+int64_t SimEeprom::next_change_ns(const SimPart& part, int64_t now_ns) const {
   if (loaded_ != 0) return last_load_ns_ + kByteLoadNs + part.sheet().write_cycle_ns;
+  // Where DQ7 settles ahead of the end, a poll is let see it.
+  const int64_t settles = cycle_end_ns_ - kDq7LeadNs;
+  if (writing_ && dq7_early_ && part.sheet().toggle_bit && now_ns < settles) return settles;
   if (writing_) return cycle_end_ns_;
   return INT64_MAX;
 }
@@ -99,9 +102,12 @@ void SimEeprom::read_cycle(const SimPart& part, int64_t now_ns) {
   if (busy(now_ns) && part.sheet().toggle_bit) toggle_ = !toggle_;
 }
 
-uint8_t SimEeprom::status_read(const SimPart& part) const {
-  const uint8_t dq6 = part.sheet().toggle_bit ? (toggle_ ? 0x40 : 0) : (last_byte_ & 0x40);
-  return static_cast<uint8_t>((~last_byte_ & 0x80) | dq6 | (last_byte_ & 0x3F));
+uint8_t SimEeprom::status_read(const SimPart& part, int64_t now_ns) const {
+  const bool toggles = part.sheet().toggle_bit;
+  const uint8_t dq6 = toggles ? (toggle_ ? 0x40 : 0) : (last_byte_ & 0x40);
+  const bool dq7_true = dq7_early_ && toggles && now_ns >= cycle_end_ns_ - kDq7LeadNs;
+  const uint8_t dq7 = dq7_true ? (last_byte_ & 0x80) : (~last_byte_ & 0x80);
+  return static_cast<uint8_t>(dq7 | dq6 | (last_byte_ & 0x3F));
 }
 
 bool SimEeprom::power_off(SimPart& part, int64_t now_ns) {

@@ -45,12 +45,17 @@ class SimEeprom {
   // When the part's status next changes by itself: the end of the write
   // cycle under way or of the one an open load will start; INT64_MAX when
   // neither runs.
-  int64_t next_change_ns(const SimPart& part) const;
+  int64_t next_change_ns(const SimPart& part, int64_t now_ns) const;
   // A read cycle begins (CE and OE active together): moves the toggle bit
   // during the write cycle.
   void read_cycle(const SimPart& part, int64_t now_ns);
-  // The answer of a read during the write cycle.
-  uint8_t status_read(const SimPart& part) const;
+  // The answer of a read during the write cycle at now_ns.
+  uint8_t status_read(const SimPart& part, int64_t now_ns) const;
+  // On a part with the toggle bit, DQ7 shows the true data kDq7LeadNs (about
+  // one poll of the board's routine: two read cycles and a look at the
+  // timer) before the write cycle ends, while DQ6 toggles to the end.
+  void set_dq7_early(bool early) { dq7_early_ = early; }
+  static constexpr int64_t kDq7LeadNs = 20'000;
   // Power goes off: true when a load or write cycle was cut short (its new
   // bytes are left undefined).
   bool power_off(SimPart& part, int64_t now_ns);
@@ -79,6 +84,7 @@ class SimEeprom {
   uint8_t last_byte_ = 0xFF;
   int32_t last_address_ = -1;
   bool toggle_ = false;
+  bool dq7_early_ = false;
 
   bool writing_ = false;  // a write cycle was started and not yet written
   bool erasing_ = false;  // that cycle is the chip erase

@@ -41,6 +41,11 @@ bool apply(std::string_view key, std::string_view value, SimSettings& s) {
   if (key == "erase") return parse_flag(value, s.erase);
   if (key == "realtime") return parse_flag(value, s.realtime);
   if (key == "exact") return parse_flag(value, s.exact);
+  if (key == "dq7") {
+    if (value != "early" && value != "with-dq6") return false;
+    s.dq7_early = value == "early";
+    return true;
+  }
   if (key == "socket") {
     if (value != "empty" && value != "full") return false;
     s.empty_socket = value == "empty";

@@ -13,6 +13,9 @@
 //                  bytes (decimal, default 1)
 //   exact=1        the programs drive the board with its protocol
 //                  sequences write for write (as ROMW_BOARD=sim,exact)
+//   dq7=early      an EEPROM with the toggle bit shows DQ7 true one poll
+//                  (20 us) before its write cycle ends and DQ6 stops
+//                  toggling, as real parts whose bits settle apart
 //
 // stuck and weak may be given more than once.
 #pragma once
@@ -45,6 +48,7 @@ struct SimSettings {
   bool dead_timer = false;
   uint32_t seed = 1;
   bool exact = false;  // BoardPort::exact_sequences
+  bool dq7_early = false;
   std::vector<SimStuckCell> stuck;
   std::vector<SimWeakCell> weak;
 };

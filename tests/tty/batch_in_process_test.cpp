@@ -24,6 +24,7 @@
 #include "platform/board/trace_port.h"
 #include "support/fixed_clock.h"
 #include "support/fixtures.h"
+#include "support/outcome_cases.h"
 #include "support/temp_dir.h"
 #include "tty/tty_front_end.h"
 
@@ -98,11 +99,18 @@ TEST_F(BatchInProcess, DryRunTouchesNoPortAndItsFiguresAreThoseOfTheWrite) {
       {{"--device=27C256", "--write=pattern27256.hex"}, 0},
       {{"--device=27C256", "--write=pattern27256.hex", "--top=0x100", "--count=4k"}, 0},
       {{"--device=27C1024", "--write=pattern27256.hex", "--align=D1"}, 0},
+      // A 16-bit part, every byte of the image: a word is one unit, left
+      // unpulsed only when both its bytes are FFh.
+      {{"--device=27C1024", "--write=words16.hex"}, 0},
       // Beyond the part's end: data dropped, the Write would fail.
       {{"--device=27C256", "--write=pattern27256.hex", "--offset=0x7f00"}, 1},
   };
+  // Words with FFh in the low lane, in the high lane, in both, and in neither.
+  const std::string words("\x12\xFF\xFF\xFF\xFF\x34\xFF\xFF\x56\x78\xFF\xFF\x00\xFF\xFF\x9A", 16);
+  std::ofstream(ws_.path() / "words16.hex", std::ios::binary) << test::ihex_of(words + words);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.job.back());
+    SCOPED_TRACE(testing::PrintToString(c.job));
+    const std::string image = c.job.at(1).substr(std::string("--write=").size());
     std::filesystem::remove(ws_.path() / "SOCKET.BIN");
     std::vector<std::string> dry = {"--dry-run"};
     dry.insert(dry.end(), c.job.begin(), c.job.end());
@@ -110,7 +118,7 @@ TEST_F(BatchInProcess, DryRunTouchesNoPortAndItsFiguresAreThoseOfTheWrite) {
     EXPECT_EQ(d.status, c.status) << d.out << d.err;
     EXPECT_EQ(d.port_accesses, 0u);
     EXPECT_FALSE(exists("SOCKET.BIN"));
-    EXPECT_NE(d.out.find("Dry run of Write: pattern27256.hex"), std::string::npos) << d.out;
+    EXPECT_NE(d.out.find("Dry run of Write: " + image), std::string::npos) << d.out;
     const auto dry_summary = lines_starting(d.err, "Summary:");
     ASSERT_EQ(dry_summary.size(), 1u) << d.err;
 

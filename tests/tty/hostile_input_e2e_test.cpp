@@ -234,6 +234,30 @@ std::vector<Row> rows() {
                  "OUT.BIN.partial",
                  abcd});
 
+  // The same with the address record on the first line: the line-by-line
+  // reader takes it (the bulk reader only takes records after a data
+  // record). Its base FFFF0000h stays above 7FFFFFFFh: nothing lands at 0
+  // until the second address record brings the base back.
+  out.push_back({"Intel hex 32: a first line of type 04 puts the data at FFFFFFF0h, never at 0",
+                 [=](const Workspace& ws) {
+                   ws.write("FIRST04.HEX", ihex(0, 4, "\xFF\xFF") +
+                                               ihex(0xFFF0, 0, bytes_from(0x40, 32)) +
+                                               ihex(0, 4, std::string(2, '\0')) + ihex(0, 0, abcd) +
+                                               ":00000001FF\r\n");
+                 },
+                 copy_args("6", "FIRST04.HEX"),
+                 0,
+                 {"Copy command \n"},
+                 {},
+                 {"Data dropped: 16 bytes beyond the last address ffffffff of the address space, "
+                  "the first in line 2 of the read file\n",
+                  "Data dropped: 16 bytes beyond the last address 3fffffff of the read medium, the "
+                  "first at address fffffff0\n",
+                  "Summary: 4 bytes to sink addresses 0-3"},
+                 {},
+                 "OUT.BIN.partial",
+                 abcd});
+
   // A data record whose type digit is corrupted; the types skipped by design.
   const std::string gap = abcd + std::string(4, '\xFF') + "IJKL";
   out.push_back({"Intel hex: a data record of type 10 (00 corrupted) is named and fails the run",

@@ -125,8 +125,8 @@ bool ReplacementFile::open(const std::string& target) {
   return false;
 }
 
-bool ReplacementFile::step() {
-  const int e = seam_ != nullptr ? seam_->before_step() : 0;
+bool ReplacementFile::step(WriteStep what) {
+  const int e = seam_ != nullptr ? seam_->before_step(what) : 0;
   if (e == 0) return true;
   errno_ = e;
   return false;
@@ -136,7 +136,7 @@ bool ReplacementFile::write(const void* data, std::size_t n) {
   if (fd_ < 0 || failed_) return false;
   const char* p = static_cast<const char*>(data);
   while (n > 0) {
-    if (!step()) {
+    if (!step(WriteStep::write)) {
       failed_ = true;
       return false;
     }
@@ -158,7 +158,7 @@ bool ReplacementFile::write(const void* data, std::size_t n) {
 bool ReplacementFile::write_at(std::size_t offset, const void* data, std::size_t n) {
   if (fd_ < 0 || failed_ || offset + n > size_) return false;
   const char* p = static_cast<const char*>(data);
-  if (n > 0 && !step()) {
+  if (n > 0 && !step(WriteStep::write)) {
     failed_ = true;
     return false;
   }
@@ -199,15 +199,18 @@ bool ReplacementFile::close_fd() {
   return ok;
 }
 
+bool ReplacementFile::sync() {
+  if (!step(WriteStep::sync)) return false;
+  if (::fsync(fd_) == 0) return true;
+  errno_ = errno;
+  return false;
+}
+
 bool ReplacementFile::commit() {
   if (fd_ < 0) return false;
-  bool ok = !failed_ && step();
-  if (ok && ::fsync(fd_) != 0) {
-    errno_ = errno;
-    ok = false;
-  }
+  bool ok = !failed_ && sync();
   if (!close_fd()) ok = false;
-  ok = ok && step();
+  ok = ok && step(WriteStep::rename);
   if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0) {
     errno_ = errno;
     ok = false;

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-namespace rw {
+#include "core/base/files/write_seam.h"
 
-class WriteSeam;
+namespace rw {
 
 class ReplacementFile {
  public:
@@ -54,7 +54,8 @@ class ReplacementFile {
   std::size_t size() const { return size_; }
 
  private:
-  bool step();  // the seam's answer; false with errno_ set when it fails the step
+  bool step(WriteStep what);  // the seam's answer; false with errno_ set when it fails the step
+  bool sync();                // the version's bytes to the disk; false with errno_ set
   bool close_fd();
 
   WriteSeam* seam_;

@@ -6,12 +6,17 @@
 
 namespace rw {
 
+// What a step does: a write of the new version's bytes, its sync to the
+// disk (before the rename, so that a power cut after the rename cannot
+// leave the name on an empty file) or the rename over the old version.
+enum class WriteStep { write, sync, rename };
+
 class WriteSeam {
  public:
   virtual ~WriteSeam() = default;
   // Asked before each step: 0 lets it run, an errno value makes it fail
   // with that error. It may also end the process there.
-  virtual int before_step() = 0;
+  virtual int before_step(WriteStep step) = 0;
 };
 
 }  // namespace rw

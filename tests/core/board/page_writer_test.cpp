@@ -56,13 +56,16 @@ ReadStatus segment_rd(Context& cx) {
 
 class PageWriter : public test::BoardTest {
  protected:
-  void run(Source& source, int expect_result) {
+  // ctg: the part's row (28C256 by default); dq7_early: the simulator's
+  // DQ7 that settles one poll before DQ6.
+  void run(Source& source, int expect_result, int ctg = 47, bool dq7_early = false) {
     std::vector<uint8_t> old(0x8000);
     for (int32_t a = 0; a < 0x8000; ++a) old[static_cast<std::size_t>(a)] = old_at(a);
     ASSERT_TRUE(sim_image_save("PART.BIN", old));
     SimSettings s;
     s.image = "PART.BIN";
-    use_row(47);  // 28C256
+    s.dq7_early = dq7_early;
+    use_row(ctg);
     use_sim(s);
     ASSERT_EQ(set_alignment(cx, "A"), 0);
     cx.job.top_adrs = 0;
@@ -109,6 +112,17 @@ TEST_F(PageWriter, EachPageTouchedIsWrittenOnce) {
     expect_contents(source);
     EXPECT_EQ(sim->counters().violations(), 0u) << test::broken_rules(sim->counters());
   }
+}
+
+// A part whose DQ7 shows the true data one poll before its write cycle ends
+// (DQ6 still toggling): the write cycle is waited for to its end, so that no
+// page's bytes come while the part still ignores them.
+TEST_F(PageWriter, TheWriteCycleIsAwaitedUntilDq6StandsStillToo) {
+  Source source{{{0x10, 0x100}}};
+  run(source, 0, 46, true);  // AT29C256: it has the toggle bit
+  EXPECT_EQ(sim->counters().eeprom_cycles, 5u);
+  expect_contents(source);
+  EXPECT_EQ(sim->counters().violations(), 0u) << test::broken_rules(sim->counters());
 }
 
 TEST_F(PageWriter, AWholePageOfDataIsWrittenWithoutReadingThePart) {

@@ -268,7 +268,7 @@ TEST(CatalogueFile, WritesNeverLeaveAGapOrPassAReadOnlyFile) {
 // Fails every step of a file replacement as a full disk would.
 class DiskFull : public WriteSeam {
  public:
-  int before_step() override { return ENOSPC; }
+  int before_step(WriteStep) override { return ENOSPC; }
 };
 
 // Lines written stay in memory until the commit; a commit that fails says

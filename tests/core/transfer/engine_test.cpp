@@ -2,11 +2,15 @@
 // stop rules, driven by the real binary and Intel hex readers.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "core/base/services/interrupt.h"
 #include "core/base/text/strf.h"
 #include "core/transfer/buffer_memory.h"
 #include "core/transfer/media/formats/binary_media.h"
 #include "core/transfer/media/formats/intel_hex.h"
 #include "core/transfer/media/formats/memory_media.h"
+#include "support/fed_pipe.h"
 #include "support/line_status.h"
 #include "transfer_fixture.h"
 
@@ -340,6 +344,35 @@ TEST(Engine, BinarySourceShorterThanTheWindowOrTopBeyondItEndsQuietly) {
     EXPECT_EQ(test::read_bytes("out.bin"), data.substr(4));
     EXPECT_TRUE(j.alerts().empty());
   }
+}
+
+// A request to stop that comes while the binary reader skips a slow pipe to
+// the top address ends the skip at its next piece. The request comes from
+// the interrupt source alone, no signal cuts a read short: the pipe closes
+// after 8 s, so a skip that misses the request ends there, not at once.
+class StopAfter : public InterruptSource {
+ public:
+  explicit StopAfter(std::chrono::milliseconds after)
+      : at_(std::chrono::steady_clock::now() + after) {}
+  bool requested() const override { return std::chrono::steady_clock::now() >= at_; }
+
+ private:
+  std::chrono::steady_clock::time_point at_;
+};
+
+TEST(Engine, AStopEndsTheSkipToTheTopAddressOnASlowPipe) {
+  TempDir dir;
+  test::FedPipe pipe("slow.pipe", std::string(1 << 16, '\0'), 10, 8000);
+  ASSERT_TRUE(pipe.ok());
+  TransferJob j;
+  StopAfter stop(std::chrono::milliseconds(200));
+  j.cx.interrupt = &stop;
+  j.cx.job.top_adrs = 0x3FFFFFF0;
+  const auto start = std::chrono::steady_clock::now();
+  j.run(test::code::binary, "slow.pipe", test::code::binary, "out.bin");
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, std::chrono::seconds(4));
+  EXPECT_TRUE(j.alerts().empty()) << testing::PrintToString(j.alerts());
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ TEST(MediaTable, AFileHeadIsTheFormatItFitsBest) {
       {":10000000000102030405060708090A0B0C0D0E0F78\n", Medium::ihex},
       {":020000021000EC\n:00000001FF\n", Medium::ihex_seg},
       {":020000021000EC\n:020000040001F9\n", Medium::ihex32},  // 04 wins after 02
+      {":020000040001F9\n:020000021000EC\n", Medium::ihex32},  // and before it
       {"\r\n:020000040001F9\n", Medium::ihex32},               // blanks before the first mark
       {"  :020000040001F9\n", Medium::ihex},              // a first record not at a line's start
       {":00000001FF\nx:020000040001F9\n", Medium::ihex},  // nor a later one

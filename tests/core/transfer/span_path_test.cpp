@@ -6,6 +6,7 @@
 // buffer as a source too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -330,6 +331,39 @@ TEST(SpanPath, TheRestOfALongRecordComesBeforeTheRecordsAfterIt) {
     test::write_bytes("src.dat", source.image);
     const Job j{source.code, test::code::binary, test::kAlignA, 0, kTotalAll, 0, -1};
     EXPECT_GT(expect_same(j, source.what), 0) << source.what;
+  }
+}
+
+// A record with a character that is no hex digit is a read error on both
+// paths, even where a decoder that took the letter after "F" for a digit (G
+// as 16) would find the checksum right: "0G" would read as 10h.
+TEST(SpanPath, ANonDigitInARecordWhoseChecksumFitsIsAReadErrorOnBothPaths) {
+  TempDir dir;
+  const std::vector<uint8_t> good(16, 0x41);
+  const struct {
+    const char* what;
+    std::size_t length;  // of the record with the letter (16: the word decoder)
+  } cases[] = {{"a record of 16 bytes", 16}, {"a record of 3 bytes", 3}};
+  for (const auto& c : cases) {
+    std::vector<uint8_t> data(c.length, 0x22);
+    data[1] = 0x10;
+    std::string bad = ihex_line(0, 0x10, data, false, false);
+    // ":" LL AAAA TT, then the second data byte's two digits.
+    const std::size_t digits = 9 + 2;
+    ASSERT_EQ(bad.substr(digits, 2), "10");
+    bad.replace(digits, 2, "0G");
+    const std::string image = ihex_line(0, 0, good, false, false) + bad +
+                              ihex_line(0, 0x20, good, false, false) + ":00000001FF\n";
+    test::write_bytes("src.dat", image);
+    const Job j{test::code::ihex32, test::code::binary, test::kAlignA, 0, kTotalAll, 0, -1};
+    expect_same(j, c.what);
+    for (bool spans : {false, true}) {
+      const Outcome o = run_job(j, spans);
+      EXPECT_NE(std::find(o.lines.begin(), o.lines.end(), "File read error \n"), o.lines.end())
+          << c.what << (spans ? ", spans" : ", units") << ": " << testing::PrintToString(o.lines);
+      EXPECT_TRUE(o.file == std::string(16, 'A'))
+          << c.what << (spans ? ", spans" : ", units") << ": " << o.file.size() << " bytes";
+    }
   }
 }
 

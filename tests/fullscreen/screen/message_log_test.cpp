@@ -125,7 +125,7 @@ TEST(MessageLog, WrappedLinesKeepTheirEnd) {
 namespace rw {
 namespace {
 
-// Behind the window the log keeps at least the last 1000 lines; the arrows
+// Behind the window the log keeps the last 1024 lines; the arrows
 // move one line, the page keys 15, never beyond the oldest or the newest.
 TEST(MessageLog, ScrollBackOverTheLastThousandLines) {
   test::UiFixture f;
@@ -145,10 +145,13 @@ TEST(MessageLog, ScrollBackOverTheLastThousandLines) {
     EXPECT_FALSE(log.scroll_key(key)) << key;
   for (int i = 0; i < 100; ++i) EXPECT_TRUE(log.scroll_key(key_page_up));
   log.msg_show(f.ui.scr);
-  // The oldest line shown is one of the last thousand or older.
+  // The oldest line shown is exactly the oldest of the 1024 kept (of the
+  // 1100 pushed, line 1100 - 1024 + 1 = 77), with the window moved back by
+  // all the kept lines but its own 15.
   const std::string top = f.text(38, 3, 40);
   ASSERT_EQ(top.rfind("line ", 0), 0u) << top;
-  EXPECT_LE(std::stoi(top.substr(5)), 101);
+  EXPECT_EQ(std::stoi(top.substr(5)), 1100 - MessageLog::kept_lines + 1);
+  EXPECT_EQ(log.scrolled_back(), MessageLog::kept_lines - MessageLog::line_count);
   EXPECT_EQ(f.text(38, 17, 40), strf("line %d", std::stoi(top.substr(5)) + 14));
   // A new line, or hiding the window, brings back the newest lines.
   log.msg_puts("newest");

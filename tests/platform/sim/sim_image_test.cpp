@@ -167,5 +167,14 @@ TEST(SimSettingsParse, PairsAndProblems) {
   EXPECT_EQ(problems, (std::vector<std::string>{"stuck=zz:1", "erase=maybe", "novalue"}));
 }
 
+TEST(SimSettingsParse, Dq7EarlyOrWithDq6) {
+  SimSettings s;
+  EXPECT_TRUE(parse_sim_settings("dq7=early", s).empty());
+  EXPECT_TRUE(s.dq7_early);
+  EXPECT_TRUE(parse_sim_settings("dq7=with-dq6", s).empty());
+  EXPECT_FALSE(s.dq7_early);
+  EXPECT_EQ(parse_sim_settings("dq7=late", s), std::vector<std::string>{"dq7=late"});
+}
+
 }  // namespace
 }  // namespace rw

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -310,21 +311,43 @@ TEST(TerminalKeys, KeysWaitWhileTheScreenIsNotShown) {
 
 // The end of the input (a hang-up reads as one) ends the program as a
 // request to stop does: status 0, and the stop is seen, so that the program
-// entry saves the job as Quit does.
+// entry saves the job as Quit does. The keys are read in a child process:
+// a reader that misses the end would wait for ever, and the test gives it
+// a few seconds instead.
 TEST(TerminalKeys, EndOfInputEndsTheProgramAsARequestToStop) {
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  ::close(fds[1]);
-  TerminalKeys keys(fds[0]);
-  int status = -1;
-  try {
-    keys.get_key();
-  } catch (const ProgramExit& e) {
-    status = e.status;
+  constexpr int kNoExit = 1;  // get_key came back without ending the program
+  constexpr int kStatus = 2;  // the program ended with another status
+  constexpr int kNoStop = 4;  // the stop was not seen
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int fds[2];
+    if (::pipe(fds) != 0) ::_exit(100);
+    ::close(fds[1]);
+    TerminalKeys keys(fds[0]);
+    int code = kNoExit;
+    try {
+      keys.get_key();
+    } catch (const ProgramExit& e) {
+      code = e.status == 0 ? 0 : kStatus;
+    }
+    if (!keys.stop_typed()) code |= kNoStop;
+    ::_exit(code);
   }
-  EXPECT_EQ(status, 0);
-  EXPECT_TRUE(keys.stop_typed());
-  ::close(fds[0]);
+  int wstatus = 0;
+  bool ended = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!ended && std::chrono::steady_clock::now() < deadline) {
+    ended = ::waitpid(pid, &wstatus, WNOHANG) == pid;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (!ended) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &wstatus, 0);
+  }
+  ASSERT_TRUE(ended) << "get_key still waits 5 s after the end of its input";
+  ASSERT_TRUE(WIFEXITED(wstatus));
+  EXPECT_EQ(WEXITSTATUS(wstatus), 0) << "1: no exit, 2: another status, 4: no stop seen";
 }
 
 }  // namespace

@@ -15,6 +15,9 @@ namespace {
 constexpr int kChunk = kBinaryChunk;
 
 ReadStatus read_failure(Context& cx) {
+  // A request to stop ends a read that waits on a pipe (EINTR): no read
+  // error, the engine stops the run.
+  if (interrupted(cx)) return ReadStatus::more;
   post(cx, "File read error", Tone::alert);
   note_file_reason(cx, cx.media.read_file);
   return ReadStatus::read_error;

@@ -1,6 +1,7 @@
 #include "core/transfer/media/formats/srecord.h"
 
 #include "core/base/services/console.h"
+#include "core/base/services/interrupt.h"
 #include "core/base/text/hex_text.h"
 #include "core/base/text/strf.h"
 #include "core/transfer/media/hex_digits.h"
@@ -15,6 +16,9 @@ namespace rw {
 namespace {
 
 ReadStatus read_failure(Context& cx) {
+  // A request to stop ends a read that waits on a pipe (EINTR): no read
+  // error, the engine stops the run.
+  if (interrupted(cx)) return ReadStatus::more;
   post(cx, {"File read error ", LineEnd::newline}, Tone::alert);
   note_file_line(cx, cx.media.read_file);
   return ReadStatus::read_error;

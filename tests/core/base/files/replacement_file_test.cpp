@@ -14,6 +14,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/base/files/write_seam.h"
 #include "support/temp_dir.h"
@@ -36,12 +37,16 @@ std::set<std::string> names(const fs::path& dir) {
   return out;
 }
 
-// Fails step `at` with ENOSPC and counts the steps.
+// Fails step `at` with ENOSPC and counts the steps, in order.
 class FailAt : public WriteSeam {
  public:
   explicit FailAt(int at) : at_(at) {}
-  int before_step() override { return ++seen == at_ ? ENOSPC : 0; }
+  int before_step(WriteStep step) override {
+    steps.push_back(step);
+    return ++seen == at_ ? ENOSPC : 0;
+  }
   int seen = 0;
+  std::vector<WriteStep> steps;
 
  private:
   int at_;
@@ -54,6 +59,10 @@ TEST(ReplacementFile, EveryFailedStepLeavesTheOldFileAndNoTemporaryFile) {
   FailAt count(0);
   ASSERT_EQ(replace_file("DATA", big, &count), 0);
   EXPECT_EQ(count.seen, 5) << "three writes, the sync and the rename";
+  // The bytes reach the disk before the name points at them.
+  const std::vector<WriteStep> steps = {WriteStep::write, WriteStep::write, WriteStep::write,
+                                        WriteStep::sync, WriteStep::rename};
+  EXPECT_EQ(count.steps, steps);
   EXPECT_EQ(read("DATA"), big);
   for (int k = 1; k <= count.seen; ++k) {
     SCOPED_TRACE("step " + std::to_string(k));
@@ -82,6 +91,37 @@ TEST(ReplacementFile, OldFileStaysUntilTheCommitAndKeepsItsModeAndItsLink) {
   ASSERT_EQ(::stat("real/file", &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(names("real"), std::set<std::string>{"file"});
+}
+
+// Bits that a umask of 077 would take away: the new file has the old one's
+// bits all the same (made with the umask's, the group's would be lost).
+TEST(ReplacementFile, TheOldBitsSurviveAUmaskThatWouldClearThem) {
+  test::TempDir dir;
+  write("DATA", "old");
+  ::chmod("DATA", 0664);
+  const mode_t old_mask = ::umask(077);
+  const int result = replace_file("DATA", "new");
+  ::umask(old_mask);
+  ASSERT_EQ(result, 0);
+  EXPECT_EQ(read("DATA"), "new");
+  struct stat st {};
+  ASSERT_EQ(::stat("DATA", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+}
+
+// A link with a relative target, itself in a subfolder: the target is
+// found from the link's folder (sub/real.bin), not the working folder.
+TEST(ReplacementFile, ARelativeLinkInASubfolderReplacesTheFileBesideIt) {
+  test::TempDir dir;
+  fs::create_directory("sub");
+  write("sub/real.bin", "old");
+  write("real.bin", "the working folder's");
+  fs::create_symlink("real.bin", "sub/out.bin");
+  ASSERT_EQ(replace_file("sub/out.bin", "new"), 0);
+  EXPECT_EQ(read("sub/real.bin"), "new");
+  EXPECT_EQ(read("real.bin"), "the working folder's");
+  EXPECT_TRUE(fs::is_symlink("sub/out.bin"));
+  EXPECT_EQ(names("sub"), (std::set<std::string>{"out.bin", "real.bin"}));
 }
 
 TEST(ReplacementFile, DiscardAndKeepAsLeaveTheTargetAlone) {
