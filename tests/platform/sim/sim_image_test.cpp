@@ -162,8 +162,7 @@ TEST(BoardFixture, TheSocketImageIsSavedInTheTestsOwnFolder) {
       cx.job.one_address = 0x10;
       cx.job.d0 = 0x00;
       cx.job.d1 = -1;
-      ASSERT_EQ(rom_write1(cx), 0);
-      board_off(cx);
+      ASSERT_EQ(rom_write1(cx), 0);  // left powered: saved when the board goes
     }
   };
   const test::TempDir started_in;
