@@ -1,6 +1,6 @@
 # What `cmake --install` puts under the prefix: both programs, the bundled
-# example workspace, the manual pages (gzip-compressed when gzip is there)
-# and the README.
+# example workspace, the manual pages (gzip-compressed when gzip is there),
+# the README and the user guide, and the bash and zsh completion.
 include(GNUInstallDirs)
 
 install(TARGETS romwriter_tty RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -14,7 +14,17 @@ set(ROMW_EXAMPLE_FILES README.md ROM.CFG VC.CFG pattern27256.hex)
 list(TRANSFORM ROMW_EXAMPLE_FILES PREPEND ${PROJECT_SOURCE_DIR}/examples/)
 install(FILES ${ROMW_EXAMPLE_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/romwriter/examples)
 
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/doc/guide.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# bash-completion loads a command's completion by the command's name; zsh
+# finds _romwriter on its fpath (both programs in one file).
+foreach(program romwriter romwriter_tty)
+  install(FILES ${PROJECT_SOURCE_DIR}/completion/romwriter.bash
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${program})
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/completion/_romwriter
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
 
 set(ROMW_MAN_PAGES romwriter_tty.1 romwriter.1 romwriter-files.5)
 find_program(ROMW_GZIP gzip)

@@ -26,6 +26,7 @@ enum class Kind {
   offset,
   batch,
   dry_run,
+  quiet,
   list_devices,
   json,
   log,
@@ -40,7 +41,7 @@ struct LongOption {
   bool both_programs;  // romwriter has it too (the jobs, the catalogue, the log)
 };
 
-constexpr std::array<LongOption, 18> kLongOptions = {{
+constexpr std::array<LongOption, 19> kLongOptions = {{
     {"device", Kind::device, 1, false, true},
     {"write", Kind::write, 1, false, true},
     {"read", Kind::read, 1, false, true},
@@ -55,6 +56,7 @@ constexpr std::array<LongOption, 18> kLongOptions = {{
     {"offset", Kind::offset, 1, false, true},
     {"batch", Kind::batch, 0, false, false},
     {"dry-run", Kind::dry_run, 0, false, false},
+    {"quiet", Kind::quiet, 0, false, false},
     {"list-devices", Kind::list_devices, 0, true, true},
     {"json", Kind::json, 0, false, true},
     {"log", Kind::log, 1, false, true},
@@ -297,6 +299,13 @@ BatchArgs parse_batch_args(Program program, std::span<const char* const> args) {
       case Kind::list_devices:
         out.list_devices = true;
         out.list_pattern = s.joined ? std::string(s.value) : std::string();
+        // The pattern as the next argument ("--list-devices 27C256").
+        if (!s.joined && i + 1 < args.size() && args[i + 1][0] != '-') {
+          out.list_pattern = args[++i];
+        }
+        break;
+      case Kind::quiet:
+        out.quiet = true;
         break;
       case Kind::json:
         out.json = true;
@@ -314,6 +323,8 @@ BatchArgs parse_batch_args(Program program, std::span<const char* const> args) {
         break;
     }
   }
+  if (out.json && !out.list_devices) t.fail("option '--json' goes with '--list-devices'");
+  if (out.quiet && !out.batch) t.fail("option '--quiet' goes with '--batch'");
   t.finish();
   return out;
 }

@@ -1,8 +1,8 @@
 // The GNU long options of the jobs (--device, --write FILE, --format NAME,
 // --top 0x8000, --count 32k ...) and of the batch face (--batch, --dry-run,
-// --list-devices[=PATTERN], --json, --log=FILE) and the language of the
+// --quiet, --list-devices[=PATTERN], --json, --log=FILE) and the language of the
 // texts (--lang=en). romwriter takes all but
-// --batch and --dry-run, with its own medium codes. Each job option stands for
+// --batch, --dry-run and --quiet, with its own medium codes. Each job option stands for
 // its single-letter option: the arguments are turned into the letters they
 // mean, in their order, so that the letters' own rules (left to right, the
 // later one wins, the same messages) hold for both.
@@ -23,11 +23,13 @@ enum class Program;
 struct BatchArgs {
   bool batch = false;    // --batch (also implied by --dry-run)
   bool dry_run = false;  // --dry-run
+  bool quiet = false;    // --quiet: standard output carries only data
   // --top, or --count other than all: a window given that batch mode takes
   // as it is (never cut at the end of the source).
   bool window_given = false;
   bool list_devices = false;
-  std::string list_pattern;  // --list-devices=PATTERN; empty: every entry
+  // --list-devices=PATTERN or --list-devices PATTERN; empty: every entry
+  std::string list_pattern;
   bool json = false;         // --json
   std::string log_file;      // --log=FILE; empty: no job log
   std::optional<Lang> lang;  // --lang=NAME (ja, en); nothing: ROMW_LANG decides

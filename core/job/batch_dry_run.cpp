@@ -9,6 +9,7 @@
 #include "core/board/class_traits.h"
 #include "core/device/category_table.h"
 #include "core/job/input_error.h"
+#include "core/job/job_record.h"
 #include "core/job/operations/op_steps.h"
 #include "core/job/operations/operations.h"
 #include "core/job/questions.h"
@@ -46,7 +47,8 @@ std::string trimmed(std::string s) {
   return s;
 }
 
-void print(Context& cx, const std::string& line) { cx.console->write(line + "\n"); }
+// The dry run's lines are the data of its standard output (kept by --quiet).
+void print(Context& cx, const std::string& line) { cx.console->write_data(line + "\n"); }
 
 }  // namespace
 
@@ -102,9 +104,9 @@ int dry_run_write(Context& cx) {
                  trimmed(cx.device.current.name).c_str()));
   print(cx, strf("Part: byte addresses 0-%s (%ld bytes)", lx(last).c_str(),
                  static_cast<long>(last) + 1));
-  print(cx, strf("Window: source addresses %s-%s, offset %s%s", lx(j.top_adrs).c_str(),
-                 lx(static_cast<int32_t>(int64_t{j.top_adrs} + j.total_ad_n - 1)).c_str(),
-                 j.ofst_wt < 0 ? "-" : "", lx(j.ofst_wt < 0 ? -j.ofst_wt : j.ofst_wt).c_str()));
+  print(cx, strf("Window: source addresses %s, offset %s%s",
+                 window_figures(j.top_adrs, j.total_ad_n).c_str(), j.ofst_wt < 0 ? "-" : "",
+                 lx(j.ofst_wt < 0 ? -j.ofst_wt : j.ofst_wt).c_str()));
   print(cx, "Lanes: " + lanes_text(j));
   if (held.bytes > 0) {
     print(cx, strf("Bytes: %lld to part addresses %s-%s", static_cast<long long>(held.bytes),

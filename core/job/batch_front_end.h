@@ -84,11 +84,15 @@ class BatchFrontEnd : public FrontEnd {
   bool refused_ = false;
 };
 
-// Standard output as it is; standard input always at its end.
+// Standard output as it is, or (quiet) only its data; standard input always
+// at its end.
 class BatchConsole : public Console {
  public:
-  explicit BatchConsole(Console& inner) : inner_(inner) {}
-  void write(std::string_view text) override { inner_.write(text); }
+  explicit BatchConsole(Console& inner, bool quiet = false) : inner_(inner), quiet_(quiet) {}
+  void write(std::string_view text) override {
+    if (!quiet_) inner_.write(text);
+  }
+  void write_data(std::string_view text) override { inner_.write_data(text); }
   std::optional<std::string> read_line() override { return std::nullopt; }
   std::optional<std::string> read_raw_line() override { return std::nullopt; }
   void write_error(std::string_view text) override { inner_.write_error(text); }
@@ -98,6 +102,7 @@ class BatchConsole : public Console {
 
  private:
   Console& inner_;
+  bool quiet_;
 };
 
 }  // namespace rw

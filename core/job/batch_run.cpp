@@ -53,7 +53,7 @@ int run_with_long_options(Context& cx, const BatchArgs& args) {
 
   ServicesBack back{cx};
   BatchFrontEnd batch_fe(cx, *cx.fe, args.batch, args.window_given);
-  BatchConsole batch_console(*cx.console);
+  BatchConsole batch_console(*cx.console, args.quiet);
   JobRecorder recorder({.result_line = cx.rules().line_mode,
                         .dry_run = args.dry_run,
                         .log = log.is_open() ? &log : nullptr,

@@ -158,7 +158,12 @@ int list_devices_command(Context& cx, const std::string& pattern, bool json) {
     }
   }
   if (json) out += found.empty() ? "]\n" : "\n]\n";
-  cx.console->write(out);
+  cx.console->write_data(out);
+  if (found.empty() && !pattern.empty()) {
+    cx.console->write_error(std::string(program_name(cx.program)) + ": no device matches " +
+                            pattern + "\n");
+    return kBatchFailed;
+  }
   return kBatchOk;
 }
 

@@ -21,7 +21,8 @@ bool glob_matches(std::string_view pattern, std::string_view text);
 std::string device_list_line(const RomDef& def);
 std::string device_list_json(const RomDef& def);
 
-// Prints the list on standard output. 0; 2 when the catalogue cannot be
+// Prints the list on standard output. 0; 1 when a pattern matches no entry
+// ("no device matches 27C25X" on standard error); 2 when the catalogue cannot be
 // read (reported). A list that standard output could not take fails the
 // run at its end (output_status.h).
 int list_devices_command(Context& cx, const std::string& pattern, bool json);

@@ -3,6 +3,10 @@
 #include <array>
 #include <string>
 
+#include "core/base/state/job_params.h"
+#include "core/base/text/hex_text.h"
+#include "core/base/text/strf.h"
+
 namespace rw {
 namespace {
 
@@ -32,6 +36,13 @@ std::string operation_words(const std::string& exec_mode) {
   return exec_mode;
 }
 
+std::string window_figures(int32_t top, int32_t total) {
+  const int64_t last = int64_t{top} + total - 1;
+  if (last + 1 >= kTotalAll) return "everything from " + lx(top);
+  return strf("%s-%s (%ld bytes)", lx(top).c_str(), lx(static_cast<int32_t>(last)).c_str(),
+              static_cast<long>(total));
+}
+
 std::string result_line(const JobRecord& record) {
   std::string line = "Result: " + record.operation;
   if (record.dry_run) line += " (dry run)";
@@ -41,6 +52,9 @@ std::string result_line(const JobRecord& record) {
   if (record.uses_device) line += ", device " + (record.device.empty() ? "-" : record.device);
   if (record.lanes > 0)
     line += ", lane " + record.alignment_mode + " of " + std::to_string(record.lanes);
+  if (record.has_window && record.total > 0) {
+    line += ", window " + window_figures(record.top, record.total);
+  }
   if (record.cancelled) return line + ": CANCELLED";
   if (record.ok) return line + ": OK";
   line += ": FAILED";

@@ -39,8 +39,9 @@ struct JobRecord {
   std::string device;     // the current device's name, blanks cut
   bool uses_device = false;
   std::vector<JobFile> files;
+  bool has_window = false;  // the operation takes a window of the source (W R V C)
   int32_t top = 0;
-  int32_t total = 0;
+  int32_t total = 0;  // 0: not known yet (the job ended before it)
   int32_t offset = 0;
   std::string alignment;            // the six digits
   std::string alignment_mode;       // its letter ("A", "G2"); empty where none names it
@@ -59,8 +60,15 @@ struct JobRecord {
 // The operation's name in words for exec_mode ("Write", "Blank check" ...).
 std::string operation_words(const std::string& exec_mode);
 
+// The window in plain figures, first and last source address and its size:
+// "0-7fff (32768 bytes)", so that a count read otherwise than meant (decimal
+// typed for hexadecimal) shows at once; "everything from 0" for a window
+// that runs to the end of the address space (to the end of the source).
+std::string window_figures(int32_t top, int32_t total);
+
 // The line that ends every job on standard error:
-// "Result: Write, file FW.HEX (ihex), device 27C256: OK" or
+// "Result: Write, file FW.HEX (ihex), device 27C256, window 0-7fff (32768
+// bytes): OK" or
 // "...: FAILED: 2 verify differences, the first at address 1f0", or
 // "...: CANCELLED" after a No at the confirmation. A mode that picks a lane
 // names it after the device: "..., device 27C256, lane G2 of 4: OK".

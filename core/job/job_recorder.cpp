@@ -70,6 +70,8 @@ void fill_job(const Context& cx, JobRecord& r) {
   if (j.exec_mode == "W" || j.exec_mode == "V" || j.exec_mode == "C")
     r.files.push_back(read_file(cx));
   if (j.exec_mode == "R" || j.exec_mode == "C") r.files.push_back(write_file(cx));
+  r.has_window =
+      j.exec_mode == "W" || j.exec_mode == "R" || j.exec_mode == "V" || j.exec_mode == "C";
   r.top = j.top_adrs;
   r.total = j.total_ad_n;
   r.offset = j.ofst_wt;

@@ -73,8 +73,7 @@ constexpr std::string_view kScreenOptionsAfterMedia =
 
 constexpr std::string_view kJobOptions =
     "Long options, GNU style (--name=value or --name value); each stands for its\n"
-    "letters. Addresses and counts are hexadecimal, 0x optional; a size may be\n"
-    "given as 32k or 1M:\n"
+    "letters:\n"
     "      --device=NAME         the device (-R)\n"
     "      --write=FILE          Write FILE into the part and verify it (-MW -T)\n"
     "      --read=FILE           Read the part into FILE (-MR -V)\n"
@@ -86,6 +85,10 @@ constexpr std::string_view kJobOptions =
 
 constexpr std::string_view kJobOptionsAfterFormats =
     "      --align=MODE          alignment (-L)\n"
+    "    Numbers as the letters take them: hexadecimal, 0x optional, or a size\n"
+    "    in k or M: --count=8000, --count=0x8000 and --count=32k are 32768 bytes\n"
+    "    each, --count=16384 is 91012. The Result line and the dry run show the\n"
+    "    window as 0-7fff (32768 bytes):\n"
     "      --top=ADDR            top address in the source (-X)\n"
     "      --count=N             total address number; all: up to the end (-Y)\n"
     "      --offset=ADDR         write or verify offset (-Z)\n";
@@ -94,12 +97,15 @@ constexpr std::string_view kBatchOptions =
     "      --batch               never read standard input, never prompt; defaults\n"
     "                            for what is not given; status 0 done, 1 failed,\n"
     "                            2 usage or configuration error\n"
-    "      --dry-run             what a Write would program; nothing is powered\n";
+    "      --dry-run             what a Write would program; nothing is powered\n"
+    "      --quiet               with --batch: standard output carries only data\n"
+    "                            (a dump, the device list, the dry run)\n";
 
 constexpr std::string_view kCatalogueOptions =
     "      --list-devices[=PATTERN]  the catalogue with sizes, voltages and methods;\n"
-    "                            PATTERN: a glob on the name or the category\n"
-    "      --json                the list as a JSON array\n"
+    "                            PATTERN (joined or the next argument): a glob on\n"
+    "                            the name or the category; no match: status 1\n"
+    "      --json                with --list-devices: the list as a JSON array\n"
     "      --log=FILE            append one JSON line per operation to FILE\n"
     "      --lang=NAME           the texts in NAME: ja (the default) or en, the\n"
     "                            English labels of the same widths; or ROMW_LANG\n";

@@ -1,7 +1,7 @@
 // The real programmer board on x86 Linux: the board's ports D0h-DEh reached
 // with ioperm and the inb/outb instructions. On a PC-9801 running Linux the
 // board sits at these addresses; on a PC/AT they belong to the second DMA
-// controller, so the board must not be driven there (README, "A real board").
+// controller, so the board must not be driven there (doc/guide.md, "A real board").
 #pragma once
 
 #include <memory>

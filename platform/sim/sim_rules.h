@@ -41,7 +41,7 @@ enum class SimRule : int {
 inline constexpr int kSimRuleCount = static_cast<int>(SimRule::count);
 
 struct SimRuleInfo {
-  const char* key;   // short name (README, tests)
+  const char* key;   // short name (doc/guide.md, tests)
   const char* text;  // what happened, in words
   bool fails;        // false: a warning
 };

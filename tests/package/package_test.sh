@@ -32,7 +32,10 @@ expected_files() {
   {
     echo bin/romwriter_tty
     [ "$with_romwriter" = 1 ] && echo bin/romwriter
+    echo share/bash-completion/completions/romwriter
+    echo share/bash-completion/completions/romwriter_tty
     echo share/doc/romwriter/README.md
+    echo share/doc/romwriter/guide.md
     echo "share/man/man1/romwriter.1$man"
     echo "share/man/man1/romwriter_tty.1$man"
     echo "share/man/man5/romwriter-files.5$man"
@@ -40,6 +43,7 @@ expected_files() {
     echo share/romwriter/examples/ROM.CFG
     echo share/romwriter/examples/VC.CFG
     echo share/romwriter/examples/pattern27256.hex
+    echo share/zsh/site-functions/_romwriter
   } | LC_ALL=C sort
 }
 

@@ -89,6 +89,10 @@ class BoardTest : public ::testing::Test {
     return s;
   }
 
+  // The test's own working folder: made before the board and removed after
+  // it, so that a socket image the board saves when it goes (PART.BIN) lands
+  // here and not in the folder the tests were started from.
+  TempDir workdir;
   Context cx{Program::romwriter_tty};
   MessageFrontEnd fe;
   FixedClock clock;

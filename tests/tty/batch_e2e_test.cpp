@@ -81,7 +81,8 @@ TEST(BatchEndToEnd, JobsInBatchModeAndInSingleLetters) {
        {"ROMW_SIM=image=EVEN.BIN"},
        0,
        5,
-       "Result: Write, file fw.bin (bin), device 27C256, lane D0 of 2: OK",
+       "Result: Write, file fw.bin (bin), device 27C256, lane D0 of 2, window everything from 0: "
+       "OK",
        [](const Workspace& ws) { EXPECT_EQ(ws.read("EVEN.BIN"), bytes_every(kImage64k, 0, 2)); }},
       {"odd half of a 68000 pair",
        [](const Workspace& ws) { ws.write("fw.bin", kImage64k); },
@@ -90,7 +91,8 @@ TEST(BatchEndToEnd, JobsInBatchModeAndInSingleLetters) {
        {"ROMW_SIM=image=ODD.BIN"},
        0,
        5,
-       "Result: Write, file fw.bin (bin), device 27C256, lane D1 of 2: OK",
+       "Result: Write, file fw.bin (bin), device 27C256, lane D1 of 2, window everything from 0: "
+       "OK",
        [](const Workspace& ws) { EXPECT_EQ(ws.read("ODD.BIN"), bytes_every(kImage64k, 1, 2)); }},
       {"lane 2 of four",
        [](const Workspace& ws) { ws.write("fw32.hex", ihex(kImage128k.substr(0, 0x10000))); },
@@ -99,7 +101,8 @@ TEST(BatchEndToEnd, JobsInBatchModeAndInSingleLetters) {
        {"ROMW_SIM=image=LANE2.BIN"},
        0,
        5,
-       "Result: Write, file fw32.hex (ihex), device 27C256, lane G2 of 4: OK",
+       "Result: Write, file fw32.hex (ihex), device 27C256, lane G2 of 4, window 0-ffff (65536 "
+       "bytes): OK",
        [](const Workspace& ws) {
          const std::string lane = bytes_every(kImage128k.substr(0, 0x10000), 2, 4);
          EXPECT_EQ(ws.read("LANE2.BIN").substr(0, lane.size()), lane);
@@ -114,7 +117,7 @@ TEST(BatchEndToEnd, JobsInBatchModeAndInSingleLetters) {
        {},
        0,
        5,
-       "Result: Write, file patch.bin (bin), device AT28C256: OK",
+       "Result: Write, file patch.bin (bin), device AT28C256, window everything from 0: OK",
        [](const Workspace& ws) {
          std::string want = pattern(0x8000, 0x55);
          want.replace(0x100, 0x20, std::string(0x20, '\x5A'));
@@ -132,7 +135,8 @@ TEST(BatchEndToEnd, JobsInBatchModeAndInSingleLetters) {
        {},
        1,
        0,
-       "Result: Verify, file img.bin (bin), device 27C256: FAILED: 1 verify difference, the first "
+       "Result: Verify, file img.bin (bin), device 27C256, window everything from 0: FAILED: 1 "
+       "verify difference, the first "
        "at address 1234",
        nullptr},
       {"a missing file",
@@ -142,7 +146,8 @@ TEST(BatchEndToEnd, JobsInBatchModeAndInSingleLetters) {
        {},
        1,
        0,
-       "Result: Write, file nothere.hex (ihex), device 27C256: FAILED: Read file open error",
+       "Result: Write, file nothere.hex (ihex), device 27C256, window 0-ffff (65536 bytes): "
+       "FAILED: Read file open error",
        [](const Workspace& ws) { EXPECT_FALSE(ws.exists("SOCKET.BIN")); }},
       {"a bad checksum",
        [](const Workspace& ws) {
@@ -155,7 +160,8 @@ TEST(BatchEndToEnd, JobsInBatchModeAndInSingleLetters) {
        {},
        1,
        0,
-       "Result: Write, file bad.hex (ihex), device 27C256: FAILED: the source check stopped",
+       "Result: Write, file bad.hex (ihex), device 27C256, window 0-ffff (65536 bytes): FAILED: "
+       "the source check stopped",
        [](const Workspace& ws) { EXPECT_FALSE(ws.exists("SOCKET.BIN")); }},
       {"a part that is not blank",
        [](const Workspace& ws) {
@@ -167,7 +173,8 @@ TEST(BatchEndToEnd, JobsInBatchModeAndInSingleLetters) {
        {},
        1,
        0,
-       "Result: Write, file img.bin (bin), device 27C256: FAILED: the part is not blank: 16 bytes "
+       "Result: Write, file img.bin (bin), device 27C256, window everything from 0: FAILED: the "
+       "part is not blank: 16 bytes "
        "of the image need a bit that the part holds at 0, the first at address 0",
        [](const Workspace& ws) { EXPECT_EQ(ws.read("SOCKET.BIN"), std::string(0x8000, '\x00')); }},
       {"an unknown device",
@@ -255,8 +262,8 @@ TEST(BatchEndToEnd, ReadInEveryFormatAndVerifyItBack) {
     const TtyResult r =
         test::run_tty(ws, {"--batch", "--device=27C256", "--read", file, "--format", format}, "");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(result_of(r.err),
-              "Result: Read, file " + file + " (" + format + "), device 27C256: OK");
+    EXPECT_EQ(result_of(r.err), "Result: Read, file " + file + " (" + format +
+                                    "), device 27C256, window 0-7fff (32768 bytes): OK");
     const std::string text = ws.read(file);
     if (format == "bin") {
       EXPECT_EQ(text, part);
@@ -284,7 +291,8 @@ TEST(BatchEndToEnd, EveryJobEndsWithItsResultLineBatchModeOrNot) {
   const TtyResult no = test::run_tty(ws, write, "N\n");
   EXPECT_EQ(no.status, 3);
   EXPECT_EQ(result_of(no.err),
-            "Result: Write, file pattern27256.hex (ihex), device 27C256: CANCELLED");
+            "Result: Write, file pattern27256.hex (ihex), device 27C256, window 0-ffff (65536 "
+            "bytes): CANCELLED");
   EXPECT_FALSE(ws.exists("SOCKET.BIN"));
   // Two commands of one session: a line after each.
   const TtyResult two =

@@ -17,9 +17,9 @@ namespace {
 using test::TtyResult;
 using test::Workspace;
 
-// The status of a pattern that matches no entry: the one place to change
-// when a run that finds nothing becomes a failure of its own.
-constexpr int kNoMatchStatus = 0;
+// The status of a pattern that matches no entry: a failure of its own,
+// named on standard error.
+constexpr int kNoMatchStatus = 1;
 
 // The first field (the name) of each line of the list.
 std::vector<std::string> names(const std::string& out) {
@@ -123,6 +123,10 @@ TEST(DeviceList, APatternFindsNamesAndCategoriesAndNoMatchListsNothing) {
     const TtyResult r = test::run_tty(ws, {std::string("--list-devices=") + c.pattern}, "");
     EXPECT_EQ(names(r.out), c.names) << r.out;
     EXPECT_EQ(r.status, c.names.empty() ? kNoMatchStatus : 0) << r.err;
+    if (c.names.empty()) {
+      EXPECT_NE(r.err.find("no device matches " + std::string(c.pattern)), std::string::npos)
+          << r.err;
+    }
   }
 }
 

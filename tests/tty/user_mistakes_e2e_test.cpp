@@ -326,9 +326,10 @@ TEST(UserMistakes, AGoodWriteRunsAsBeforeWithItsSummaryOnStandardError) {
   std::snprintf(read_back, sizeof read_back, "; read from the part: sum-16 %04x, CRC-32 %08x",
                 sum & 0xFFFF, crc32_of(image));
   const std::regex board_time(", device time [0-9]+\\.[0-9]{3} s\n");
-  EXPECT_EQ(std::regex_replace(r.err, board_time, "\n"),
-            programmed + line + read_back + "\n" +
-                "Result: Write, file IMAGE.HEX (ihex32), device 27C256: OK\n");
+  EXPECT_EQ(
+      std::regex_replace(r.err, board_time, "\n"),
+      programmed + line + read_back + "\n" +
+          "Result: Write, file IMAGE.HEX (ihex32), device 27C256, window everything from 0: OK\n");
   EXPECT_EQ(std::distance(std::sregex_iterator(r.err.begin(), r.err.end(), board_time),
                           std::sregex_iterator()),
             2);

@@ -14,6 +14,9 @@ class Console {
   virtual ~Console() = default;
   // Writes text (Shift-JIS bytes) to standard output.
   virtual void write(std::string_view text) = 0;
+  // Standard output's data (a hex dump, the device list, the dry run), which
+  // a quiet batch run keeps while it leaves out the messages.
+  virtual void write_data(std::string_view text) { write(text); }
   // One input line without its line end; nullopt once standard input is exhausted.
   virtual std::optional<std::string> read_line() = 0;
   // The same line as the user's bytes, unconverted: a file name must reach

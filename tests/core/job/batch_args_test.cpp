@@ -71,6 +71,23 @@ TEST(BatchArgs, FlagsAndErrors) {
   EXPECT_EQ(list.list_pattern, "27*");
   EXPECT_TRUE(list.json);
   EXPECT_TRUE(parse(Program::romwriter_tty, {"--list-devices"}).list_pattern.empty());
+  // The pattern joined or as the next argument; an option after it is no pattern.
+  struct Pattern {
+    std::vector<const char*> args;
+    const char* pattern;
+  };
+  const Pattern patterns[] = {{{"--list-devices", "27C256"}, "27C256"},
+                              {{"--list-devices", "27*", "--json"}, "27*"},
+                              {{"--list-devices", "--json"}, ""},
+                              {{"--batch", "--list-devices"}, ""}};
+  for (const Pattern& p : patterns) {
+    const BatchArgs a = parse(Program::romwriter_tty, p.args);
+    EXPECT_EQ(a.list_pattern, p.pattern) << p.args[0] << " " << p.args[1];
+    EXPECT_EQ(a.error, "") << p.args[1];
+    EXPECT_TRUE(a.letters.empty()) << p.args[1];
+  }
+  EXPECT_TRUE(parse(Program::romwriter_tty, {"--quiet", "--batch"}).quiet);
+  EXPECT_EQ(parse(Program::romwriter_tty, {"--dry-run", "--quiet"}).error, "");
 
   const std::vector<std::pair<std::vector<const char*>, const char*>> errors = {
       {{"--write"}, "option '--write' requires an argument"},
@@ -84,6 +101,9 @@ TEST(BatchArgs, FlagsAndErrors) {
       {{"--write=a", "--read=b"}, "two operations"},
       {{"--batch=yes"}, "unrecognized option '--batch=yes'"},
       {{"--log="}, "requires a file name"},
+      {{"--json"}, "option '--json' goes with '--list-devices'"},
+      {{"--batch", "--json", "--write=a"}, "option '--json' goes with '--list-devices'"},
+      {{"--quiet", "--write=a"}, "option '--quiet' goes with '--batch'"},
   };
   for (const auto& [args, text] : errors) {
     const BatchArgs a = parse(Program::romwriter_tty, args);

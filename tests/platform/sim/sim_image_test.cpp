@@ -148,6 +148,31 @@ TEST_F(SimImage, AnImageOfAnotherSizeIsANewBlankPart) {
   EXPECT_EQ(sim_image_load("missing.bin", 0x10), std::vector<uint8_t>(0x10, 0xFF));
 }
 
+// The board saves its socket image when it goes; a fixture that left its own
+// folder first would leave PART.BIN wherever the tests were started.
+TEST(BoardFixture, TheSocketImageIsSavedInTheTestsOwnFolder) {
+  struct Probe : test::BoardTest {
+    // Writes one byte of a 27C256 kept in PART.BIN.
+    void TestBody() override {
+      use_row(7);
+      SimSettings s;
+      s.image = "PART.BIN";
+      use_sim(s);
+      ASSERT_EQ(power_up_write(cx), 0);
+      cx.job.one_address = 0x10;
+      cx.job.d0 = 0x00;
+      cx.job.d1 = -1;
+      ASSERT_EQ(rom_write1(cx), 0);  // left powered: saved when the board goes
+    }
+  };
+  const test::TempDir started_in;
+  {
+    Probe probe;
+    probe.TestBody();
+  }
+  EXPECT_TRUE(fs::is_empty(started_in.path()));
+}
+
 TEST(SimSettingsParse, PairsAndProblems) {
   SimSettings s;
   const auto problems = parse_sim_settings(

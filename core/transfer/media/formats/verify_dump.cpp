@@ -81,7 +81,7 @@ int16_t hexdump_wt(Context& cx, int16_t n) {
     line += strf("%2x ", u < 0 ? 0xFFu : static_cast<unsigned>(u));
   }
   line += "\n";
-  cx.console->write(line);
+  cx.console->write_data(line);
   return 0;
 }
 
