@@ -99,7 +99,7 @@ TEST(BatchEndToEnd, JobsInBatchModeAndInSingleLetters) {
        {"ROMW_SIM=image=LANE2.BIN"},
        0,
        5,
-       "Result: Write, file fw32.hex (ihex), device 27C256: OK",
+       "Result: Write, file fw32.hex (ihex32), device 27C256: OK",
        [](const Workspace& ws) {
          const std::string lane = bytes_every(kImage128k.substr(0, 0x10000), 2, 4);
          EXPECT_EQ(ws.read("LANE2.BIN").substr(0, lane.size()), lane);
@@ -155,7 +155,7 @@ TEST(BatchEndToEnd, JobsInBatchModeAndInSingleLetters) {
        {},
        1,
        0,
-       "Result: Write, file bad.hex (ihex), device 27C256: FAILED: the source check stopped",
+       "Result: Write, file bad.hex (ihex32), device 27C256: FAILED: the source check stopped",
        [](const Workspace& ws) { EXPECT_FALSE(ws.exists("SOCKET.BIN")); }},
       {"a part that is not blank",
        [](const Workspace& ws) {
@@ -249,14 +249,13 @@ TEST(BatchEndToEnd, ReadInEveryFormatAndVerifyItBack) {
     } else if (format == "srec") {
       EXPECT_EQ(text.front(), 'S');
     }
-    // The format of a file to read comes from its content.
+    // The format of a file to read comes from its content; any Intel hex
+    // is read with the widest limit of the one reader.
     const TtyResult back = test::run_tty(ws, {"--batch", "--device=27C256", "--verify", file}, "");
     EXPECT_EQ(back.status, 0) << back.err;
-    const char* guessed = format == "bin" ? "bin" : format == "srec" ? "srec" : "ihex";
-    if (format != "ihex32" && format != "ihex-seg") {
-      EXPECT_NE(back.err.find(std::string("Format of ") + file + ": " + guessed), std::string::npos)
-          << back.err;
-    }
+    const char* guessed = format == "bin" ? "bin " : format == "srec" ? "srec " : "ihex32 ";
+    EXPECT_NE(back.err.find(std::string("Format of ") + file + ": " + guessed), std::string::npos)
+        << back.err;
   }
 }
 

@@ -289,7 +289,8 @@ TEST_F(BatchInProcess, JobLogHoldsOneJsonObjectPerOperation) {
   EXPECT_EQ(w.at("result"), "OK");
   EXPECT_EQ(w.at("bytes"), "32768");
   EXPECT_EQ(w.at("alignment"), "111000");
-  EXPECT_NE(w.at("files").find("\"format\":\"ihex\""), std::string::npos) << w.at("files");
+  // A read file found to be Intel hex is read as Intel hex 32.
+  EXPECT_NE(w.at("files").find("\"format\":\"ihex32\""), std::string::npos) << w.at("files");
   EXPECT_EQ(w.at("time").size(), 20u);
   EXPECT_NE(w.at("device_time_s"), "null");
   // The checksums are those of the summary on standard error.
