@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -133,6 +134,14 @@ TEST(BatchRecords, SRecordNamesGiveTheirRecords) {
       EXPECT_TRUE(ws.read("back.bin") == part);
     }
   }
+  // The same records from a binary file, through the span writer.
+  ws.write("part.bin", part);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("copy into ") + c.file);
+    const TtyResult r = test::run_tty(ws, {"--batch", "--copy", "part.bin", c.file}, "");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(record_kinds(ws.read(c.file)), c.kinds);
+  }
   // A part that fits S1 records: S1 and S9 in both.
   Workspace small;
   small.write("SOCKET.BIN", random_bytes(0x8000, 9));
@@ -185,11 +194,53 @@ TEST(BatchRecords, ACopyOfObjcopysIntelHexGivesTheSameBytes) {
   EXPECT_TRUE(ws.read("back.bin") == image);
 }
 
+// One Intel hex record: ":", count, address, type, data, checksum, CR LF.
+std::string ihex_record(int type, unsigned address, const std::string& data) {
+  std::string bytes = {static_cast<char>(data.size()), static_cast<char>(address >> 8),
+                       static_cast<char>(address), static_cast<char>(type)};
+  bytes += data;
+  unsigned sum = 0;
+  std::string line = ":";
+  char digits[3];
+  for (const char c : bytes) {
+    sum += static_cast<uint8_t>(c);
+    std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned>(static_cast<uint8_t>(c)));
+    line += digits;
+  }
+  std::snprintf(digits, sizeof digits, "%02X", (0x100u - (sum & 0xFF)) & 0xFFu);
+  return line + digits + "\r\n";
+}
+
+// A head with a segment record (the segment form's fit) and a linear record
+// far past it: the reader's widest limit takes the data at 200000h too.
+TEST(BatchRecords, ASegmentHeadIsReadWithTheWidestLimit) {
+  Workspace ws;
+  const std::string low = random_bytes(0x10000, 17);
+  const std::string high = random_bytes(16, 19);
+  std::string text = ihex_record(2, 0, std::string("\x10\x00", 2));  // segment 1000h: 10000h on
+  for (unsigned a = 0; a < low.size(); a += 16) text += ihex_record(0, a, low.substr(a, 16));
+  text += ihex_record(2, 0, std::string(2, '\0'));
+  text += ihex_record(4, 0, std::string("\x00\x20", 2));  // upper 0020h: 200000h on
+  text += ihex_record(0, 0, high);
+  text += ":00000001FF\r\n";
+  ws.write("seg.hex", text);
+  const TtyResult r = test::run_tty(ws, {"--batch", "--copy", "seg.hex", "out.bin"}, "");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("Format of seg.hex: ihex32 "), std::string::npos) << r.err;
+  const std::string out = ws.read("out.bin");
+  ASSERT_EQ(out.size(), 0x200010u);
+  EXPECT_TRUE(out.substr(0x10000, 0x10000) == low);
+  EXPECT_EQ(out.substr(0x200000), high);
+}
+
 // A file named as a text format whose lines hold none of the formats'
 // records is a usage error naming both; --format bin reads it.
 TEST(BatchRecords, ATextFormatsNameOnOtherContentIsAUsageError) {
   Workspace ws;
-  ws.write("fw.s19", std::string("\x7F" "ELF\x02\x01", 6) + random_bytes(64, 5));
+  ws.write("fw.s19", std::string("\x7F"
+                                 "ELF\x02\x01",
+                                 6) +
+                         random_bytes(64, 5));
   const TtyResult r = test::run_tty(ws, {"--batch", "--copy", "fw.s19", "out.bin"}, "");
   EXPECT_EQ(r.status, 2) << r.err;
   EXPECT_NE(r.err.find("fw.s19: its name says S-records, but its first lines hold no records of "
