@@ -5,18 +5,19 @@
 #include "core/job/alignment.h"
 #include "core/job/batch_formats.h"
 #include "core/transfer/file_lookup.h"
+#include "core/transfer/media/media_codes.h"
 
 namespace rw {
 namespace {
 
-// Codes from the program's first medium code: Memory, and the media from Rom
-// on (Rom, the verify sinks, the hex dump) that use no file.
-constexpr int kMemoryOffset = 2;
-constexpr int kRomOffset = 6;
-
+// Whether the medium of a read or write code opens a file (Memory, Rom, the
+// verify sinks and the hex dump do not; the write codes begin with the read
+// codes). Of the codes outside the table, those below the first ask for the
+// file before the binding refuses them, as they always did.
 bool needs_file(const Context& cx, int16_t code) {
-  const int offset = code - cx.rules().first_medium_code;
-  return offset != kMemoryOffset && offset < kRomOffset;
+  const Medium m = write_medium(cx, code);
+  if (m == Medium::none) return code < cx.rules().first_medium_code;
+  return is_file_medium(m);
 }
 
 }  // namespace
