@@ -180,7 +180,11 @@ std::size_t copy_with_format(Translator& t, std::span<const char* const> args, s
   const Split f = split(args[at]);
   if (f.option == nullptr || f.option->kind != Kind::format) return 0;
   const std::size_t out = f.joined ? at + 1 : at + 2;
-  if (out >= args.size()) return 0;
+  if (out >= args.size()) {
+    t.fail(f.joined || at + 1 < args.size() ? "option '--copy' requires two arguments"
+                                            : "option '--format' requires an argument");
+    return args.size() - 1;
+  }
   t.operation("copy", "C");
   t.file(false, s.joined ? s.value : std::string_view(args[in]));
   t.format(f.joined ? f.value : std::string_view(args[at + 1]));

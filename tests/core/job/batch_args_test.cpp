@@ -79,6 +79,9 @@ TEST(BatchArgs, FlagsAndErrors) {
   const std::vector<std::pair<std::vector<const char*>, const char*>> errors = {
       {{"--write"}, "option '--write' requires an argument"},
       {{"--copy", "a"}, "option '--copy' requires two arguments"},
+      {{"--copy", "a", "--format=bin"}, "option '--copy' requires two arguments"},
+      {{"--copy", "a", "--format", "bin"}, "option '--copy' requires two arguments"},
+      {{"--copy", "a", "--format"}, "option '--format' requires an argument"},
       {{"--top=0x1g"}, "option '--top': bad value"},
       {{"--count=-5"}, "option '--count': bad value"},
       {{"--format=bin"}, "no file is named before it"},
