@@ -5,7 +5,7 @@
 # share/bash-completion/completions/romwriter and .../romwriter_tty.
 
 # The extensions a write file's name tells the format by (any case).
-_romwriter_image_glob='@(bin|hex|ihx|h86|s19|s28|s37|srec|mot)'
+_romwriter_image_glob='@(bin|hex|ihx|ihex|h86|s19|s28|s37|srec|mot|s)'
 
 # The long options of program $1, "--name=" for one that takes a joined value.
 _romwriter_options() {

@@ -118,14 +118,22 @@ class Translator {
                 name.data(), format_names(", ").c_str()));
       return;
     }
-    for (FileSlot& s : slots_) {
-      if (s.format) continue;
-      s.format = f;
+    // The file named just before it.
+    if (slots_.empty()) {
+      fail(
+          "option '--format' names the format of the file given just before it (--write, "
+          "--read, --verify or --copy); no file is named before it");
       return;
     }
-    fail(
-        "option '--format' names the format of a file given before it (--write, --read, "
-        "--verify or --copy)");
+    FileSlot& s = slots_.back();
+    if (s.format) {
+      fail(
+          strf("option '--format' names the format of the file given just before it; %s has "
+               "its format already",
+               s.name.c_str()));
+      return;
+    }
+    s.format = f;
   }
   void number(std::string_view option, std::string_view value, char letter, bool negative) {
     long long v = 0;
@@ -161,6 +169,30 @@ class Translator {
   std::vector<FileSlot> slots_;
   std::vector<std::size_t> slot_at_;
 };
+
+// `--copy IN --format NAME OUT` (or `--copy=IN ...`, `--format=NAME`): the
+// format of IN named between the two files. The index of OUT when args[i]
+// begins such a copy; 0 for any other.
+std::size_t copy_with_format(Translator& t, std::span<const char* const> args, std::size_t i) {
+  const Split s = split(args[i]);
+  if (s.option == nullptr || s.option->kind != Kind::copy) return 0;
+  const std::size_t in = s.joined ? i : i + 1;
+  const std::size_t at = in + 1;
+  if (at >= args.size()) return 0;
+  const Split f = split(args[at]);
+  if (f.option == nullptr || f.option->kind != Kind::format) return 0;
+  const std::size_t out = f.joined ? at + 1 : at + 2;
+  if (out >= args.size()) {
+    t.fail(f.joined || at + 1 < args.size() ? "option '--copy' requires two arguments"
+                                            : "option '--format' requires an argument");
+    return args.size() - 1;
+  }
+  t.operation("copy", "C");
+  t.file(false, s.joined ? s.value : std::string_view(args[in]));
+  t.format(f.joined ? f.value : std::string_view(args[at + 1]));
+  t.file(true, args[out]);
+  return out;
+}
 
 }  // namespace
 
@@ -225,6 +257,10 @@ BatchArgs parse_batch_args(Program program, std::span<const char* const> args) {
       out.letters.emplace_back(arg);
       continue;
     }
+    if (const std::size_t last = copy_with_format(t, args, i); last > 0) {
+      i = last;
+      continue;
+    }
     const int more = long_option_values(program, arg);
     const Split s = split(arg);
     if (more < 0 || s.option == nullptr) {
@@ -268,6 +304,7 @@ BatchArgs parse_batch_args(Program program, std::span<const char* const> args) {
         t.file(false, v[0]);
         t.file(true, v[1]);
         break;
+
       case Kind::format:
         t.format(v[0]);
         break;

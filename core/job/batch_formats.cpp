@@ -21,6 +21,26 @@ int position_of(std::span<const Medium> codes, Medium m) {
   return at == codes.end() ? -1 : static_cast<int>(at - codes.begin());
 }
 
+// The row and the extension a file name's extension is found in.
+struct Named {
+  const MediumInfo* medium = nullptr;
+  const FileExtension* extension = nullptr;
+};
+
+Named named(std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
+  const std::string ext = upper_case(name.substr(dot + 1));
+  for (const MediumInfo* m : media_rows()) {
+    if (m->option == nullptr) continue;
+    for (const FileExtension& e : m->extensions) {
+      if (ext == e.name) return {m, &e};
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 std::optional<Medium> format_by_name(std::string_view name) {
@@ -76,16 +96,37 @@ std::optional<Medium> format_by_content(const std::string& path) {
 }
 
 std::optional<Medium> format_by_extension(std::string_view name) {
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos) return std::nullopt;
-  const std::string ext = upper_case(name.substr(dot + 1));
-  for (const MediumInfo* m : media_rows()) {
-    if (m->option == nullptr) continue;
-    for (const std::string_view e : m->extensions) {
-      if (ext == e) return m->medium;
-    }
+  const Named n = named(name);
+  if (n.medium == nullptr) return std::nullopt;
+  return n.medium->medium;
+}
+
+FileRecords records_by_extension(std::string_view name) {
+  const Named n = named(name);
+  return n.extension == nullptr ? FileRecords::medium : n.extension->records;
+}
+
+std::string records_words(Medium f, FileRecords records) {
+  switch (records) {
+    case FileRecords::linear_past_64k:
+      return "Intel hex, type 04 address records from 10000h on";
+    case FileRecords::s1:
+      return "S1 records, addresses up to ffff";
+    case FileRecords::s2:
+      return "S2 records, addresses up to ffffff";
+    case FileRecords::s3:
+      return "S3 records";
+    case FileRecords::s_shortest:
+      return "S-records, the shortest that hold the addresses";
+    case FileRecords::medium:
+      break;
   }
-  return std::nullopt;
+  return format_words(f);
+}
+
+bool named_as_text_format(std::string_view name) {
+  const Named n = named(name);
+  return n.medium != nullptr && n.medium->text;
 }
 
 }  // namespace rw

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/state/job_params.h"
 #include "core/transfer/media/media_codes.h"
 
 namespace rw {
@@ -37,12 +38,22 @@ std::optional<Medium> format_of_code(const ProgramRules& rules, int16_t code);
 
 // The format of an existing file by its first 64 KiB: the format they fit
 // best (Intel hex, with a type 04 record Intel hex 32, a type 02 one the
-// segment form; S-record; otherwise binary). nullopt when the file cannot be
-// read.
+// segment form; S-record; otherwise binary), by the records of its first
+// lines. nullopt when the file cannot be read.
 std::optional<Medium> format_by_content(const std::string& path);
 
-// The format a file name's extension names (.bin .hex .ihx .h86 .s19 .s28
-// .s37 .srec .mot, any case); nullopt for any other.
+// The format a file name's extension names (.bin; .hex .ihx .ihex Intel hex
+// 32 as objcopy writes it; .h86 plain Intel hex; .s19 .s28 .s37 .srec .mot
+// .s; any case); nullopt for any other.
 std::optional<Medium> format_by_extension(std::string_view name);
+// The records batch mode writes into a write file of that name
+// (FileRecords::medium for a name without such an extension).
+FileRecords records_by_extension(std::string_view name);
+// The records in words ("S1 records, addresses up to ffff"); the medium's
+// words for FileRecords::medium.
+std::string records_words(Medium f, FileRecords records);
+// The text formats' extensions, when the name has one of them (for a file
+// to read whose content is none of the formats).
+bool named_as_text_format(std::string_view name);
 
 }  // namespace rw

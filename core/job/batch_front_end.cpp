@@ -5,18 +5,19 @@
 #include "core/job/alignment.h"
 #include "core/job/batch_formats.h"
 #include "core/transfer/file_lookup.h"
+#include "core/transfer/media/media_codes.h"
 
 namespace rw {
 namespace {
 
-// Codes from the program's first medium code: Memory, and the media from Rom
-// on (Rom, the verify sinks, the hex dump) that use no file.
-constexpr int kMemoryOffset = 2;
-constexpr int kRomOffset = 6;
-
+// Whether the medium of a read or write code opens a file (Memory, Rom, the
+// verify sinks and the hex dump do not; the write codes begin with the read
+// codes). Of the codes outside the table, those below the first ask for the
+// file before the binding refuses them, as they always did.
 bool needs_file(const Context& cx, int16_t code) {
-  const int offset = code - cx.rules().first_medium_code;
-  return offset != kMemoryOffset && offset < kRomOffset;
+  const Medium m = write_medium(cx, code);
+  if (m == Medium::none) return code < cx.rules().first_medium_code;
+  return is_file_medium(m);
 }
 
 }  // namespace
@@ -87,18 +88,37 @@ int BatchFrontEnd::ask_read_medium() {
   if (!j.given.read_name && (!j.given.read_fmt || needs_file(cx_, j.read_fmt))) {
     return missing("the file to read: --write, --verify or --copy FILE (or -T)");
   }
-  if (!j.given.read_fmt) {
-    const std::string found = find_file_for_read(j.read_name);
-    // A file that is not there keeps binary; opening it reports it.
-    const Medium f =
-        format_by_content(found.empty() ? j.read_name : found).value_or(Medium::binary);
-    j.read_fmt = format_code(cx_.rules(), f, false);
-    j.given.read_fmt = 1;
-    inner_.fe_note(strf("Format of %s: %s (%s), from its content; --format names another",
-                        j.read_name.c_str(), format_name(f), format_words(f)),
-                   Tone::normal);
-  }
+  if (!j.given.read_fmt && guess_read_format() < 0) return -1;
   return inner_.ask_read_medium();
+}
+
+int BatchFrontEnd::guess_read_format() {
+  JobParams& j = cx_.job;
+  const std::string found = find_file_for_read(j.read_name);
+  // A file that is not there keeps binary; opening it reports it.
+  const std::optional<Medium> content = format_by_content(found.empty() ? j.read_name : found);
+  Medium f = content.value_or(Medium::binary);
+  if (content == Medium::binary && named_as_text_format(j.read_name)) {
+    const bool srec = format_by_extension(j.read_name) == Medium::sformat;
+    return refuse(
+        strf("%s: its name says %s, but its first lines hold no records of %s nor of "
+             "%s; --format bin after it reads it as a binary file",
+             j.read_name.c_str(), srec ? "S-records" : "Intel hex",
+             srec ? "S-records" : "Intel hex", srec ? "Intel hex" : "S-records"));
+  }
+  // One reader serves the three Intel hex variants: the widest limit
+  // takes whatever address records the file holds past its head.
+  const char* how = "from its content";
+  if (f == Medium::ihex || f == Medium::ihex_seg) {
+    f = Medium::ihex32;
+    how = "from its content, with the widest address limit of the Intel hex reader";
+  }
+  j.read_fmt = format_code(cx_.rules(), f, false);
+  j.given.read_fmt = 1;
+  inner_.fe_note(strf("Format of %s: %s (%s), %s; --format names another", j.read_name.c_str(),
+                      format_name(f), format_words(f), how),
+                 Tone::normal);
+  return 0;
 }
 
 int BatchFrontEnd::ask_write_medium() {
@@ -115,11 +135,36 @@ int BatchFrontEnd::ask_write_medium() {
     }
     j.write_fmt = format_code(cx_.rules(), *f, true);
     j.given.write_fmt = 1;
-    inner_.fe_note(strf("Format of %s: %s (%s), from its extension; --format names another",
-                        j.write_name.c_str(), format_name(*f), format_words(*f)),
-                   Tone::normal);
+    j.write_records = records_by_extension(j.write_name);
+    inner_.fe_note(
+        strf("Format of %s: %s (%s), from its extension; --format names another",
+             j.write_name.c_str(), format_name(*f), records_words(*f, j.write_records).c_str()),
+        Tone::normal);
   }
   return inner_.ask_write_medium();
+}
+
+void BatchFrontEnd::note_wider_records() {
+  Outcome& o = cx_.outcome;
+  if (!batch_ || !o.has(Cause::sink_dropped)) return;
+  const JobParams& j = cx_.job;
+  const std::optional<Medium> f = format_of_code(cx_.rules(), j.write_fmt);
+  if (!f) return;
+  std::string text;
+  if (j.write_records == FileRecords::s1) {
+    text = "S1 records (.s19) reach ffff: .s28 (S2 records) or .s37 (S3) would hold the data";
+  } else if (j.write_records == FileRecords::s2) {
+    text = "S2 records (.s28) reach ffffff: .s37 (S3 records) would hold the data";
+  } else if (*f == Medium::ihex || *f == Medium::ihex_seg) {
+    text = strf(
+        "%s (--format %s) reaches %s: .hex without --format (type 04 records from 10000h on) "
+        "or --format ihex32 would hold the data",
+        format_words(*f), format_name(*f), *f == Medium::ihex ? "ffff" : "fffff");
+  } else {
+    return;
+  }
+  o.note(text);
+  inner_.fe_note(text, Tone::alert);
 }
 
 int BatchFrontEnd::ask_verify_medium() {

@@ -45,6 +45,10 @@ class BatchFrontEnd : public FrontEnd {
   const std::string& usage_text() const { return usage_text_; }
   // A usage error found outside a question (the dry run's own checks).
   int refuse(std::string_view text);
+  // After an operation whose write file could not take all its data (the
+  // records its name or --format chose): a note naming the extension or
+  // the format that would hold it.
+  void note_wider_records();
 
   void fe_msg(std::string_view text, Tone tone) override;
   void fe_show() override { inner_.fe_show(); }
@@ -71,6 +75,9 @@ class BatchFrontEnd : public FrontEnd {
 
  private:
   int missing(std::string_view what);
+  // Names the format of a read file that no option named, from its
+  // content; -1 after a usage error (a text format's name on other content).
+  int guess_read_format();
 
   Context& cx_;
   FrontEnd& inner_;

@@ -108,6 +108,7 @@ void JobRecorder::board_problem(std::string_view line, bool fails) {
 }
 
 void JobRecorder::operation_ended(Context& cx) {
+  if (options_.front != nullptr) options_.front->note_wider_records();
   JobRecord& r = record_;
   if (r.time.empty()) r.time = utc_now();
   const std::string end = iso_time_ms(options_.wall_ms());

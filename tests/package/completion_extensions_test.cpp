@@ -41,7 +41,8 @@ std::set<std::string> listed_after(const std::string& text, const std::string& m
 TEST(Completion, ImageFilesAreOfferedByTheExtensionsOfTheMedia) {
   std::set<std::string> extensions;
   for (const MediumInfo* row : media_rows()) {
-    for (std::string_view e : row->extensions) {
+    for (const FileExtension& x : row->extensions) {
+      const std::string_view e = x.name;
       std::string lower;
       for (char c : e) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       extensions.insert(lower);

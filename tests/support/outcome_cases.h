@@ -96,6 +96,7 @@ struct OutcomeCase {
   bool kept_aside = false;
   std::vector<std::string> summary;  // on standard error (romwriter: the message window)
   std::string note = {};             // a note of the run: on standard error and in the log
+  std::string batch_note = {};       // one that only batch mode makes (in place of note there)
 };
 
 inline constexpr const char* kGood = ":0400000047304F44C4\r\n:00000001FF\r\n";  // an earlier image
@@ -128,7 +129,10 @@ inline std::vector<OutcomeCase> outcome_cases() {
        kGood,
        true,
        {"Summary: 65536 bytes to sink addresses 0-ffff",
-        "CRC-32 " + crc_text(part010.substr(0, 0x10000))}},
+        "CRC-32 " + crc_text(part010.substr(0, 0x10000))},
+       "",
+       "Intel hex (--format ihex) reaches ffff: .hex without --format (type 04 records from "
+       "10000h on) or --format ihex32 would hold the data"},
       {"a Read of an empty window over a good file",
        [=](const auto& d) {
          put_file(d, "SOCKET.BIN", part256);

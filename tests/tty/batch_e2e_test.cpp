@@ -101,7 +101,7 @@ TEST(BatchEndToEnd, JobsInBatchModeAndInSingleLetters) {
        {"ROMW_SIM=image=LANE2.BIN"},
        0,
        5,
-       "Result: Write, file fw32.hex (ihex), device 27C256, lane G2 of 4, window 0-ffff (65536 "
+       "Result: Write, file fw32.hex (ihex32), device 27C256, lane G2 of 4, window 0-ffff (65536 "
        "bytes): OK",
        [](const Workspace& ws) {
          const std::string lane = bytes_every(kImage128k.substr(0, 0x10000), 2, 4);
@@ -160,7 +160,7 @@ TEST(BatchEndToEnd, JobsInBatchModeAndInSingleLetters) {
        {},
        1,
        0,
-       "Result: Write, file bad.hex (ihex), device 27C256, window 0-ffff (65536 bytes): FAILED: "
+       "Result: Write, file bad.hex (ihex32), device 27C256, window everything from 0: FAILED: "
        "the source check stopped",
        [](const Workspace& ws) { EXPECT_FALSE(ws.exists("SOCKET.BIN")); }},
       {"a part that is not blank",
@@ -197,6 +197,15 @@ TEST(BatchEndToEnd, JobsInBatchModeAndInSingleLetters) {
        "(or -R)",
        [](const Workspace& ws) { EXPECT_FALSE(ws.exists("SOCKET.BIN")); },
        false},  // the letters prompt for the device
+      {"a Read into the buffer needs no file",
+       [](const Workspace& ws) { ws.write("SOCKET.BIN", kImage64k.substr(0, 0x8000)); },
+       {"--device=27C256", "-MR", "-U3"},
+       {c, "-MR", "-U3", "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"},
+       {},
+       0,
+       5,
+       "Result: Read, file Memory (Memory), device 27C256, window 0-7fff (32768 bytes): OK",
+       nullptr},
       {"a write file without a format",
        nullptr,
        {"--device=27C256", "--read=part.img"},
@@ -272,14 +281,13 @@ TEST(BatchEndToEnd, ReadInEveryFormatAndVerifyItBack) {
     } else if (format == "srec") {
       EXPECT_EQ(text.front(), 'S');
     }
-    // The format of a file to read comes from its content.
+    // The format of a file to read comes from its content; any Intel hex
+    // is read with the widest limit of the one reader.
     const TtyResult back = test::run_tty(ws, {"--batch", "--device=27C256", "--verify", file}, "");
     EXPECT_EQ(back.status, 0) << back.err;
-    const char* guessed = format == "bin" ? "bin" : format == "srec" ? "srec" : "ihex";
-    if (format != "ihex32" && format != "ihex-seg") {
-      EXPECT_NE(back.err.find(std::string("Format of ") + file + ": " + guessed), std::string::npos)
-          << back.err;
-    }
+    const char* guessed = format == "bin" ? "bin " : format == "srec" ? "srec " : "ihex32 ";
+    EXPECT_NE(back.err.find(std::string("Format of ") + file + ": " + guessed), std::string::npos)
+        << back.err;
   }
 }
 

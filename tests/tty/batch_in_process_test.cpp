@@ -304,12 +304,13 @@ TEST_F(BatchInProcess, JobLogHoldsOneJsonObjectPerOperation) {
   EXPECT_EQ(w.at("part"), "1");
   EXPECT_EQ(w.at("status"), "0");
   EXPECT_EQ(w.at("reason"), "null");
-  EXPECT_EQ(w.at("image"), "{\"name\":\"pattern27256.hex\",\"format\":\"ihex\"}");
+  EXPECT_EQ(w.at("image"), "{\"name\":\"pattern27256.hex\",\"format\":\"ihex32\"}");
   // What was programmed is what the verify pass read back.
   EXPECT_NE(w.at("programmed").find("\"crc32\":\"" + w.at("crc32") + "\""), std::string::npos)
       << w.at("programmed");
   EXPECT_NE(w.at("part_read").find("\"crc32\":\"" + w.at("crc32") + "\""), std::string::npos);
-  EXPECT_NE(w.at("files").find("\"format\":\"ihex\""), std::string::npos) << w.at("files");
+  // A read file found to be Intel hex is read as Intel hex 32.
+  EXPECT_NE(w.at("files").find("\"format\":\"ihex32\""), std::string::npos) << w.at("files");
   EXPECT_EQ(w.at("time").size(), 20u);
   EXPECT_NE(w.at("device_time_s"), "null");
   // The checksums are those of the summary on standard error.

@@ -71,14 +71,18 @@ TEST(Newcomer, TheWindowShowsInPlainFiguresInTheResultLineAndTheDryRun) {
     const TtyResult run =
         test::run_tty(ws, {"--batch", "--device=27C256", "--write=pattern27256.hex", c.count}, "");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(result_of(run.err), std::string("Result: Write, file pattern27256.hex (ihex), device "
-                                              "27C256, window ") +
-                                      c.window + ": OK");
+    EXPECT_EQ(result_of(run.err),
+              std::string("Result: Write, file pattern27256.hex (ihex32), device "
+                          "27C256, window ") +
+                  c.window + ": OK");
   }
-  // A window past a 27C256's source (16384h bytes) shows its size in the refusal's line.
+  // A window past the end of a plain Intel hex source (16384h bytes from 0,
+  // beyond FFFFh) shows its size in the refusal's line.
   Workspace ws;
   const TtyResult past = test::run_tty(
-      ws, {"--batch", "--device=27C256", "--write=pattern27256.hex", "--count=16384"}, "");
+      ws,
+      {"--batch", "--device=27C256", "--write=pattern27256.hex", "--format=ihex", "--count=16384"},
+      "");
   EXPECT_NE(past.status, 0);
   EXPECT_NE(result_of(past.err).find("window 0-16383 (91012 bytes)"), std::string::npos)
       << past.err;

@@ -96,8 +96,11 @@ TEST(Outcome, EveryReportOfEachRowReadsItsOneOutcome) {
       EXPECT_TRUE(has(log.substr(log.find("\"reasons\":[")), reason.substr(0, reason.find(';'))))
           << log;
     }
-    EXPECT_TRUE(has(log, "\"notes\":[" + (c.note.empty() ? "" : "\"" + c.note + "\"") + "]"))
-        << log;
+    const std::string& note = c.batch_note.empty() ? c.note : c.batch_note;
+    if (!c.batch_note.empty()) {
+      EXPECT_TRUE(has(r.err, c.batch_note + "\n")) << r.err;
+    }
+    EXPECT_TRUE(has(log, "\"notes\":[" + (note.empty() ? "" : "\"" + note + "\"") + "]")) << log;
     for (const std::string& s : c.summary) {
       if (s.starts_with("CRC-32 ")) {
         EXPECT_TRUE(has(log, "\"crc32\":\"" + s.substr(7) + "\"")) << log;

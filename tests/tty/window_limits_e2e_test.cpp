@@ -280,7 +280,8 @@ std::vector<Case> cases() {
          {"Left out"},
          nullptr,
          ""},
-        {batch({"--copy", "IN.BIN", "OUT.HEX"}),
+        // --format ihex keeps the plain variant (a bare .hex would take type 04 records).
+        {batch({"--copy", "IN.BIN", "OUT.HEX", "--format", "ihex"}),
          1,
          kCopyOut,
          {"Data dropped: 65536 bytes beyond the last address ffff of the sink, the first from "
@@ -348,9 +349,9 @@ std::vector<Case> cases() {
          {"runs past"},
          "W.BIN",
          kPart256.substr(0x7000)}}},
-      {"A batch Copy from Intel hex past its 64 KiB: the source ends at ffff",
+      {"A batch Copy from plain Intel hex past its 64 KiB: the source ends at ffff",
        [](const Workspace& ws) { ws.write("IN.HEX", ":00000001FF\n"); },
-       {{batch({"--copy", "IN.HEX", "OUT.BIN", "--count", "20000"}),
+       {{batch({"--copy", "IN.HEX", "--format", "ihex", "OUT.BIN", "--count", "20000"}),
          2,
          "Copy command \nExit error input \n",
          {"--count 20000 from --top 0 runs past the end of the source: the source ends at ffff\n"},

@@ -34,6 +34,17 @@ inline constexpr std::size_t kOptionValueMax = 99;
 // "Everything up to the end of the source" as a total address number.
 inline constexpr int32_t kTotalAll = 0x40000000;
 
+// The records of a text write file where batch mode chose them by the
+// file's name rather than the write medium's own.
+enum class FileRecords : int8_t {
+  medium,           // the write medium's own
+  linear_past_64k,  // Intel hex 32 with no address record below 10000h, as objcopy writes it
+  s1,               // S-records with 2, 3 or 4 address bytes
+  s2,
+  s3,
+  s_shortest,  // each S-record the shortest that holds its address (S1, then S2, then S3)
+};
+
 struct JobParams {
   std::string exec_mode;  // upper case, at most kExecModeMax characters
 
@@ -49,6 +60,7 @@ struct JobParams {
   int32_t maxad1b = 0;     // highest byte address of the bound source medium
   int32_t Maxad1b_wt = 0;  // highest byte address the bound sink accepts
   int16_t ihex_ext_type = 0;
+  FileRecords write_records = FileRecords::medium;  // set by batch mode only
 
   // Alignment: the six digits and what derive_alignment makes of them.
   int16_t rom_width = 0;

@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/base/state/job_params.h"
 #include "core/base/state/media_state.h"
 #include "core/base/text/labels.h"
 #include "core/transfer/media/media_codes.h"
@@ -36,20 +37,29 @@ inline std::size_t first_mark(std::string_view head) {
   return i;
 }
 
+// A file name's extension (upper case) and the records batch mode writes
+// into a write file named so.
+struct FileExtension {
+  std::string_view name;
+  FileRecords records = FileRecords::medium;
+};
+
 struct MediumInfo {
   Medium medium;
   const char* name;              // as the job log names it; the screens take medium_name
   Label label = Label::count_;   // a name with Japanese words: its row of the text table
   const char* words = "";        // --help and batch mode's notes ("Intel hex with segment records")
   const char* option = nullptr;  // the name of --format (batch mode); null: none
-  std::span<const std::string_view> extensions{};  // upper case: a write file's name guesses it
-  Sniff sniff = nullptr;                           // null: never guessed for a read file
-  MediaReader reader = nullptr;                    // nullptr: no source
-  MediaWriter writer = nullptr;                    // nullptr: no sink
-  SpanReader span_reader = nullptr;                // the run's bytes past the rings (span_media.h)
+  std::span<const FileExtension> extensions{};  // a write file's name guesses it
+  Sniff sniff = nullptr;                        // null: never guessed for a read file
+  MediaReader reader = nullptr;                 // nullptr: no source
+  MediaWriter writer = nullptr;                 // nullptr: no sink
+  SpanReader span_reader = nullptr;             // the run's bytes past the rings (span_media.h)
   SpanWriter span_writer = nullptr;
-  int32_t read_limit = 0;      // maxad1b once bound as the source
-  int32_t write_limit = 0;     // Maxad1b_wt once bound as the sink
+  int32_t read_limit = 0;   // maxad1b once bound as the source
+  int32_t write_limit = 0;  // Maxad1b_wt once bound as the sink
+  // A narrower Maxad1b_wt for the records batch mode chose (srec_records_limit); null: none.
+  int32_t (*records_limit)(FileRecords records) = nullptr;
   int16_t ihex_ext_type = -1;  // the Intel hex writer's variant; -1: none
   bool file = false;           // a file is opened for it
   bool text = false;           // ... in text mode

@@ -1,5 +1,7 @@
 #include "core/transfer/media/media_binding.h"
 
+#include <algorithm>
+
 #include "core/base/services/message.h"
 #include "core/base/state/context.h"
 #include "core/device/category_table.h"
@@ -53,6 +55,9 @@ int bind_write_medium(Context& cx, int16_t code) {
   if (info.ihex_ext_type >= 0) cx.job.ihex_ext_type = info.ihex_ext_type;
   if (select_device(cx, info) < 0) return -1;
   cx.job.Maxad1b_wt = limit_of(cx, info.write_limit);
+  if (info.records_limit != nullptr) {
+    cx.job.Maxad1b_wt = std::min(cx.job.Maxad1b_wt, info.records_limit(cx.job.write_records));
+  }
   return 0;
 }
 

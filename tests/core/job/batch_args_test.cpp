@@ -38,9 +38,13 @@ TEST(BatchArgs, LongOptionsBecomeTheirLettersInPlace) {
       {{"--device", "27C256", "--write=fw.hex", "--format", "ihex"}, "-R27C256 -MW -Tfw.hex -S4"},
       {{"--read=out.s19", "--format=srec"}, "-MR -Vout.s19 -U2"},
       {{"--verify=a.bin"}, "-MV -Ta.bin -I1"},
-      {{"--copy", "a.hex", "b.bin", "--format=ihex32", "--format=bin"},
+      // --format names the file just before it, between the files of --copy too.
+      {{"--copy", "a.hex", "--format=ihex32", "b.bin", "--format=bin"},
        "-MC -Ta.hex -S6 -Vb.bin -U1"},
-      {{"--copy=a.hex", "b.bin", "--format=ihex-seg"}, "-MC -Ta.hex -S5 -Vb.bin"},
+      {{"--copy", "a.hex", "--format", "ihex-seg", "b.bin"}, "-MC -Ta.hex -S5 -Vb.bin"},
+      {{"--copy=a.hex", "--format", "srec", "b.bin"}, "-MC -Ta.hex -S2 -Vb.bin"},
+      {{"--copy=a.hex", "b.bin", "--format=ihex-seg"}, "-MC -Ta.hex -Vb.bin -U5"},
+      {{"--copy", "a.hex", "out.txt", "--format", "srec"}, "-MC -Ta.hex -Vout.txt -U2"},
       {{"--blank-check", "--top=0x100", "--count", "4k"}, "-ME -X100 -Y1000"},
       {{"--erase"}, "-MRE"},
       {{"--count=all", "--offset=-0x10", "--align=g3"}, "-Y -Z-10 -Lg3"},
@@ -92,12 +96,16 @@ TEST(BatchArgs, FlagsAndErrors) {
   const std::vector<std::pair<std::vector<const char*>, const char*>> errors = {
       {{"--write"}, "option '--write' requires an argument"},
       {{"--copy", "a"}, "option '--copy' requires two arguments"},
+      {{"--copy", "a", "--format=bin"}, "option '--copy' requires two arguments"},
+      {{"--copy", "a", "--format", "bin"}, "option '--copy' requires two arguments"},
+      {{"--copy", "a", "--format"}, "option '--format' requires an argument"},
       {{"--top=0x1g"}, "option '--top': bad value"},
       {{"--count=-5"}, "option '--count': bad value"},
-      {{"--format=bin"}, "names the format of a file given before it"},
+      {{"--format=bin"}, "no file is named before it"},
+      {{"--format=bin", "--write=a"}, "no file is named before it"},
       {{"--write=a", "--format=elf"}, "unknown format 'elf'"},
-      {{"--write=a", "--format=bin", "--format=srec"},
-       "names the format of a file given before it"},
+      {{"--write=a", "--format=bin", "--format=srec"}, "a has its format already"},
+      {{"--copy", "a", "b", "--format=bin", "--format=srec"}, "b has its format already"},
       {{"--write=a", "--read=b"}, "two operations"},
       {{"--batch=yes"}, "unrecognized option '--batch=yes'"},
       {{"--log="}, "requires a file name"},
@@ -173,11 +181,42 @@ TEST(BatchFormats, ContentAndExtensionGuesses) {
   EXPECT_EQ(format_by_content(write("f", "")), Medium::binary);
   EXPECT_EQ(format_by_content((dir.path() / "none").string()), std::nullopt);
 
-  EXPECT_EQ(format_by_extension("FW.HEX"), Medium::ihex);
+  // A text line before the records hides them no longer.
+  EXPECT_EQ(format_by_content(write("g", "fw 1.2\n:020000040001F9\n:00000001FF\n")),
+            Medium::ihex32);
+
+  // .hex is Intel hex as objcopy writes it: plain below 10000h, type 04
+  // records past it.
+  EXPECT_EQ(format_by_extension("FW.HEX"), Medium::ihex32);
+  EXPECT_EQ(format_by_extension("fw.ihex"), Medium::ihex32);
+  EXPECT_EQ(format_by_extension("fw.h86"), Medium::ihex);
   EXPECT_EQ(format_by_extension("fw.s19"), Medium::sformat);
+  EXPECT_EQ(format_by_extension("fw.s"), Medium::sformat);
+  EXPECT_EQ(format_by_extension("dir.s19/fw"), std::nullopt);
   EXPECT_EQ(format_by_extension("dir.d/fw.bin"), Medium::binary);
   EXPECT_EQ(format_by_extension("fw.img"), std::nullopt);
   EXPECT_EQ(format_by_extension("fw"), std::nullopt);
+
+  const struct {
+    const char* name;
+    FileRecords records;
+  } records[] = {
+      {"fw.HEX", FileRecords::linear_past_64k},
+      {"fw.ihx", FileRecords::linear_past_64k},
+      {"fw.h86", FileRecords::medium},
+      {"fw.s19", FileRecords::s1},
+      {"fw.S28", FileRecords::s2},
+      {"fw.s37", FileRecords::s3},
+      {"fw.srec", FileRecords::s_shortest},
+      {"fw.mot", FileRecords::s_shortest},
+      {"fw.s", FileRecords::s_shortest},
+      {"fw.bin", FileRecords::medium},
+      {"fw.img", FileRecords::medium},
+  };
+  for (const auto& r : records) EXPECT_EQ(records_by_extension(r.name), r.records) << r.name;
+  EXPECT_TRUE(named_as_text_format("a.S19"));
+  EXPECT_FALSE(named_as_text_format("a.bin"));
+  EXPECT_FALSE(named_as_text_format("a.img"));
 
   const ProgramRules& tty = program_rules(Program::romwriter_tty);
   const ProgramRules& full = program_rules(Program::romwriter);

@@ -69,8 +69,8 @@ TEST(MediaTable, TheFilesAndTheBufferMoveInSpansTheOthersNot) {
   EXPECT_EQ(span_writer_of(nullptr), nullptr);
 }
 
-// Batch mode reads a file without a named format as the format its first
-// bytes fit best.
+// Batch mode reads a file without a named format as the format the records
+// of its first lines fit best.
 TEST(MediaTable, AFileHeadIsTheFormatItFitsBest) {
   const struct {
     std::string head;
@@ -85,9 +85,22 @@ TEST(MediaTable, AFileHeadIsTheFormatItFitsBest) {
       {":00000001FF\nx:020000040001F9\n", Medium::ihex},  // nor a later one
       {":020000140001E9\n", Medium::ihex},                // type 14h, not 04
       {"S00600004844521B\nS9030000FC\n", Medium::sformat},
-      {"\nS1", Medium::sformat},
+      {"\nS9030000FC", Medium::sformat},
       {"SX", Medium::binary},
       {"S", Medium::binary},
+      {"S1", Medium::binary},            // not a whole record
+      {"S9030000FD\n", Medium::binary},  // its checksum fails
+      {"S9040000FC\n", Medium::binary},  // its count is not the pairs after it
+      // Text before the records: the records of the first eight lines decide.
+      {"built by make\n:10000000000102030405060708090A0B0C0D0E0F78\n", Medium::ihex},
+      {"title\r\n:020000040001F9\r\n", Medium::ihex32},
+      {"1\n2\n3\n4\n5\n6\n7\n:00000001FF\n", Medium::ihex},  // the eighth line
+      {"1\n2\n3\n4\n5\n6\n7\n8\n:00000001FF\n", Medium::binary},
+      {"srec\nS00600004844521B\n", Medium::sformat},
+      {":00000001FE\n", Medium::binary},    // its checksum fails
+      {":0100000001FF\n", Medium::binary},  // its count is not the data
+      {":0000001FF\n", Medium::binary},     // a digit left over
+      {":00000001FG\n", Medium::binary},    // not a digit
       {std::string("\x00\x01:S1", 5), Medium::binary},
       {"", Medium::binary},
       {" \r\n", Medium::binary},

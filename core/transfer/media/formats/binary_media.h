@@ -44,7 +44,7 @@ int binary_span_wt(Context& cx, const uint8_t* p, int n);
 // Any file can be read as bytes: the fit of last resort.
 inline int binary_sniff(std::string_view) { return 1; }
 
-inline constexpr std::array<std::string_view, 1> kBinaryExtensions = {"BIN"};
+inline constexpr std::array<FileExtension, 1> kBinaryExtensions = {{{"BIN"}}};
 
 inline constexpr MediumInfo kBinaryFormat = {
     .medium = Medium::binary,

@@ -6,6 +6,7 @@
 #include "core/base/services/interrupt.h"
 #include "core/base/text/hex_text.h"
 #include "core/base/text/strf.h"
+#include "core/transfer/media/head_lines.h"
 #include "core/transfer/media/hex_digits.h"
 #include "core/transfer/media/record_lines.h"
 #include "core/transfer/media/text_record.h"
@@ -44,19 +45,24 @@ ReadStatus checksum_failure(Context& cx, const char* which, int32_t address, int
 
 const char* line_end(const MediaFile& f) { return f.text() ? "\r\n" : "\n"; }
 
-// Whether the head's first mark is ":"; in types, whether a line of the
-// head begins with a record of type 02 (bit 2) or 04 (bit 4).
+// Whether one of the head's first lines is an Intel hex record; in types,
+// whether a line of the head begins with a record of type 02 (bit 2) or 04
+// (bit 4).
 bool ihex_head(std::string_view head, unsigned& types) {
-  const std::size_t i = first_mark(head);
   types = 0;
-  if (i >= head.size() || head[i] != ':') return false;
-  for (std::size_t p = i; p + 9 <= head.size(); ++p) {
+  HeadLines lines(head);
+  std::string_view line;
+  bool record = false;
+  int type = -1;
+  while (!record && lines.next(line)) record = ihex_record_line(line, type);
+  if (!record) return false;
+  for (std::size_t p = 0; p + 9 <= head.size(); ++p) {
     if (head[p] != ':' || (p > 0 && head[p - 1] != '\n')) continue;
     int high = -1;
     if (hctoi(head[p + 7], high) != 0 || high != 0) continue;
-    int type = -1;
-    hctoi(head[p + 8], type);
-    if (type == 2 || type == 4) types |= 1u << type;
+    int t = -1;
+    hctoi(head[p + 8], t);
+    if (t == 2 || t == 4) types |= 1u << t;
   }
   return true;
 }
@@ -151,6 +157,16 @@ bool ihex_open_window(Context& cx, int32_t& offset) {
     case 4:
       st.upper = (ts.wt_adrs >> 16) & 0xFFFF;
       offset = ts.wt_adrs & 0xFFFF;
+      if (cx.job.write_records == FileRecords::linear_past_64k) {
+        // No address record while the data stays in the first 64 KiB (the
+        // file is plain Intel hex then); from the first window past it one
+        // type 04 record per window.
+        if (st.upper != 0 || st.linear_written) {
+          ihex_adrs_rec(cx, 4, st.upper);
+          st.linear_written = true;
+        }
+        return true;
+      }
       ihex_adrs_rec(cx, 2, st.seg);
       ihex_adrs_rec(cx, 4, st.upper);
       return true;

@@ -30,6 +30,7 @@ struct IhexWriteState {
   int32_t base = 0;
   int32_t seg = 0;
   int32_t upper = 0;
+  bool linear_written = false;  // a type 04 record is in the file
 };
 inline IhexReadState& ihex_read_state(TransferState& ts) {
   return ts.source_format.as<IhexReadState>();
@@ -57,7 +58,8 @@ bool ihex_open_window(Context& cx, int32_t& offset);
 int ihex_span_rd(Context& cx, int32_t at, int max, Span& span);
 int ihex_span_wt(Context& cx, const uint8_t* p, int n);
 
-// The fits of the three variants to a head whose first mark is ":": 2 for
+// The fits of the three variants to a head with an Intel hex record among
+// its first lines (head_lines.h): 2 for
 // the plain form; 3 for the segment form when a line of the head is a type
 // 02 record; 4 for Intel hex 32 when one is a type 04 record (it wins
 // wherever it stands). 0 for any other head.
@@ -65,7 +67,14 @@ int ihex_sniff(std::string_view head);
 int ihex_seg_sniff(std::string_view head);
 int ihex32_sniff(std::string_view head);
 
-inline constexpr std::array<std::string_view, 3> kIhexExtensions = {"HEX", "IHX", "H86"};
+inline constexpr std::array<FileExtension, 1> kIhexExtensions = {{{"H86"}}};
+// Written as objcopy writes them: plain Intel hex while the data stays below
+// 10000h, a type 04 record for each 64 KiB window past it.
+inline constexpr std::array<FileExtension, 3> kIhex32Extensions = {{
+    {"HEX", FileRecords::linear_past_64k},
+    {"IHX", FileRecords::linear_past_64k},
+    {"IHEX", FileRecords::linear_past_64k},
+}};
 
 inline constexpr MediumInfo kIhexFormat = {
     .medium = Medium::ihex,
@@ -108,6 +117,7 @@ inline constexpr MediumInfo kIhex32Format = {
     .name = "Intel hex 32",
     .words = "Intel hex 32",
     .option = "ihex32",
+    .extensions = kIhex32Extensions,
     .sniff = ihex32_sniff,
     .reader = ihex_rd,
     .writer = ihex_wt,

@@ -4,6 +4,7 @@
 #include "core/base/services/interrupt.h"
 #include "core/base/text/hex_text.h"
 #include "core/base/text/strf.h"
+#include "core/transfer/media/head_lines.h"
 #include "core/transfer/media/hex_digits.h"
 #include "core/transfer/media/record_lines.h"
 #include "core/transfer/media/text_record.h"
@@ -131,11 +132,39 @@ ReadStatus sfmt_rd(Context& cx) {
   }
 }
 
+int srec_record_width(Context& cx, uint32_t last) {
+  SrecWriteState& st = srec_write_state(run_state(cx));
+  switch (cx.job.write_records) {
+    case FileRecords::s1:
+      st.width = 2;
+      break;
+    case FileRecords::s2:
+      st.width = 3;
+      break;
+    case FileRecords::s_shortest: {
+      const int needed = last <= 0xFFFF ? 2 : last <= 0xFFFFFF ? 3 : 4;
+      if (needed > st.width) st.width = needed;
+      break;
+    }
+    default:
+      st.width = kSrecAddressWidth;
+      break;
+  }
+  return st.width;
+}
+
+int32_t srec_records_limit(FileRecords records) {
+  if (records == FileRecords::s1) return 0xFFFF;
+  if (records == FileRecords::s2) return 0xFFFFFF;
+  return kSrecWriteLimit;
+}
+
 int16_t sfmt_wt(Context& cx, int16_t n) {
   TransferState& ts = run_state(cx);
   MediaFile& f = cx.media.write_file;
-  constexpr int w = kSrecAddressWidth;
+  int w = srec_write_state(ts).width;
   if (n > 0) {
+    w = srec_record_width(cx, static_cast<uint32_t>(ts.wt_adrs) + static_cast<uint32_t>(n - 1));
     if (ts.first_record) {
       static constexpr char kHeader[] = "S0030000FC";
       if (!f.write(kHeader, sizeof kHeader - 1) || !f.put_line_end()) {
@@ -170,6 +199,7 @@ int16_t sfmt_wt(Context& cx, int16_t n) {
     f.commit(static_cast<std::size_t>(p - line));
   }
   if (ts.final_call) {
+    if (w == 0) w = srec_record_width(cx, 0);  // a file without data records
     char line[32];
     char* p = line;
     *p++ = 'S';
@@ -185,8 +215,12 @@ int16_t sfmt_wt(Context& cx, int16_t n) {
 }
 
 int srec_sniff(std::string_view head) {
-  const std::size_t i = first_mark(head);
-  return i + 1 < head.size() && head[i] == 'S' && head[i + 1] >= '0' && head[i + 1] <= '9' ? 2 : 0;
+  HeadLines lines(head);
+  std::string_view line;
+  while (lines.next(line)) {
+    if (srec_record_line(line)) return 2;
+  }
+  return 0;
 }
 
 }  // namespace rw

@@ -1,6 +1,7 @@
 // Motorola S-record files. The writer uses 4-byte addresses (S3 data
-// records, S7 termination); the reader takes each record's width from its
-// type digit.
+// records, S7 termination) unless batch mode chose the records by the file's
+// name (S1 with S9, S2 with S8, or the shortest); the reader takes each
+// record's width from its type digit.
 #pragma once
 
 #include <array>
@@ -30,6 +31,20 @@ struct SrecReadState {
 inline SrecReadState& srec_read_state(TransferState& ts) {
   return ts.source_format.as<SrecReadState>();
 }
+// The writer's: the address width of its records so far (0 before the first).
+struct SrecWriteState {
+  int width = 0;
+};
+inline SrecWriteState& srec_write_state(TransferState& ts) {
+  return ts.sink_format.as<SrecWriteState>();
+}
+
+// The address bytes of the data record for the units [address, last]: the
+// medium's own 4, or those the job's records ask for; the shortest records
+// never narrow again within a file.
+int srec_record_width(Context& cx, uint32_t last);
+// The highest address the records a job asks for can express.
+int32_t srec_records_limit(FileRecords records);
 
 // 20 after a data record (long ones in pieces), 21 after a termination
 // record, 30 read error, 31 checksum error, -1 undefined record type.
@@ -42,11 +57,18 @@ int16_t sfmt_wt(Context& cx, int16_t n);
 int sfmt_span_rd(Context& cx, int32_t at, int max, Span& span);
 int sfmt_span_wt(Context& cx, const uint8_t* p, int n);
 
-// 2 when the first mark of the head is "S" and a digit.
+// 2 when one of the head's first lines is an S-record (head_lines.h).
 int srec_sniff(std::string_view head);
 
-inline constexpr std::array<std::string_view, 5> kSrecExtensions = {"S19", "S28", "S37", "SREC",
-                                                                    "MOT"};
+// The records their names give; the shortest for the other names.
+inline constexpr std::array<FileExtension, 6> kSrecExtensions = {{
+    {"S19", FileRecords::s1},
+    {"S28", FileRecords::s2},
+    {"S37", FileRecords::s3},
+    {"SREC", FileRecords::s_shortest},
+    {"MOT", FileRecords::s_shortest},
+    {"S", FileRecords::s_shortest},
+}};
 
 inline constexpr MediumInfo kSrecFormat = {
     .medium = Medium::sformat,
@@ -61,6 +83,7 @@ inline constexpr MediumInfo kSrecFormat = {
     .span_writer = sfmt_span_wt,
     .read_limit = kFileLimit,
     .write_limit = kSrecWriteLimit,
+    .records_limit = srec_records_limit,
     .file = true,
     .text = true,
     .menu_blanks = 2,  // "S format  " in the line-mode menus

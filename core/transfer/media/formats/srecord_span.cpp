@@ -62,13 +62,14 @@ struct SrecRun {
   std::size_t room;
   std::size_t ask;
   bool text;
+  int width;  // address bytes of the records
 };
 
 // Writes records at c while the batch lasts; the end of the last. kBlock:
 // the block size when it is known at compile time (the usual 16), else 0.
 template <int kBlock>
 char* put_records(SrecRun& r, char* c, int block_size) {
-  constexpr int w = kSrecAddressWidth;
+  const int w = r.width;
   const int block = kBlock > 0 ? kBlock : block_size;
   const unsigned count = static_cast<unsigned>(block) + w + 1;
   int done = r.done;
@@ -109,6 +110,15 @@ int sfmt_span_wt(Context& cx, const uint8_t* p, int n) {
   // The header goes out with the first record; the unit writer writes it.
   if (ts.first_record) return 0;
   const int block = ts.block_size;
+  // Records that would need wider addresses than those written so far are
+  // the unit writer's: it widens them (the shortest records).
+  const int width = srec_write_state(ts).width;
+  const uint32_t widest = width == 2 ? 0xFFFFu : width == 3 ? 0xFFFFFFu : 0xFFFFFFFFu;
+  const uint32_t from = static_cast<uint32_t>(ts.wt_adrs);
+  if (from > widest) return 0;
+  if (uint64_t{from} + static_cast<uint64_t>(n) - 1 > widest) {
+    n = static_cast<int>(widest - from + 1) / block * block;
+  }
   int done = 0;
   const std::size_t ask = 16 + 2 * static_cast<std::size_t>(block);
   const bool text = f.text();
@@ -119,7 +129,7 @@ int sfmt_span_wt(Context& cx, const uint8_t* p, int n) {
     if (line == nullptr) return done;  // the unit writer reports it
     const std::size_t room = f.capacity() - f.buffered_out();
     uint32_t a = static_cast<uint32_t>(ts.wt_adrs);
-    SrecRun run{p, done, n, a, room, ask, text};
+    SrecRun run{p, done, n, a, room, ask, text, width};
     char* c = block == 16 ? put_records<16>(run, line, block) : put_records<0>(run, line, block);
     ts.wt_adrs = static_cast<int32_t>(a);
     f.commit(static_cast<std::size_t>(c - line));
