@@ -27,7 +27,8 @@ struct ClassTraits {
   bool a14_on_bit15 = false;
   // UV-EPROMs and OTP parts (not the flash rows, not the EEPROMs): a unit
   // the image wants as FFh where the part reads FFh needs no pulse, so the
-  // device writer gives it none unless the board wants its exact sequences.
+  // device writer gives it none unless the board wants its exact sequences
+  // (Sequences::exact).
   bool blank_needs_no_pulse = false;
   // The EEPROMs show the end of their write cycle on DQ7 (data polling), and
   // a part with this trait also toggles DQ6 on each read during it: the

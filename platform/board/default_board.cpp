@@ -28,11 +28,14 @@ std::unique_ptr<BoardPort> make_board(const Context& cx, const BoardChoice& choi
   const std::string_view sequences =
       comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
   if (!sequences.empty() && sequences != "exact" && sequences != "fast") {
-    refuse(cx, std::string(kBoardEnvironment) + "=" + std::string(value) +
-                   ": unknown sequences (\"exact\" the board's protocol write for write, \"fast\" "
-                   "the default)");
+    refuse(cx,
+           std::string(kBoardEnvironment) + "=" + std::string(value) +
+               ": unknown sequences (\"exact\" the board's protocol without exception, \"fast\" "
+               "the sequences made for speed, not measured on a real board)");
   }
-  const bool exact = sequences == "exact";
+  const Sequences asked = sequences == "exact"  ? Sequences::exact
+                          : sequences == "fast" ? Sequences::fast
+                                                : Sequences::standard;
   if (kind == "ioport") {
     std::string reason;
     auto board = IoPortBoard::open(choice.request, reason);
@@ -41,7 +44,7 @@ std::unique_ptr<BoardPort> make_board(const Context& cx, const BoardChoice& choi
                      ": no access to the board's I/O ports D0h-DEh (" + reason +
                      "): run the program as root or give it the capability CAP_SYS_RAWIO");
     }
-    board->set_exact(exact);
+    board->set_sequences(asked);
     return board;
   }
   if (!kind.empty() && kind != "sim") {
@@ -54,7 +57,7 @@ std::unique_ptr<BoardPort> make_board(const Context& cx, const BoardChoice& choi
       cx.console->write_error(std::string(kSimEnvironment) + ": setting ignored: " + bad + "\n");
     }
   }
-  if (!sequences.empty()) settings.exact = exact;  // ROMW_BOARD has the last word
+  if (!sequences.empty()) settings.sequences = asked;  // ROMW_BOARD has the last word
   auto board = std::make_unique<SimBoard>(&cx.device.setup, std::move(settings));
   board->report_to(cx.console);
   board->write_through(cx.write_seam);

@@ -27,13 +27,12 @@ class IoPortBoard : public BoardPort {
 
   void out(uint8_t port, uint8_t value) override;
   uint8_t in(uint8_t port) override;
-  bool exact_sequences() const override { return exact_; }
-  // A board that needs its protocol sequences write for write.
-  void set_exact(bool exact) { exact_ = exact; }
+  Sequences sequences() const override { return sequences_; }
+  void set_sequences(Sequences s) { sequences_ = s; }
 
  private:
   IoPortBoard() = default;
-  bool exact_ = false;
+  Sequences sequences_ = Sequences::standard;
 };
 
 }  // namespace rw

@@ -61,7 +61,7 @@ class SimBoard : public BoardPort {
   // written (a failure: the part's new contents were not kept).
   std::vector<BoardProblem> take_problems() override;
   int64_t device_time_ns() const override { return now_ns_; }
-  bool exact_sequences() const override { return settings_.exact; }
+  Sequences sequences() const override { return settings_.sequences; }
   // An image file that holds another part (another size) or cannot be
   // read: the board is not powered, and the file is never written.
   std::string power_refusal() override;

@@ -12,7 +12,8 @@
 //   seed=N         seed of the per-byte programming need and of undefined
 //                  bytes (decimal, default 1)
 //   exact=1        the programs drive the board with its protocol
-//                  sequences write for write (as ROMW_BOARD=sim,exact)
+//                  sequences without exception (as ROMW_BOARD=sim,exact)
+//   fast=1         the sequences made for speed (as ROMW_BOARD=sim,fast)
 //
 // stuck and weak may be given more than once.
 #pragma once
@@ -21,6 +22,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/base/services/board_port.h"
 
 namespace rw {
 
@@ -44,7 +47,7 @@ struct SimSettings {
   bool empty_socket = false;
   bool dead_timer = false;
   uint32_t seed = 1;
-  bool exact = false;  // BoardPort::exact_sequences
+  Sequences sequences = Sequences::standard;  // BoardPort::sequences
   std::vector<SimStuckCell> stuck;
   std::vector<SimWeakCell> weak;
 };

@@ -49,10 +49,13 @@ class BoardTest : public ::testing::Test {
     cx.board.algorithm = pulse_algorithm_for(cx.device.setup.alg);
   }
 
-  // Puts a simulated board behind the trace (no image file unless given).
+  // Puts a simulated board behind the trace (no image file unless given);
+  // the sequences asked of the trace stay.
   SimBoard& use_sim(SimSettings settings = no_file()) {
     sim = std::make_unique<SimBoard>(&cx.device.setup, std::move(settings));
+    const std::optional<Sequences> asked = trace.sequences_set;
     trace = TracePort(sim.get());
+    trace.sequences_set = asked;
     return *sim;
   }
   // Programs pattern(a, 0) (and pattern(a, 1) on a word-wide part) at device

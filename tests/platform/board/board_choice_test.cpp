@@ -61,31 +61,40 @@ TEST_F(Choosing, AnUnknownBoardIsNotTakenForTheSimulatedOne) {
             "one)\n");
 }
 
-TEST_F(Choosing, ExactAfterTheBoardAsksForItsSpecifiedSequences) {
+TEST_F(Choosing, TheSequencesFollowTheBoardOrTheSimulatorsSettings) {
   struct Case {
     const char* board;
     const char* sim;
-    bool exact;
+    Sequences sequences;
   };
-  const Case cases[] = {{nullptr, "image=", false},
-                        {"sim,exact", "image=", true},
-                        {",exact", "image=", true},
-                        {"sim", "image= exact=1", true},
-                        {"sim,fast", "image= exact=1", false},
-                        {"ioport", nullptr, false},
-                        {"ioport,exact", nullptr, true}};
+  using enum Sequences;
+  const Case cases[] = {{nullptr, "image=", standard},
+                        {"sim", "image=", standard},
+                        {"sim,exact", "image=", exact},
+                        {",exact", "image=", exact},
+                        {"sim,fast", "image=", fast},
+                        {"sim", "image= exact=1", exact},
+                        {"sim", "image= fast=1", fast},
+                        {"sim", "image= fast=1 fast=0", standard},
+                        {"sim", "image= exact=1 fast=0", exact},
+                        {"sim,fast", "image= exact=1", fast},
+                        {"sim,exact", "image= fast=1", exact},
+                        {"ioport", nullptr, standard},
+                        {"ioport,fast", nullptr, fast},
+                        {"ioport,exact", nullptr, exact}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.board != nullptr ? c.board : "(unset)");
+    SCOPED_TRACE(std::string(c.board != nullptr ? c.board : "(unset)") + " " +
+                 (c.sim != nullptr ? c.sim : ""));
     ASSERT_EQ(status_of({c.board, c.sim, granted}), -1);
-    EXPECT_EQ(board->exact_sequences(), c.exact);
+    EXPECT_EQ(board->sequences(), c.sequences);
   }
   EXPECT_EQ(console.err, "");
   board.reset();
   EXPECT_EQ(status_of({"ioport,exakt", nullptr, granted}), 1);
   EXPECT_EQ(board, nullptr);
   EXPECT_EQ(console.err,
-            "ROMW_BOARD=ioport,exakt: unknown sequences (\"exact\" the board's protocol write for "
-            "write, \"fast\" the default)\n");
+            "ROMW_BOARD=ioport,exakt: unknown sequences (\"exact\" the board's protocol without "
+            "exception, \"fast\" the sequences made for speed, not measured on a real board)\n");
 }
 
 }  // namespace

@@ -325,8 +325,8 @@ TEST_F(SimPartRules, PowerOffInTheWriteCycleLeavesTheNewBytesUndefined) {
   ASSERT_EQ(power_up_write(cx), 0);
   std::vector<int16_t> units(64, 0x00);
   cx.job.one_address = 0x400;
-  trace.exact = true;                 // the wait of a fixed period, and
-  cx.device.setup.pulse_code = 0x04;  // 1 us instead of the write cycle
+  trace.sequences_set = Sequences::standard;  // the wait of a fixed period, and
+  cx.device.setup.pulse_code = 0x04;          // 1 us instead of the write cycle
   ASSERT_EQ(page_write(cx, cx.job.one_address, units.data(), 64), 0);
   board_off(cx);
   EXPECT_EQ(count(SimRule::eeprom_power_off), 1u);
