@@ -34,14 +34,15 @@
 #include "core/base/services/console.h"
 #include "core/base/services/program_exit.h"
 #include "core/base/state/context.h"
+#include "core/board/board_dac.h"
 #include "core/board/class_traits.h"
+#include "core/board/part_datasheet.h"
 #include "core/device/category_table.h"
 #include "core/device/romdef_catalogue.h"
 #include "core/device/vc_load.h"
 #include "core/job/operations/operations.h"
 #include "core/job/startup.h"
 #include "platform/sim/sim_board.h"
-#include "platform/sim/sim_datasheet.h"
 #include "platform/system_clock.h"
 #include "tty/tty_front_end.h"
 
@@ -228,9 +229,10 @@ Run run_one(const std::string& part, const std::string& kind, rw::Sequences sequ
 
   // The limit of the part's data sheet for this image, with the need of a
   // byte at the Vpp the job programmed with.
-  const rw::SimDatasheet& sheet = rw::sim_datasheet(row.name);
-  const double vpp_factor =
-      std::exp2(static_cast<double>(sheet.vpp_nominal_mv - cx.device.setup.vpp_code * 100) / 250.0);
+  const rw::PartDatasheet& sheet = rw::part_datasheet(row.name);
+  const double vpp_factor = std::exp2(
+      static_cast<double>(sheet.vpp_nominal_mv - rw::dac_code_mv(cx.device.setup.vpp_code)) /
+      250.0);
   const double need_s =
       static_cast<double>(sheet.need_min_ns + sheet.need_max_ns) / 2e9 * vpp_factor;
   const auto programmed = static_cast<double>(

@@ -6,6 +6,7 @@
 
 #include "core/base/services/console.h"
 #include "core/base/text/strf.h"
+#include "core/board/board_dac.h"
 #include "core/board/board_ports.h"
 #include "platform/sim/sim_image.h"
 
@@ -158,7 +159,7 @@ bool SimBoard::powered() const {
          dac_.code(kDacVcc) != 0;
 }
 
-int32_t SimBoard::vcc_mv() const { return (power_ & kPwrOn) ? dac_.code(kDacVcc) * 100 : 0; }
+int32_t SimBoard::vcc_mv() const { return (power_ & kPwrOn) ? dac_code_mv(dac_.code(kDacVcc)) : 0; }
 
 // A Vpp switch of the category is closed (for class 1 also the one onto the
 // OE/Vpp pin, which the routine closes itself).
@@ -174,7 +175,9 @@ bool SimBoard::vpp_at_part() const {
 }
 
 // Without Vpp the programming pin sits at Vcc.
-int32_t SimBoard::vpp_mv() const { return vpp_at_part() ? dac_.code(kDacVpp) * 100 : vcc_mv(); }
+int32_t SimBoard::vpp_mv() const {
+  return vpp_at_part() ? dac_code_mv(dac_.code(kDacVpp)) : vcc_mv();
+}
 
 // The control lines and the strobe in the program state of the part's class,
 // the board driving the data. Vpp decides whether it is a pulse.
@@ -206,7 +209,7 @@ bool SimBoard::part_drives() const {
 
 void SimBoard::check_supplies() {
   if (!part_.inserted() || settings_.empty_socket) return;
-  const SimDatasheet& d = part_.sheet();
+  const PartDatasheet& d = part_.sheet();
   const bool over = vcc_mv() > d.vcc_abs_max_mv || (vpp_at_part() && vpp_mv() > d.vpp_abs_max_mv);
   if (over && !over_) {
     note(SimRule::over_voltage, -1);
@@ -233,7 +236,7 @@ void SimBoard::update_pulse() {
     end_pulse();
     return;
   }
-  const SimDatasheet& d = part_.sheet();
+  const PartDatasheet& d = part_.sheet();
   pulse_on_ = true;
   pulse_start_ns_ = now_ns_;
   pulse_address_ = address();
@@ -250,7 +253,7 @@ void SimBoard::end_pulse() {
     note(SimRule::program_voltage, pulse_address_);
     return;
   }
-  const SimDatasheet& d = part_.sheet();
+  const PartDatasheet& d = part_.sheet();
   const int64_t width = now_ns_ - pulse_start_ns_;
   if (width < d.pulse_min_ns || width > d.pulse_max_ns) note(SimRule::pulse_width, pulse_address_);
   part_.pulse(pulse_address_, pulse_low_, pulse_high_, width, pulse_vpp_mv_);
@@ -307,7 +310,7 @@ void SimBoard::period(int64_t length) {
   // A pulse timed in the program state without Vpp: once per pulse.
   if (no_vpp_pulse_ && !no_vpp_noted_) {
     no_vpp_noted_ = true;
-    const SimDatasheet& d = part_.sheet();
+    const PartDatasheet& d = part_.sheet();
     note(SimRule::program_vpp_low, address(),
          strf(" of %.2f-%.2f V (%.2f V at the pin; not programmed)", d.prog_vpp_min_mv / 1000.0,
               d.prog_vpp_max_mv / 1000.0, vpp_mv() / 1000.0));
@@ -331,7 +334,7 @@ uint8_t SimBoard::bus_read(int port) {
       note(SimRule::vpp_on_read, a);
     } else {
       if (vpp_at_part() && vpp_mv() > vcc_mv()) note(SimRule::vpp_on_read_wired, a);
-      const SimDatasheet& d = part_.sheet();
+      const PartDatasheet& d = part_.sheet();
       if (vcc_mv() < d.read_vcc_min_mv || vcc_mv() > d.read_vcc_max_mv)
         note(SimRule::read_voltage, a);
     }

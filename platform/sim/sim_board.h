@@ -17,7 +17,7 @@
 // left of it (the program's poll loop is not simulated read by read, yet the
 // period ends between two of its reads, as on the board). At the part: Vcc = DAC channel 3 x
 // 100 mV while bit 5 is set; Vpp = channel 4 x 100 mV while a Vpp switch of
-// the category is closed. The part's data sheet (SimDatasheet) decides what
+// the category is closed. The part's data sheet (PartDatasheet) decides what
 // a programming pulse does and which rules are broken (SimRule); each broken
 // rule is counted and handed to the operation's report.
 #pragma once
