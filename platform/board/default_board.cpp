@@ -1,6 +1,8 @@
 #include "platform/board/default_board.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -43,6 +45,16 @@ std::unique_ptr<BoardPort> make_board(const Context& cx, const BoardChoice& choi
       refuse(cx, std::string(kBoardEnvironment) + "=" + std::string(value) +
                      ": no access to the board's I/O ports D0h-DEh (" + reason +
                      "): run the program as root or give it the capability CAP_SYS_RAWIO");
+    }
+    std::ifstream file(choice.ioports != nullptr ? choice.ioports : kSystemIoports);
+    const std::string held = board_ports_claim(
+        std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+    if (!held.empty()) {
+      board.reset();  // gives the ports back untouched
+      refuse(cx, std::string(kBoardEnvironment) + "=" + std::string(value) +
+                     ": a driver of this system holds the board's I/O ports D0h-DEh (" + held +
+                     "): on a PC/AT they belong to the second DMA controller, and driving them "
+                     "can hang the machine");
     }
     board->set_sequences(asked);
     return board;
