@@ -357,13 +357,38 @@ constexpr std::array<PartDatasheet, 48> kTable{{
 
 }  // namespace
 
-const PartDatasheet& part_datasheet(const char* category) {
-  if (category != nullptr) {
-    for (const PartDatasheet& d : kTable) {
-      if (std::strcmp(d.category, category) == 0) return d;
-    }
+// No data sheet: no range holds anything, so nothing is allowed.
+constexpr PartDatasheet kNone{.category = "",
+                              .source = "no data sheet: nothing is allowed",
+                              .read_vcc_min_mv = 1,
+                              .read_vcc_max_mv = 0,
+                              .prog_vcc_min_mv = 1,
+                              .prog_vcc_max_mv = 0,
+                              .prog_vpp_min_mv = 0,
+                              .prog_vpp_max_mv = 0,
+                              .vcc_abs_max_mv = 0,
+                              .vpp_abs_max_mv = 0,
+                              .pulse_min_ns = 0,
+                              .pulse_max_ns = 0,
+                              .vpp_nominal_mv = 0,
+                              .need_min_ns = 0,
+                              .need_max_ns = 0,
+                              .write_cycle_ns = 0,
+                              .sector = 0,
+                              .vpp_wired = false,
+                              .typical_pulse_code = 0};
+
+const PartDatasheet* find_part_datasheet(const char* category) {
+  if (category == nullptr) return nullptr;
+  for (const PartDatasheet& d : kTable) {
+    if (std::strcmp(d.category, category) == 0) return &d;
   }
-  return kTable[17];
+  return nullptr;
+}
+
+const PartDatasheet& part_datasheet(const char* category) {
+  const PartDatasheet* d = find_part_datasheet(category);
+  return d != nullptr ? *d : kNone;
 }
 
 namespace {

@@ -62,8 +62,11 @@ struct PartSupplies {
 // (vpp_wired), where it must not be above the programming range.
 std::string outside_ranges(const PartDatasheet& d, std::string_view part, const PartSupplies& s);
 
-// The row for a category name; the widest EPROM figures for a name the
-// table does not know.
+// The row for a category name. A name the table does not know gets a row
+// that allows nothing (every range empty), so such a part is never powered;
+// a test holds every category of the category table to a row of its own.
 const PartDatasheet& part_datasheet(const char* category);
+// The same, nullptr for a name the table does not know.
+const PartDatasheet* find_part_datasheet(const char* category);
 
 }  // namespace rw

@@ -10,6 +10,7 @@
 #include "core/board/board_dac.h"
 #include "core/board/part_datasheet.h"
 #include "core/board/power_sequence.h"
+#include "core/device/category_table.h"
 #include "core/device/device_select.h"
 #include "core/device/romdef_catalogue.h"
 #include "core/device/vc_load.h"
@@ -117,6 +118,25 @@ TEST_F(PartRanges, EveryBundledDeviceResolvesInsideItsRowAndOneStepOutsideIsRefu
       EXPECT_EQ(takes(false, &DeviceSetup::vpp_code, above), !d.vpp_wired);
     }
     EXPECT_TRUE(trace.log.empty()) << "no port touched";
+  }
+}
+
+TEST(PartDatasheets, EveryCategoryHasARowOfItsOwnAndAnUnknownOneIsAllowedNothing) {
+  for (int ctg = 0; ctg < kCategoryCount; ++ctg) {
+    const RomCategory& row = *category_row(ctg);
+    SCOPED_TRACE(row.name);
+    const PartDatasheet* d = find_part_datasheet(row.name);
+    ASSERT_NE(d, nullptr);
+    EXPECT_STREQ(d->category, row.name);
+    EXPECT_LT(d->read_vcc_min_mv, d->read_vcc_max_mv);
+    EXPECT_LT(d->prog_vcc_min_mv, d->prog_vcc_max_mv);
+  }
+  EXPECT_EQ(find_part_datasheet("27C999"), nullptr);
+  const PartDatasheet& none = part_datasheet("27C999");
+  for (const bool programming : {true, false}) {
+    for (int32_t mv = 0; mv <= 25500; mv += 100) {
+      EXPECT_NE(outside_ranges(none, "27C999", {programming, mv, mv, 100'000}), "") << mv;
+    }
   }
 }
 
