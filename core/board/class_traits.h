@@ -9,6 +9,13 @@
 
 namespace rw {
 
+// The lines that put a part of the class into its program state, in which
+// a Vpp above Vcc makes a programming pulse (what the simulated part looks
+// for): CE released (the CE/PGM pin high), CE active, the PGM pin (a latch
+// bit) low with CE active, or CE active after one strobe of OE. None for
+// the flash rows and the EEPROMs.
+enum class PulseLines : uint8_t { none, ce_released, ce_active, pgm_pin, ce_after_oe_strobe };
+
 struct ClassTraits {
   // Programs one location with pulses and read-back (rom_write1); nullptr
   // for a class without a routine of its own (algorithm_select then keeps
@@ -34,6 +41,12 @@ struct ClassTraits {
   // a part with this trait also toggles DQ6 on each read during it: the
   // poll then also waits for DQ6 to stand still.
   bool toggle_bit = false;
+  PulseLines pulse_lines = PulseLines::none;
+  // The routine switches Vpp onto the OE/Vpp pin itself (power latch bit 4).
+  bool vpp_on_oe_pin = false;
+  // In programming mode (Vpp switched on) OE alone makes the part drive the
+  // data bus, for the read-back after each pulse.
+  bool oe_alone_reads = false;
 };
 
 // The traits of class c; a value outside the table gets a row with nothing

@@ -78,7 +78,9 @@ void SimBoard::out(uint8_t port, uint8_t value) {
       }
       latch_[static_cast<std::size_t>(i)] = value;
       // A PGM pin (class 2) or an EEPROM's WE pin in this latch byte.
-      if (i == category_.pgm_byte && (part_.alg() == 2 || eeprom())) lines_changed();
+      if (i == category_.pgm_byte &&
+          (part_.traits().pulse_lines == PulseLines::pgm_pin || eeprom()))
+        lines_changed();
       return;
     }
     case kPpiControl:
@@ -165,7 +167,7 @@ int32_t SimBoard::vcc_mv() const { return (power_ & kPwrOn) ? dac_code_mv(dac_.c
 // OE/Vpp pin, which the routine closes itself).
 bool SimBoard::vpp_switched() const {
   uint8_t paths = static_cast<uint8_t>(category_.sock_sw & kPwrVppPaths);
-  if (part_.alg() == 1) paths |= kPwrVppOe;
+  if (part_.traits().vpp_on_oe_pin) paths |= kPwrVppOe;
   return (power_ & paths) != 0;
 }
 
@@ -182,29 +184,29 @@ int32_t SimBoard::vpp_mv() const {
 // The control lines and the strobe in the program state of the part's class,
 // the board driving the data. Vpp decides whether it is a pulse.
 bool SimBoard::program_lines() const {
-  if (!powered() || part_.alg() > 4 || oe_ || !ppi_.drives_a()) return false;
-  switch (part_.alg()) {
-    case 0:
+  const PulseLines lines = part_.traits().pulse_lines;
+  if (!powered() || lines == PulseLines::none || oe_ || !ppi_.drives_a()) return false;
+  switch (lines) {
+    case PulseLines::ce_released:
       return !ce_;  // CE/PGM pin high
-    case 1:
+    case PulseLines::ce_active:
       return ce_;
-    case 2: {
+    case PulseLines::pgm_pin: {
       const int b = category_.pgm_byte;
       return ce_ && b >= 0 && b <= 2 &&
              !(latch_[static_cast<std::size_t>(b)] & static_cast<uint8_t>(category_.pgm_bit));
     }
-    case 3:
-      return ce_;
-    case 4:
+    case PulseLines::ce_after_oe_strobe:
       return ce_ && oe_strobed_;
-    default:
-      return false;
+    case PulseLines::none:
+      break;
   }
+  return false;
 }
 
-// A class 3 part in programming mode answers with OE alone.
+// Some classes in programming mode answer with OE alone.
 bool SimBoard::part_drives() const {
-  return powered() && oe_ && (ce_ || (part_.alg() == 3 && vpp_switched()));
+  return powered() && oe_ && (ce_ || (part_.traits().oe_alone_reads && vpp_switched()));
 }
 
 void SimBoard::check_supplies() {
@@ -225,7 +227,8 @@ void SimBoard::check_supplies() {
 }
 
 void SimBoard::update_pulse() {
-  const bool lines = program_lines() && (part_.alg() != 0 || ce_seen_);
+  const bool lines =
+      program_lines() && (part_.traits().pulse_lines != PulseLines::ce_released || ce_seen_);
   const bool vpp_up = vpp_at_part() && vpp_mv() > vcc_mv();
   // The program state while Vpp is not above Vcc: no pulse reaches the cell.
   no_vpp_pulse_ = lines && !vpp_up && part_.sheet().prog_vpp_max_mv != 0;
@@ -272,7 +275,7 @@ void SimBoard::lines_changed() {
   if (clash && !contention_) note(SimRule::bus_contention, address());
   contention_ = clash;
 
-  if (part_.alg() <= 4) {
+  if (part_.traits().pulse_lines != PulseLines::none) {
     update_pulse();
   } else if (eeprom()) {
     const int b = category_.pgm_byte;
@@ -317,8 +320,8 @@ void SimBoard::period(int64_t length) {
   }
   // The 2716 with CE/PGM high, OE high, data and Vpp on: the state the
   // power-up sequences leave it in while the supplies settle.
-  if (part_.alg() == 0 && !ce_seen_ && !settle_noted_ && program_lines() && vpp_at_part() &&
-      vpp_mv() > vcc_mv()) {
+  if (part_.traits().pulse_lines == PulseLines::ce_released && !ce_seen_ && !settle_noted_ &&
+      program_lines() && vpp_at_part() && vpp_mv() > vcc_mv()) {
     settle_noted_ = true;
     note(SimRule::program_state_settle, address());
   }

@@ -104,7 +104,7 @@ class SimBoard : public BoardPort {
   bool program_lines() const;
   bool part_drives() const;
   // The page-writing classes: an EEPROM with its own write cycle.
-  bool eeprom() const { return class_traits(static_cast<ProgClass>(part_.alg())).page_write; }
+  bool eeprom() const { return part_.traits().page_write; }
   int32_t address() const { return part_.device_address(latch_[0], latch_[1], latch_[2]); }
   uint8_t bus_read(int port);
 

@@ -31,7 +31,7 @@ bool SimPart::same_part(const RomCategory& category) const {
 
 void SimPart::insert(const RomCategory& category, std::vector<uint8_t> contents,
                      const SimSettings& faults) {
-  alg_ = static_cast<int>(category.alg);
+  traits_ = &class_traits(category.alg);
   width_ = category.width == 1 ? 1 : 0;
   max_ad_ = category.max_ad;
   sheet_ = &part_datasheet(category.name);

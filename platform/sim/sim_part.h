@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/base/state/rom_category.h"
+#include "core/board/class_traits.h"
 #include "core/board/part_datasheet.h"
 #include "platform/sim/sim_settings.h"
 
@@ -28,19 +29,20 @@ class SimPart {
   static std::size_t size_for(const RomCategory& category);
   // The same part seen through another category of its size (class, wiring).
   void rewire(const RomCategory& category) {
-    alg_ = static_cast<int>(category.alg);
+    traits_ = &class_traits(category.alg);
     max_ad_ = category.max_ad;
     sheet_ = &part_datasheet(category.name);
   }
 
-  int alg() const { return alg_; }
+  // What the part's programming class does (class_traits.h).
+  const ClassTraits& traits() const { return *traits_; }
   int width() const { return width_; }
   const PartDatasheet& sheet() const { return *sheet_; }
 
   // The device address the part sees on its pins for these latch bytes.
   int32_t device_address(uint8_t a0, uint8_t a1, uint8_t a2) const {
     int32_t a = a0 | (a1 << 8) | (a2 << 16);
-    if (alg_ == 7) a = (a & ~0xC000) | ((a >> 1) & 0x4000);  // latch A15 is the part's A14
+    if (traits_->a14_on_bit15) a = (a & ~0xC000) | ((a >> 1) & 0x4000);  // latch A15 is its A14
     return a & max_ad_;
   }
 
@@ -81,7 +83,7 @@ class SimPart {
   }
   void program(int32_t byte_address, uint8_t value, int64_t length, int32_t vpp_mv);
 
-  int alg_ = 0;
+  const ClassTraits* traits_ = &class_traits(static_cast<ProgClass>(-1));
   int width_ = 0;
   int32_t max_ad_ = 0;
   const PartDatasheet* sheet_ = &part_datasheet(nullptr);
