@@ -33,13 +33,24 @@ constexpr std::array<ClassTraits, 8> kClassTraits = {{
      .clears_bits_only = true,
      .blank_needs_no_pulse = true,
      .pulse_lines = PulseLines::ce_after_oe_strobe},
-    {.clears_bits_only = true},  // flash: no routine of its own
-    {.routine = pulse_eeprom, .page_write = true, .chip_erase = true, .toggle_bit = true},
+    {.clears_bits_only = true,  // flash: no routine of its own
+     .method_text = "flash",
+     .erase_text = "electrically, outside this program"},
+    {.routine = pulse_eeprom,
+     .page_write = true,
+     .chip_erase = true,
+     .toggle_bit = true,
+     .method_text = "flash, page write",
+     .erase_text = "electrically, by the program (Erase rom)",
+     .erase_message = "Erase AT29C256"},
     {.routine = pulse_eeprom,
      .page_write = true,
      .chip_erase = true,
      .a14_on_bit15 = true,
-     .toggle_bit = true},
+     .toggle_bit = true,
+     .method_text = "EEPROM page write",
+     .erase_text = "electrically, by the program (Erase rom)",
+     .erase_message = "Erase AT28C256"},
 }};
 
 constexpr ClassTraits kUndefined{};

@@ -47,6 +47,12 @@ struct ClassTraits {
   // In programming mode (Vpp switched on) OE alone makes the part drive the
   // data bus, for the read-back after each pulse.
   bool oe_alone_reads = false;
+  // What --list-devices shows of the class: its programming method and how
+  // the part is erased.
+  const char* method_text = "UV-EPROM or OTP";
+  const char* erase_text = "UV light (an OTP part cannot be erased)";
+  // What "Erase rom" posts once the chip erase has been sent (chip_erase).
+  const char* erase_message = "";
 };
 
 // The traits of class c; a value outside the table gets a row with nothing
