@@ -13,10 +13,11 @@
 // against the limit of the part's data sheet: the typical pulse time each
 // byte that is not FFh needs, 5 ms per EEPROM page, 2 bus cycles per byte.
 //
-//   write_verify_bench [--exact] [--image=pattern|firmware|both] [PART...]
+//   write_verify_bench [--image=pattern|firmware|both] [PART...]
 //
-// (default: 27C256 27C080 2716 AT28C256, both images; --exact drives the
-// board with its protocol sequences write for write.)
+// (default: 27C256 27C010 27C080 2716 AT28C256, both images.) Each run is
+// made with the default, the fast and the exact sequences, and the closing
+// table sets their board times side by side.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -33,14 +34,15 @@
 #include "core/base/services/console.h"
 #include "core/base/services/program_exit.h"
 #include "core/base/state/context.h"
+#include "core/board/board_dac.h"
 #include "core/board/class_traits.h"
+#include "core/board/part_datasheet.h"
 #include "core/device/category_table.h"
 #include "core/device/romdef_catalogue.h"
 #include "core/device/vc_load.h"
 #include "core/job/operations/operations.h"
 #include "core/job/startup.h"
 #include "platform/sim/sim_board.h"
-#include "platform/sim/sim_datasheet.h"
 #include "platform/system_clock.h"
 #include "tty/tty_front_end.h"
 
@@ -139,7 +141,19 @@ long long figure_after(const std::string& text, const std::string& key) {
   return at == std::string::npos ? 0 : std::atoll(text.c_str() + at + key.size());
 }
 
-Run run_one(const std::string& part, const std::string& kind, bool exact) {
+const char* sequences_name(rw::Sequences s) {
+  switch (s) {
+    case rw::Sequences::fast:
+      return "fast";
+    case rw::Sequences::exact:
+      return "exact";
+    case rw::Sequences::standard:
+      break;
+  }
+  return "default";
+}
+
+Run run_one(const std::string& part, const std::string& kind, rw::Sequences sequences) {
   Run r{part, kind};
   std::string tmpl = (fs::temp_directory_path() / "romw-bench-XXXXXX").string();
   if (mkdtemp(tmpl.data()) == nullptr) return r;
@@ -172,7 +186,7 @@ Run run_one(const std::string& part, const std::string& kind, bool exact) {
   rw::TtyFrontEnd fe(cx);
   rw::SimSettings settings;
   settings.image.clear();  // the part lives in memory only
-  settings.exact = exact;
+  settings.sequences = sequences;
   rw::SimBoard board(&cx.device.setup, settings);
   console.board = &board;
   cx.console = &console;
@@ -215,9 +229,10 @@ Run run_one(const std::string& part, const std::string& kind, bool exact) {
 
   // The limit of the part's data sheet for this image, with the need of a
   // byte at the Vpp the job programmed with.
-  const rw::SimDatasheet& sheet = rw::sim_datasheet(row.name);
-  const double vpp_factor =
-      std::exp2(static_cast<double>(sheet.vpp_nominal_mv - cx.device.setup.vpp_code * 100) / 250.0);
+  const rw::PartDatasheet& sheet = rw::part_datasheet(row.name);
+  const double vpp_factor = std::exp2(
+      static_cast<double>(sheet.vpp_nominal_mv - rw::dac_code_mv(cx.device.setup.vpp_code)) /
+      250.0);
   const double need_s =
       static_cast<double>(sheet.need_min_ns + sheet.need_max_ns) / 2e9 * vpp_factor;
   const auto programmed = static_cast<double>(
@@ -235,9 +250,9 @@ Run run_one(const std::string& part, const std::string& kind, bool exact) {
   r.broken = c.violations();
 
   std::printf(
-      "part %s, %s image, %zu bytes, Write + All address verify, exit status %d, "
+      "part %s, %s image, %s sequences, %zu bytes, Write + All address verify, exit status %d, "
       "socket %s\n",
-      part.c_str(), kind.c_str(), bytes, status,
+      part.c_str(), kind.c_str(), sequences_name(sequences), bytes, status,
       same ? "holds the image" : "DIFFERS from the image");
   std::printf("  host CPU time      %8.3f s   %7.3f us per device byte (target < 1 us)\n", cpu,
               cpu * 1e6 / n);
@@ -267,37 +282,52 @@ Run run_one(const std::string& part, const std::string& kind, bool exact) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool exact = false;
   std::vector<std::string> images{"pattern", "firmware"};
   std::vector<std::string> parts;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--exact") {
-      exact = true;
-    } else if (a.rfind("--image=", 0) == 0) {
+    if (a.rfind("--image=", 0) == 0) {
       const std::string which = a.substr(8);
       if (which != "both") images = {which};
     } else {
       parts.push_back(a);
     }
   }
-  if (parts.empty()) parts = {"27C256", "27C080", "2716", "AT28C256"};
+  if (parts.empty()) parts = {"27C256", "27C010", "27C080", "2716", "AT28C256"};
 
-  std::vector<Run> runs;
+  constexpr rw::Sequences kSettings[3] = {rw::Sequences::standard, rw::Sequences::fast,
+                                          rw::Sequences::exact};
+  struct Row {
+    Run run[3];
+  };
+  std::vector<Row> rows;
   for (const std::string& part : parts) {
-    for (const std::string& image : images) runs.push_back(run_one(part, image, exact));
+    for (const std::string& image : images) {
+      Row row;
+      for (int i = 0; i < 3; ++i) row.run[i] = run_one(part, image, kSettings[i]);
+      rows.push_back(row);
+    }
   }
-  std::printf("\n%s sequences\n", exact ? "exact" : "default");
   std::printf(
-      "| part | image | board time | limit | board / limit | accesses per byte | "
-      "bytes not pulsed | verified | broken rules |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|\n");
+      "\n| part | image | default | fast | exact | limit | default / limit | accesses per byte "
+      "(default, fast, exact) | bytes not pulsed | verified | broken rules |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
   bool all = true;
-  for (const Run& r : runs) {
-    std::printf("| %s | %s | %.3f s | %.2f s | %.2fx | %.1f | %lld | %s | %llu |\n", r.part.c_str(),
-                r.image.c_str(), r.board_s, r.limit_s, r.board_s / r.limit_s, r.accesses,
-                r.not_pulsed, r.ok ? "yes" : "NO", r.broken);
-    all = all && r.ok && r.broken == 0;
+  for (const Row& row : rows) {
+    const Run& d = row.run[0];
+    bool ok = true;
+    unsigned long long broken = 0;
+    for (const Run& r : row.run) {
+      ok = ok && r.ok;
+      broken += r.broken;
+    }
+    std::printf(
+        "| %s | %s | %.3f s | %.3f s | %.3f s | %.2f s | %.2fx | %.1f, %.1f, %.1f | %lld | %s | "
+        "%llu |\n",
+        d.part.c_str(), d.image.c_str(), d.board_s, row.run[1].board_s, row.run[2].board_s,
+        d.limit_s, d.board_s / d.limit_s, d.accesses, row.run[1].accesses, row.run[2].accesses,
+        d.not_pulsed, ok ? "yes" : "NO", broken);
+    all = all && ok && broken == 0;
   }
   return all ? 0 : 1;
 }

@@ -34,7 +34,11 @@ static_assert(kPpiDriveData == 0x88 && kPpiReadData == 0x9A);
 
 // Control latch bits.
 inline constexpr uint8_t kCtlBus = 0x80;  // 1: D0h/D2h/D4h reach the PPI
+// 1: the part's OE pin asserted (driven low: its outputs on the data bus);
+// 0: released (high).
 inline constexpr uint8_t kCtlOe = 0x20;
+// 1: the part's CE pin asserted (driven low: the part selected); 0: released
+// (high). Class 0 programs with CE released: its CE/PGM pin pulsed high.
 inline constexpr uint8_t kCtlCe = 0x10;
 
 // Power latch bits.

@@ -16,7 +16,10 @@ inline void set(Context& cx, uint8_t bits) { cx.board.control |= bits; }
 inline void clear(Context& cx, uint8_t bits) {
   cx.board.control = static_cast<uint8_t>(cx.board.control & ~bits);
 }
-// Writes the control latch from its copy, `times` times.
+// Writes the control latch from its copy, `times` times. The board's
+// protocol writes it twice where a control line changes before the part is
+// pulsed or read: the second write changes no bit, it only holds the lines
+// one more bus cycle so the part sees them settled. Every setting keeps it.
 inline void d8(Context& cx, int times = 1) {
   for (int i = 0; i < times; ++i) cx.port->out(kControlLatch, cx.board.control);
 }

@@ -97,7 +97,7 @@ int pulse_eeprom(Context& cx, int16_t& b0, int16_t& b1, int16_t) {
   for (std::size_t i = 0; i < 3; ++i) cx.board.addr[i] = target[i];
   addr_out(cx);
   bus_write(cx, low_byte(cx.job.d0), low_byte(cx.job.d1));
-  if (exact_sequences(cx)) {
+  if (!fast_sequences(cx)) {
     timer_wait(cx, kTimerEepWait);
   } else {
     // A cycle that does not end in time leaves the read-back below wrong,
@@ -180,7 +180,7 @@ int page_program(Context& cx, int32_t& one_address, const uint8_t* page) {
   }
   bool ended = true;
   uint8_t status = 0;
-  if (exact_sequences(cx)) {
+  if (!fast_sequences(cx)) {
     arm(cx);
     timer_run_n(cx, 1);  // the longest write cycle
   } else {

@@ -11,9 +11,8 @@ struct Context;
 
 // The class 6 and 7 PulseAlgorithm (n is ignored): unlock AA/55/A0 at
 // 5555h/2AAAh, write d0 (d1 on D8-D15) at the address on the latches, wait
-// for the write cycle (until the part ends it, at most one period of timer
-// code 30h; the whole period when the board wants its exact sequences),
-// read back.
+// for the write cycle (one whole period of timer code 30h; with the fast
+// sequences until the part ends it, at most that period), read back.
 int pulse_eeprom(Context& cx, int16_t& b0, int16_t& b1, int16_t n);
 
 // One write-enable-controlled bus write of `byte` at device address `address`.
@@ -31,9 +30,9 @@ int page_write(Context& cx, int32_t& address, const int16_t* units, int count);
 
 // The second half of page_write for a page whose 64 bytes are all known:
 // unlock, load the bytes into the page that holds `address`, wait for the
-// write cycle: until the part ends it (await_write_cycle, at most one period
-// of pulse_code, the longest write cycle), or that whole period when the
-// board wants its exact sequences. Leaves address at the start of the next
+// write cycle: one whole period of pulse_code (the longest write cycle), or
+// with the fast sequences until the part ends it (await_write_cycle, at most
+// that period). Leaves address at the start of the next
 // page. Returns 0, or -1 when the board timer does not answer, or after
 // reporting the page's last byte as not written when the cycle had not
 // ended by the end of the period.

@@ -9,6 +9,7 @@
 #include "core/base/text/strf.h"
 #include "core/board/board_ports.h"
 #include "core/board/board_timer.h"
+#include "core/board/class_traits.h"
 #include "core/board/eeprom_write.h"
 #include "core/board/port_protocol.h"
 #include "core/board/power_sequence.h"
@@ -69,8 +70,8 @@ int chip_erase(Context& cx) {
     board_off(cx);
     return -1;
   }
-  const bool at29 = cx.device.setup.alg == ProgClass::at29_page;
-  post(cx, at29 ? "Erase AT29C256" : "Erase AT28C256", Tone::normal);
+  const char* erased = class_traits(cx.device.setup.alg).erase_message;
+  if (*erased != '\0') post(cx, erased, Tone::normal);
   const uint8_t code = static_cast<uint8_t>(cx.device.setup.pulse_code & 0xFF);
   timer_code_set(cx, code);
   cx.port->out(kTimerPort, static_cast<uint8_t>(code & 0xFE));

@@ -32,7 +32,13 @@ int addr_set(BoardView v, int32_t address) {
   return 0;
 }
 
-bool exact_sequences(BoardView v) { return v.port != nullptr && v.port->exact_sequences(); }
+bool exact_sequences(BoardView v) {
+  return v.port != nullptr && v.port->sequences() == Sequences::exact;
+}
+
+bool fast_sequences(BoardView v) {
+  return v.port != nullptr && v.port->sequences() == Sequences::fast;
+}
 
 void forget_latches(BoardState& b) { b.latched.fill(-1); }
 
@@ -47,14 +53,15 @@ int addr_out(BoardView v) {
   b.control = static_cast<uint8_t>(b.control & ~kCtlBus);
   control_out(v);
   or_into_byte(b, v.setup.pgm_byte, v.setup.pgm_bit);
-  const bool exact = exact_sequences(v);
+  const bool fast = fast_sequences(v);
   constexpr uint8_t kLatchPorts[3] = {kPortA, kPortB, kPortC};
   for (std::size_t i = 0; i < 3; ++i) {
-    if (!exact && b.latched[i] == b.addr[i]) continue;  // the latch holds it already
+    if (fast && b.latched[i] == b.addr[i]) continue;  // the latch holds it already
     p.out(kLatchPorts[i], b.addr[i]);
     // The control latch holds its copy since the write above: writing it
-    // again changes nothing, so only the exact sequence repeats it.
-    if (exact) control_out(v);
+    // again changes nothing the part sees, but the protocol repeats it
+    // after each address latch, so only the fast sequence leaves it out.
+    if (!fast) control_out(v);
     b.latched[i] = b.addr[i];
   }
   return 0;

@@ -8,6 +8,7 @@
 #include "core/board/board_dac.h"
 #include "core/board/board_ports.h"
 #include "core/board/board_timer.h"
+#include "core/board/part_datasheet.h"
 #include "core/board/port_protocol.h"
 
 namespace rw {
@@ -35,6 +36,28 @@ bool voltages_defined(Context& cx, int16_t vcc_code, const char* vcc_text) {
   board_off(cx);
   return false;
 }
+
+}  // namespace
+
+bool within_ranges(Context& cx, bool programming) {
+  const DeviceSetup& s = cx.device.setup;
+  const int16_t vcc_code = programming ? s.vcc_code : cx.device.read_vcc_code;
+  if (vcc_code < 0 || s.vpp_code < 0) return true;  // undefined: voltages_defined refuses it
+  const PartSupplies supplies{.programming = programming,
+                              .vcc_mv = dac_code_mv(vcc_code),
+                              .vpp_mv = dac_code_mv(s.vpp_code),
+                              .pulse_ns = timer_period_ns(low_byte(s.pulse_code))};
+  std::string part = cx.device.current.name;
+  part.erase(part.find_last_not_of(' ') + 1);
+  if (part.empty()) part = s.name;
+  const std::string why = outside_ranges(part_datasheet(s.name), part, supplies);
+  if (why.empty()) return true;
+  cx.fe->fe_note(why, Tone::alert);
+  record_failure(cx, Cause::part_ranges, why);
+  return false;
+}
+
+namespace {
 
 // The board itself may refuse the part in its socket (the simulated board:
 // an image file that holds another part). Nothing reaches the ports then.
@@ -65,6 +88,7 @@ int power_up_write(Context& cx) {
   BoardPort& p = *cx.port;
   if (!board_accepts(cx)) return -1;
   if (!voltages_defined(cx, s.vcc_code, "Vcc voltage undefined: board not powered ")) return -1;
+  if (!within_ranges(cx, true)) return -1;
   b.timer_failed = false;
   forget_latches(b);  // the board may have lost or changed them since
   clear_ce_oe(cx);
@@ -98,6 +122,7 @@ int power_up_read(Context& cx) {
                         "Vcc(read) voltage undefined: board not powered ")) {
     return -1;
   }
+  if (!within_ranges(cx, false)) return -1;
   b.timer_failed = false;
   forget_latches(b);
   clear_ce_oe(cx);

@@ -91,7 +91,13 @@ int algorithm_select(Context& cx, int status) {
     post(cx, "System error (param pals sel)", Tone::alert);
     return -1;
   }
-  // A class without a routine of its own keeps the one selected before.
+  // A class without a routine of its own (the 28F flash rows) keeps the one
+  // selected before: the board has no flash command sequence, and this is
+  // how the board's selection has always worked, so a 28F part chosen after
+  // an EPROM is pulsed with that EPROM class's sequence, at the 28F row's own
+  // voltages and pulse width (which within_ranges holds to the flash data
+  // sheet). With none installed before there is nothing to run, and
+  // device_writable refuses (Cause::no_method).
   if (class_traits(c).routine != nullptr) cx.board.algorithm = class_traits(c).routine;
   return 0;
 }

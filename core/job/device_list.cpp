@@ -7,6 +7,7 @@
 #include "core/base/state/context.h"
 #include "core/base/text/strf.h"
 #include "core/base/text/upper_case.h"
+#include "core/board/class_traits.h"
 #include "core/device/category_table.h"
 #include "core/device/pulse_width.h"
 #include "core/device/romdef_file.h"
@@ -51,24 +52,8 @@ Facts facts_of(const RomDef& def) {
   f.category = row->name;
   f.bus_bits = row->width == 1 ? 16 : 8;
   f.size = (static_cast<long long>(row->max_ad) + 1) << row->width;
-  switch (row->alg) {
-    case ProgClass::at28_page:
-      f.method = "EEPROM page write";
-      f.erase = "electrically, by the program (Erase rom)";
-      break;
-    case ProgClass::at29_page:
-      f.method = "flash, page write";
-      f.erase = "electrically, by the program (Erase rom)";
-      break;
-    case ProgClass::flash:
-      f.method = "flash";
-      f.erase = "electrically, outside this program";
-      break;
-    default:
-      f.method = "UV-EPROM or OTP";
-      f.erase = "UV light (an OTP part cannot be erased)";
-      break;
-  }
+  f.method = class_traits(row->alg).method_text;
+  f.erase = class_traits(row->alg).erase_text;
   return f;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/board/default_board.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -28,11 +30,14 @@ std::unique_ptr<BoardPort> make_board(const Context& cx, const BoardChoice& choi
   const std::string_view sequences =
       comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
   if (!sequences.empty() && sequences != "exact" && sequences != "fast") {
-    refuse(cx, std::string(kBoardEnvironment) + "=" + std::string(value) +
-                   ": unknown sequences (\"exact\" the board's protocol write for write, \"fast\" "
-                   "the default)");
+    refuse(cx,
+           std::string(kBoardEnvironment) + "=" + std::string(value) +
+               ": unknown sequences (\"exact\" the board's protocol without exception, \"fast\" "
+               "the sequences made for speed, not measured on a real board)");
   }
-  const bool exact = sequences == "exact";
+  const Sequences asked = sequences == "exact"  ? Sequences::exact
+                          : sequences == "fast" ? Sequences::fast
+                                                : Sequences::standard;
   if (kind == "ioport") {
     std::string reason;
     auto board = IoPortBoard::open(choice.request, reason);
@@ -41,7 +46,17 @@ std::unique_ptr<BoardPort> make_board(const Context& cx, const BoardChoice& choi
                      ": no access to the board's I/O ports D0h-DEh (" + reason +
                      "): run the program as root or give it the capability CAP_SYS_RAWIO");
     }
-    board->set_exact(exact);
+    std::ifstream file(choice.ioports != nullptr ? choice.ioports : kSystemIoports);
+    const std::string held = board_ports_claim(
+        std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+    if (!held.empty()) {
+      board.reset();  // gives the ports back untouched
+      refuse(cx, std::string(kBoardEnvironment) + "=" + std::string(value) +
+                     ": a driver of this system holds the board's I/O ports D0h-DEh (" + held +
+                     "): on a PC/AT they belong to the second DMA controller, and driving them "
+                     "can hang the machine");
+    }
+    board->set_sequences(asked);
     return board;
   }
   if (!kind.empty() && kind != "sim") {
@@ -54,7 +69,7 @@ std::unique_ptr<BoardPort> make_board(const Context& cx, const BoardChoice& choi
       cx.console->write_error(std::string(kSimEnvironment) + ": setting ignored: " + bad + "\n");
     }
   }
-  if (!sequences.empty()) settings.exact = exact;  // ROMW_BOARD has the last word
+  if (!sequences.empty()) settings.sequences = asked;  // ROMW_BOARD has the last word
   auto board = std::make_unique<SimBoard>(&cx.device.setup, std::move(settings));
   board->report_to(cx.console);
   board->write_through(cx.write_seam);

@@ -5,14 +5,17 @@
 //   "ioport"         the real board on the I/O ports D0h-DEh (x86 Linux,
 //                    root or CAP_SYS_RAWIO)
 //
-// Either may be followed by ",exact": the board is then driven with its
-// protocol sequences write for write (every unit pulsed, fixed waits,
-// every latch written; BoardPort::exact_sequences), for a board that needs
-// them. ",fast" asks for the default.
+// By default the board is driven with its protocol sequences write for
+// write (but for the check before the first pulse and no routine for a unit
+// that stays FFh). Either may be followed by ",exact" (no exception: every
+// unit pulsed) or ",fast" (latch writes only on change, EEPROM write cycles
+// polled: not measured on a real board); Sequences in board_port.h.
 //
-// A real board whose ports the system refuses, or any other value, is
-// reported on standard error and ends the program with status 1
-// (ProgramExit) before any port is touched, so nothing is ever powered.
+// A real board whose ports the system refuses, or whose ports a driver of
+// the system holds (/proc/ioports: on a PC/AT D0h-DEh are the second DMA
+// controller), or any other value, is reported on standard error and ends
+// the program with status 1 (ProgramExit) before any port is touched, so
+// nothing is ever powered.
 #pragma once
 
 #include <memory>
@@ -36,6 +39,7 @@ struct BoardChoice {
   const char* board = nullptr;  // ROMW_BOARD
   const char* sim = nullptr;    // ROMW_SIM
   IoPortRequest request = request_board_ports;
+  const char* ioports = kSystemIoports;  // what the system's drivers hold
 };
 std::unique_ptr<BoardPort> make_board(const Context& cx, const BoardChoice& choice);
 

@@ -1,11 +1,13 @@
 // The real programmer board on x86 Linux: the board's ports D0h-DEh reached
 // with ioperm and the inb/outb instructions. On a PC-9801 running Linux the
 // board sits at these addresses; on a PC/AT they belong to the second DMA
-// controller, so the board must not be driven there (doc/guide.md, "A real board").
+// controller, so the board must not be driven there (doc/guide.md, "A real board"):
+// a driver of the system that holds any of them makes the board refuse.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/base/services/board_port.h"
 
@@ -15,6 +17,15 @@ namespace rw {
 // when it is refused (no root, no CAP_SYS_RAWIO, not x86 Linux).
 using IoPortRequest = bool (*)(std::string& reason);
 bool request_board_ports(std::string& reason);
+
+// The line of a /proc/ioports text ("00c0-00df : dma2", trimmed) in which a
+// driver of the system holds a port of D0h-DEh; empty for none. A range that
+// holds others (a bus window such as "0000-0cf7 : PCI Bus 0000:00") is not a
+// driver's. The kernel shows every range as 0000-0000 to a user without
+// CAP_SYS_ADMIN: then nothing is found.
+std::string board_ports_claim(std::string_view ioports);
+
+inline constexpr const char* kSystemIoports = "/proc/ioports";
 
 class IoPortBoard : public BoardPort {
  public:
@@ -27,13 +38,12 @@ class IoPortBoard : public BoardPort {
 
   void out(uint8_t port, uint8_t value) override;
   uint8_t in(uint8_t port) override;
-  bool exact_sequences() const override { return exact_; }
-  // A board that needs its protocol sequences write for write.
-  void set_exact(bool exact) { exact_ = exact; }
+  Sequences sequences() const override { return sequences_; }
+  void set_sequences(Sequences s) { sequences_ = s; }
 
  private:
   IoPortBoard() = default;
-  bool exact_ = false;
+  Sequences sequences_ = Sequences::standard;
 };
 
 }  // namespace rw

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,10 @@ class TracePort : public BoardPort {
   int64_t device_time_ns() const override {
     return forward_ != nullptr ? forward_->device_time_ns() : -1;
   }
-  // The protocol sequences when asked for here or by the port passed on to.
-  bool exact_sequences() const override {
-    return exact || (forward_ != nullptr && forward_->exact_sequences());
+  // The sequences asked for here, else those of the port passed on to.
+  Sequences sequences() const override {
+    if (sequences_set) return *sequences_set;
+    return forward_ != nullptr ? forward_->sequences() : Sequences::standard;
   }
   std::string power_refusal() override {
     return forward_ != nullptr ? forward_->power_refusal() : std::string();
@@ -51,7 +53,7 @@ class TracePort : public BoardPort {
 
   std::vector<PortAccess> log;
   uint8_t idle_in = 0xFF;
-  bool exact = false;
+  std::optional<Sequences> sequences_set;
 
  private:
   BoardPort* forward_;

@@ -6,6 +6,7 @@
 
 #include "core/base/services/console.h"
 #include "core/base/text/strf.h"
+#include "core/board/board_dac.h"
 #include "core/board/board_ports.h"
 #include "platform/sim/sim_image.h"
 
@@ -79,7 +80,9 @@ void SimBoard::out(uint8_t port, uint8_t value) {
       }
       latch_[static_cast<std::size_t>(i)] = value;
       // A PGM pin (class 2) or an EEPROM's WE pin in this latch byte.
-      if (i == category_.pgm_byte && (part_.alg() == 2 || eeprom())) lines_changed();
+      if (i == category_.pgm_byte &&
+          (part_.traits().pulse_lines == PulseLines::pgm_pin || eeprom()))
+        lines_changed();
       return;
     }
     case kPpiControl:
@@ -160,13 +163,13 @@ bool SimBoard::powered() const {
          dac_.code(kDacVcc) != 0;
 }
 
-int32_t SimBoard::vcc_mv() const { return (power_ & kPwrOn) ? dac_.code(kDacVcc) * 100 : 0; }
+int32_t SimBoard::vcc_mv() const { return (power_ & kPwrOn) ? dac_code_mv(dac_.code(kDacVcc)) : 0; }
 
 // A Vpp switch of the category is closed (for class 1 also the one onto the
 // OE/Vpp pin, which the routine closes itself).
 bool SimBoard::vpp_switched() const {
   uint8_t paths = static_cast<uint8_t>(category_.sock_sw & kPwrVppPaths);
-  if (part_.alg() == 1) paths |= kPwrVppOe;
+  if (part_.traits().vpp_on_oe_pin) paths |= kPwrVppOe;
   return (power_ & paths) != 0;
 }
 
@@ -176,39 +179,41 @@ bool SimBoard::vpp_at_part() const {
 }
 
 // Without Vpp the programming pin sits at Vcc.
-int32_t SimBoard::vpp_mv() const { return vpp_at_part() ? dac_.code(kDacVpp) * 100 : vcc_mv(); }
+int32_t SimBoard::vpp_mv() const {
+  return vpp_at_part() ? dac_code_mv(dac_.code(kDacVpp)) : vcc_mv();
+}
 
 // The control lines and the strobe in the program state of the part's class,
 // the board driving the data. Vpp decides whether it is a pulse.
 bool SimBoard::program_lines() const {
-  if (!powered() || part_.alg() > 4 || oe_ || !ppi_.drives_a()) return false;
-  switch (part_.alg()) {
-    case 0:
+  const PulseLines lines = part_.traits().pulse_lines;
+  if (!powered() || lines == PulseLines::none || oe_ || !ppi_.drives_a()) return false;
+  switch (lines) {
+    case PulseLines::ce_released:
       return !ce_;  // CE/PGM pin high
-    case 1:
+    case PulseLines::ce_active:
       return ce_;
-    case 2: {
+    case PulseLines::pgm_pin: {
       const int b = category_.pgm_byte;
       return ce_ && b >= 0 && b <= 2 &&
              !(latch_[static_cast<std::size_t>(b)] & static_cast<uint8_t>(category_.pgm_bit));
     }
-    case 3:
-      return ce_;
-    case 4:
+    case PulseLines::ce_after_oe_strobe:
       return ce_ && oe_strobed_;
-    default:
-      return false;
+    case PulseLines::none:
+      break;
   }
+  return false;
 }
 
-// A class 3 part in programming mode answers with OE alone.
+// Some classes in programming mode answer with OE alone.
 bool SimBoard::part_drives() const {
-  return powered() && oe_ && (ce_ || (part_.alg() == 3 && vpp_switched()));
+  return powered() && oe_ && (ce_ || (part_.traits().oe_alone_reads && vpp_switched()));
 }
 
 void SimBoard::check_supplies() {
   if (!part_.inserted() || settings_.empty_socket) return;
-  const SimDatasheet& d = part_.sheet();
+  const PartDatasheet& d = part_.sheet();
   const bool over = vcc_mv() > d.vcc_abs_max_mv || (vpp_at_part() && vpp_mv() > d.vpp_abs_max_mv);
   if (over && !over_) {
     note(SimRule::over_voltage, -1);
@@ -224,7 +229,8 @@ void SimBoard::check_supplies() {
 }
 
 void SimBoard::update_pulse() {
-  const bool lines = program_lines() && (part_.alg() != 0 || ce_seen_);
+  const bool lines =
+      program_lines() && (part_.traits().pulse_lines != PulseLines::ce_released || ce_seen_);
   const bool vpp_up = vpp_at_part() && vpp_mv() > vcc_mv();
   // The program state while Vpp is not above Vcc: no pulse reaches the cell.
   no_vpp_pulse_ = lines && !vpp_up && part_.sheet().prog_vpp_max_mv != 0;
@@ -235,7 +241,7 @@ void SimBoard::update_pulse() {
     end_pulse();
     return;
   }
-  const SimDatasheet& d = part_.sheet();
+  const PartDatasheet& d = part_.sheet();
   pulse_on_ = true;
   pulse_start_ns_ = now_ns_;
   pulse_address_ = address();
@@ -252,7 +258,7 @@ void SimBoard::end_pulse() {
     note(SimRule::program_voltage, pulse_address_);
     return;
   }
-  const SimDatasheet& d = part_.sheet();
+  const PartDatasheet& d = part_.sheet();
   const int64_t width = now_ns_ - pulse_start_ns_;
   if (width < d.pulse_min_ns || width > d.pulse_max_ns) note(SimRule::pulse_width, pulse_address_);
   part_.pulse(pulse_address_, pulse_low_, pulse_high_, width, pulse_vpp_mv_);
@@ -271,7 +277,7 @@ void SimBoard::lines_changed() {
   if (clash && !contention_) note(SimRule::bus_contention, address());
   contention_ = clash;
 
-  if (part_.alg() <= 4) {
+  if (part_.traits().pulse_lines != PulseLines::none) {
     update_pulse();
   } else if (eeprom()) {
     const int b = category_.pgm_byte;
@@ -309,15 +315,15 @@ void SimBoard::period(int64_t length) {
   // A pulse timed in the program state without Vpp: once per pulse.
   if (no_vpp_pulse_ && !no_vpp_noted_) {
     no_vpp_noted_ = true;
-    const SimDatasheet& d = part_.sheet();
+    const PartDatasheet& d = part_.sheet();
     note(SimRule::program_vpp_low, address(),
          strf(" of %.2f-%.2f V (%.2f V at the pin; not programmed)", d.prog_vpp_min_mv / 1000.0,
               d.prog_vpp_max_mv / 1000.0, vpp_mv() / 1000.0));
   }
   // The 2716 with CE/PGM high, OE high, data and Vpp on: the state the
   // power-up sequences leave it in while the supplies settle.
-  if (part_.alg() == 0 && !ce_seen_ && !settle_noted_ && program_lines() && vpp_at_part() &&
-      vpp_mv() > vcc_mv()) {
+  if (part_.traits().pulse_lines == PulseLines::ce_released && !ce_seen_ && !settle_noted_ &&
+      program_lines() && vpp_at_part() && vpp_mv() > vcc_mv()) {
     settle_noted_ = true;
     note(SimRule::program_state_settle, address());
   }
@@ -333,7 +339,7 @@ uint8_t SimBoard::bus_read(int port) {
       note(SimRule::vpp_on_read, a);
     } else {
       if (vpp_at_part() && vpp_mv() > vcc_mv()) note(SimRule::vpp_on_read_wired, a);
-      const SimDatasheet& d = part_.sheet();
+      const PartDatasheet& d = part_.sheet();
       if (vcc_mv() < d.read_vcc_min_mv || vcc_mv() > d.read_vcc_max_mv)
         note(SimRule::read_voltage, a);
     }

@@ -17,7 +17,7 @@
 // left of it (the program's poll loop is not simulated read by read, yet the
 // period ends between two of its reads, as on the board). At the part: Vcc = DAC channel 3 x
 // 100 mV while bit 5 is set; Vpp = channel 4 x 100 mV while a Vpp switch of
-// the category is closed. The part's data sheet (SimDatasheet) decides what
+// the category is closed. The part's data sheet (PartDatasheet) decides what
 // a programming pulse does and which rules are broken (SimRule); each broken
 // rule is counted and handed to the operation's report.
 #pragma once
@@ -61,7 +61,7 @@ class SimBoard : public BoardPort {
   // written (a failure: the part's new contents were not kept).
   std::vector<BoardProblem> take_problems() override;
   int64_t device_time_ns() const override { return now_ns_; }
-  bool exact_sequences() const override { return settings_.exact; }
+  Sequences sequences() const override { return settings_.sequences; }
   // An image file that holds another part (another size) or cannot be
   // read: the board is not powered, and the file is never written.
   std::string power_refusal() override;
@@ -104,7 +104,7 @@ class SimBoard : public BoardPort {
   bool program_lines() const;
   bool part_drives() const;
   // The page-writing classes: an EEPROM with its own write cycle.
-  bool eeprom() const { return class_traits(static_cast<ProgClass>(part_.alg())).page_write; }
+  bool eeprom() const { return part_.traits().page_write; }
   int32_t address() const { return part_.device_address(latch_[0], latch_[1], latch_[2]); }
   uint8_t bus_read(int port);
 

@@ -31,10 +31,10 @@ bool SimPart::same_part(const RomCategory& category) const {
 
 void SimPart::insert(const RomCategory& category, std::vector<uint8_t> contents,
                      const SimSettings& faults) {
-  alg_ = static_cast<int>(category.alg);
+  traits_ = &class_traits(category.alg);
   width_ = category.width == 1 ? 1 : 0;
   max_ad_ = category.max_ad;
-  sheet_ = &sim_datasheet(category.name);
+  sheet_ = &part_datasheet(category.name);
   seed_ = faults.seed;
   noise_ = faults.seed;
   cells_ = std::move(contents);
@@ -65,7 +65,7 @@ uint8_t SimPart::random_byte() {
 }
 
 int64_t SimPart::need_ns(int32_t byte_address, int32_t vpp_mv) const {
-  const SimDatasheet& d = *sheet_;
+  const PartDatasheet& d = *sheet_;
   const int64_t span = d.need_max_ns - d.need_min_ns;
   int64_t need =
       d.need_min_ns + static_cast<int64_t>(mix(static_cast<uint32_t>(byte_address), seed_) %

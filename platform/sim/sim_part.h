@@ -3,7 +3,7 @@
 // class come from the category of the device the job has selected, as if the
 // operator had put that part in. UV-EPROM and OTP cells change only from 1
 // to 0: a byte takes a pulse's data once the pulse time it received inside
-// the programming ranges adds up to its need (sim_datasheet.h). The EEPROM
+// the programming ranges adds up to its need (part_datasheet.h). The EEPROM
 // cycles are in SimEeprom. A damaged part (over-voltage) reads unreliably.
 #pragma once
 
@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "core/base/state/rom_category.h"
-#include "platform/sim/sim_datasheet.h"
+#include "core/board/class_traits.h"
+#include "core/board/part_datasheet.h"
 #include "platform/sim/sim_settings.h"
 
 namespace rw {
@@ -28,19 +29,20 @@ class SimPart {
   static std::size_t size_for(const RomCategory& category);
   // The same part seen through another category of its size (class, wiring).
   void rewire(const RomCategory& category) {
-    alg_ = static_cast<int>(category.alg);
+    traits_ = &class_traits(category.alg);
     max_ad_ = category.max_ad;
-    sheet_ = &sim_datasheet(category.name);
+    sheet_ = &part_datasheet(category.name);
   }
 
-  int alg() const { return alg_; }
+  // What the part's programming class does (class_traits.h).
+  const ClassTraits& traits() const { return *traits_; }
   int width() const { return width_; }
-  const SimDatasheet& sheet() const { return *sheet_; }
+  const PartDatasheet& sheet() const { return *sheet_; }
 
   // The device address the part sees on its pins for these latch bytes.
   int32_t device_address(uint8_t a0, uint8_t a1, uint8_t a2) const {
     int32_t a = a0 | (a1 << 8) | (a2 << 16);
-    if (alg_ == 7) a = (a & ~0xC000) | ((a >> 1) & 0x4000);  // latch A15 is the part's A14
+    if (traits_->a14_on_bit15) a = (a & ~0xC000) | ((a >> 1) & 0x4000);  // latch A15 is its A14
     return a & max_ad_;
   }
 
@@ -81,10 +83,10 @@ class SimPart {
   }
   void program(int32_t byte_address, uint8_t value, int64_t length, int32_t vpp_mv);
 
-  int alg_ = 0;
+  const ClassTraits* traits_ = &class_traits(static_cast<ProgClass>(-1));
   int width_ = 0;
   int32_t max_ad_ = 0;
-  const SimDatasheet* sheet_ = &sim_datasheet(nullptr);
+  const PartDatasheet* sheet_ = &part_datasheet(nullptr);
   uint32_t seed_ = 1;
   uint64_t noise_ = 0;
   std::vector<uint8_t> cells_;

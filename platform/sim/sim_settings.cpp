@@ -40,7 +40,17 @@ bool apply(std::string_view key, std::string_view value, SimSettings& s) {
   }
   if (key == "erase") return parse_flag(value, s.erase);
   if (key == "realtime") return parse_flag(value, s.realtime);
-  if (key == "exact") return parse_flag(value, s.exact);
+  if (key == "exact" || key == "fast") {
+    bool on = false;
+    if (!parse_flag(value, on)) return false;
+    const Sequences asked = key == "exact" ? Sequences::exact : Sequences::fast;
+    if (on) {
+      s.sequences = asked;
+    } else if (s.sequences == asked) {
+      s.sequences = Sequences::standard;
+    }
+    return true;
+  }
   if (key == "dq7") {
     if (value != "early" && value != "with-dq6") return false;
     s.dq7_early = value == "early";

@@ -12,7 +12,8 @@
 //   seed=N         seed of the per-byte programming need and of undefined
 //                  bytes (decimal, default 1)
 //   exact=1        the programs drive the board with its protocol
-//                  sequences write for write (as ROMW_BOARD=sim,exact)
+//                  sequences without exception (as ROMW_BOARD=sim,exact)
+//   fast=1         the sequences made for speed (as ROMW_BOARD=sim,fast)
 //   dq7=early      an EEPROM with the toggle bit shows DQ7 true one poll
 //                  (20 us) before its write cycle ends and DQ6 stops
 //                  toggling, as real parts whose bits settle apart
@@ -24,6 +25,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/base/services/board_port.h"
 
 namespace rw {
 
@@ -47,7 +50,7 @@ struct SimSettings {
   bool empty_socket = false;
   bool dead_timer = false;
   uint32_t seed = 1;
-  bool exact = false;  // BoardPort::exact_sequences
+  Sequences sequences = Sequences::standard;  // BoardPort::sequences
   bool dq7_early = false;
   std::vector<SimStuckCell> stuck;
   std::vector<SimWeakCell> weak;

@@ -11,16 +11,18 @@ namespace {
 
 TEST(BoardReportOnScreen, AFaultOfThePartIsAnAlertLineOfTheMessageWindow) {
   test::ScreenWorkspace ws;
-  // The catalogue's 27C256 asks for Vpp 25 V.
+  // The catalogue's AT28C256 asks for a write cycle of 1 us: the part
+  // ignores the writes that come during its real one.
   const std::string cfg = ws.read("ROM.CFG");
   std::size_t line = 12;
-  while (66 * line < cfg.size() && cfg.compare(66 * line, 20, "27C256              ") != 0) ++line;
+  while (66 * line < cfg.size() && cfg.compare(66 * line, 20, "AT28C256            ") != 0) ++line;
   ASSERT_LT(66 * line, cfg.size());
-  ws.patch_cfg(static_cast<int>(line), 50, "25V    ");
-  ws.write("IN.BIN", std::string(16, '\0'));
+  ws.patch_cfg(static_cast<int>(line), 28, "0");  // pulse width 1 us
+  ws.patch_cfg(static_cast<int>(line), 30, "0");
+  ws.write("IN.BIN", std::string(0x80, '\0'));
   std::vector<std::pair<std::string, uint8_t>> window;
   const test::ScreenRun r = test::run_screen(
-      {"-R27C256", "-MW", "-Q", "-S0", "-TIN.BIN", "-LA", "-X0", "-Y10", "-Z0"}, "{enter}{enter}",
+      {"-RAT28C256", "-MW", "-Q", "-S0", "-TIN.BIN", "-LA", "-X0", "-Y80", "-Z0"}, "{enter}{enter}",
       [](Context&) {},
       [&](Context&, ScreenUi& ui) {
         for (int k = 0; k < MessageLog::line_count; ++k) {
@@ -33,13 +35,15 @@ TEST(BoardReportOnScreen, AFaultOfThePartIsAnAlertLineOfTheMessageWindow) {
   // The line is wrapped over the window's 40 columns.
   bool shown = false;
   for (std::size_t k = 0; k + 1 < window.size(); ++k) {
-    if (window[k].first == "Simulated part: a supply above the") {
+    if (window[k].first == "Simulated part: a write to the EEPROM") {
       shown = true;
       EXPECT_EQ(window[k].second, 0x41) << "an alert line";
-      EXPECT_EQ(window[k + 1].first, "part's absolute maximum rating: the part");
+      EXPECT_EQ(window[k + 1].first, "during its write cycle (ignored by the");
     }
   }
-  EXPECT_TRUE(shown);
+  std::string all;
+  for (const auto& [text, attr] : window) all += text + "|";
+  EXPECT_TRUE(shown) << all;
   EXPECT_EQ(r.console, "") << "standard output keeps the specified texts";
 }
 

@@ -38,19 +38,23 @@ TEST(RomwriterJobLog, EachOperationAppendsItsRecordWithTheBoardProblems) {
         test::run_screen(args, "{enter}{enter}", [&](Context& cx) { cx.observer = &recorder; });
     EXPECT_EQ(r.status, 0);
   }
-  // A Vpp beyond the part's rating: the simulated board names it.
+  // An AT28C256 given a 1 us write cycle: the simulated part names the
+  // power-down that came during its real one.
   const std::string cfg = ws.read("ROM.CFG");
   std::size_t line = 12;
-  while (66 * line < cfg.size() && cfg.compare(66 * line, 20, "27C256              ") != 0) ++line;
+  while (66 * line < cfg.size() && cfg.compare(66 * line, 20, "AT28C256            ") != 0) ++line;
   ASSERT_LT(66 * line, cfg.size());
-  ws.patch_cfg(static_cast<int>(line), 50, "25V    ");
+  ws.patch_cfg(static_cast<int>(line), 28, "0");  // pulse width 1 us
+  ws.patch_cfg(static_cast<int>(line), 30, "0");
   std::filesystem::remove(ws.dir / "SOCKET.BIN");  // a blank part again
   {
+    std::vector<std::string> eeprom = args;
+    eeprom[0] = "-RAT28C256";
     JobLogFile log_file;
     std::string error;
     ASSERT_TRUE(job_log_open(log, log_file, error)) << error;
     JobRecorder recorder({.result_line = false, .log = &log_file});
-    test::run_screen(args, "{enter}{enter}", [&](Context& cx) { cx.observer = &recorder; });
+    test::run_screen(eeprom, "{enter}{enter}", [&](Context& cx) { cx.observer = &recorder; });
   }
   const std::vector<std::string> records = lines_of(ws.read("jobs.jsonl"));
   ASSERT_EQ(records.size(), 2u);
@@ -59,17 +63,20 @@ TEST(RomwriterJobLog, EachOperationAppendsItsRecordWithTheBoardProblems) {
     EXPECT_EQ(rec.back(), '}');
     EXPECT_NE(rec.find("\"program\":\"romwriter\""), std::string::npos) << rec;
     EXPECT_NE(rec.find("\"operation\":\"Write\""), std::string::npos) << rec;
-    EXPECT_NE(rec.find("\"device\":\"27C256\""), std::string::npos) << rec;
     EXPECT_NE(rec.find("{\"role\":\"read\",\"name\":\"IN.BIN\",\"format\":\"bin\"}"),
               std::string::npos)
         << rec;
     EXPECT_NE(rec.find("\"window\":{\"top\":0,\"total\":16,\"offset\":0}"), std::string::npos)
         << rec;
   }
+  EXPECT_NE(records[0].find("\"device\":\"27C256\""), std::string::npos) << records[0];
+  EXPECT_NE(records[1].find("\"device\":\"AT28C256\""), std::string::npos) << records[1];
   EXPECT_NE(records[0].find("\"board_problems\":[]"), std::string::npos) << records[0];
   EXPECT_NE(records[0].find("\"result\":\"OK\""), std::string::npos) << records[0];
-  EXPECT_NE(records[1].find("\"board_problems\":[{\"text\":\"Simulated part: a supply above"),
-            std::string::npos)
+  EXPECT_NE(
+      records[1].find("\"board_problems\":[{\"text\":\"Simulated part: power removed during the "
+                      "EEPROM's write cycle"),
+      std::string::npos)
       << records[1];
   EXPECT_NE(records[1].find("\"result\":\"FAILED\""), std::string::npos) << records[1];
 }

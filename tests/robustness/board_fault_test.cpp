@@ -118,7 +118,7 @@ struct StuckCase {
 // cells stuck at FFh, since a cell that reads 0 where the image needs a 1
 // makes the part not blank, and nothing is programmed at all), an EEPROM's
 // page write cannot tell unless the cell is the one its write cycle is
-// polled at, and the verify pass finds them. One bad cell is
+// polled at (the fast sequences), and the verify pass finds them. One bad cell is
 // reported and the run completes, a second stops it; either is a failure.
 TEST(BoardFault, StuckCellsAreReportedAndTwoStopTheWrite) {
   const std::vector<StuckCase> cases = {
@@ -126,7 +126,9 @@ TEST(BoardFault, StuckCellsAreReportedAndTwoStopTheWrite) {
       {"AT28C256", 0x8000, "stuck=10:0", 0, 1, false, 0, "0"},
       {"AT28C256", 0x8000, "stuck=10:0,stuck=2001:0", 0, 2, true, 0, "0"},
       // 7fff is where the last page's write cycle is polled: it never ends.
-      {"AT29C256", 0x8000, "stuck=10:0,stuck=7fff:0", 1, 2, true, 0, "0"},
+      {"AT29C256", 0x8000, "fast=1,stuck=10:0,stuck=7fff:0", 1, 2, true, 0, "0"},
+      // By default the write cycle is waited out, not polled.
+      {"AT29C256", 0x8000, "stuck=10:0,stuck=7fff:0", 0, 2, true, 0, "0"},
       {"27C1024", 0x20000, "stuck=10:ff,stuck=2001:ff", 2, 3, true, 0, "ff"},
   };
   for (const StuckCase& c : cases) {

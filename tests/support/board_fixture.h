@@ -10,7 +10,12 @@
 #include <string>
 
 #include "core/base/state/context.h"
+#include "core/board/board_dac.h"
+#include "core/board/board_ports.h"
+#include "core/board/board_timer.h"
 #include "core/board/eeprom_write.h"
+#include "core/board/part_datasheet.h"
+#include "core/board/power_sequence.h"
 #include "core/board/pulse_algorithms.h"
 #include "core/board/rom_write.h"
 #include "platform/board/trace_port.h"
@@ -49,10 +54,36 @@ class BoardTest : public ::testing::Test {
     cx.board.algorithm = pulse_algorithm_for(cx.device.setup.alg);
   }
 
-  // Puts a simulated board behind the trace (no image file unless given).
+  // Powers the part up for programming as power_up_write does, but with
+  // supplies and pulse inside its row's ranges, then loads the DAC and the
+  // pulse timer with the setup's own codes: what the board's refusal keeps
+  // from a part, for the simulated part's own checks to see.
+  int power_up_beyond_ranges() {
+    const DeviceSetup asked = cx.device.setup;
+    const PartDatasheet& d = part_datasheet(asked.name);
+    cx.device.setup.vcc_code = static_cast<int16_t>((d.prog_vcc_min_mv + d.prog_vcc_max_mv) / 200);
+    if (d.prog_vpp_max_mv != 0) {
+      cx.device.setup.vpp_code =
+          static_cast<int16_t>((d.prog_vpp_min_mv + d.prog_vpp_max_mv) / 200);
+      cx.device.setup.vpp_code2 = cx.device.setup.vpp_code;
+    }
+    cx.device.setup.pulse_code = d.typical_pulse_code;
+    const int up = power_up_write(cx);
+    cx.device.setup = asked;
+    if (up != 0) return up;
+    dac_write(cx, kDacVcc, asked.vcc_code);
+    dac_write(cx, kDacVpp, asked.vpp_code);
+    dac_write(cx, kDacVpp2, asked.vpp_code2);
+    return timer_code_set(cx, low_byte(asked.pulse_code));
+  }
+
+  // Puts a simulated board behind the trace (no image file unless given);
+  // the sequences asked of the trace stay.
   SimBoard& use_sim(SimSettings settings = no_file()) {
     sim = std::make_unique<SimBoard>(&cx.device.setup, std::move(settings));
+    const std::optional<Sequences> asked = trace.sequences_set;
     trace = TracePort(sim.get());
+    trace.sequences_set = asked;
     return *sim;
   }
   // Programs pattern(a, 0) (and pattern(a, 1) on a word-wide part) at device

@@ -445,7 +445,7 @@ inline std::vector<OutcomeCase> outcome_cases() {
        "OLD",
        false,
        {}},
-      {"a Write of a device whose Vpp is beyond the part's rating (the simulated board names it)",
+      {"a Write of a device whose Vpp is beyond the part's rating (refused before the board)",
        [=](const auto& d) {
          put_file(d, "img.bin", image.substr(0, 0x10));
          give_vpp(d, "27C256", "25V    ");
@@ -457,7 +457,8 @@ inline std::vector<OutcomeCase> outcome_cases() {
        {},
        0,
        1,
-       "FAILED: Simulated part: a supply above",
+       "FAILED: Vpp 25V is above the 27C256's programming range 12.20-13.00 V: the part would be "
+       "damaged. Fix its entry in ROM.CFG or VC.CFG",
        nullptr,
        "",
        false,

@@ -127,16 +127,9 @@ TEST(BoardCauses, EachRunNamesItsCauseWithItsStatusAndFiles) {
        {"-R27C010", "-MW", "-S1", "-TIMAGE.BIN", "-LA", "-X0", "-Y200", "-Z0", "-C", "-Q"},
        "",
        {},
-       "Write command \n"
-       "Can't writed \nad = 0 d0 = ff  d1 = ff \n        dr0 = 5a dr1 = ff \n"
-       "Can't writed \nad = 1 d0 = ff  d1 = ff \n        dr0 = 5b dr1 = ff \n"
-       "<time>All address verify \n"
-       "Verify error(Rom)   Read_f_ad = 0 data = 5a   Rom_adrs = 0 data = ff \n"
-       "Verify error(Rom)   Read_f_ad = 1 data = 5b   Rom_adrs = 1 data = ff \n"
-       "Verify error(Rom)   Read_f_ad = 2 data = 58   Rom_adrs = 2 data = ff \n"
-       "<time>",
-       {"Simulated part: a programming pulse with Vpp below the part's programming range of "
-        "12.25-13.00 V (5.00 V at the pin; not programmed), 50 times, first at device address 0"},
+       "Write command \n",
+       {"Vpp 5V is below the 27C010's programming range 12.25-13.00 V: the part would not work "
+        "reliably. Fix its entry in ROM.CFG or VC.CFG"},
        false,
        0,
        {{"SOCKET.BIN", std::string(0x20000, '\xff')}, {"IMAGE.BIN", image}},

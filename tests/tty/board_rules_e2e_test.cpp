@@ -111,45 +111,73 @@ struct FaultCase {
   const char* part;
   void (*setup)(const Workspace&);
   const char* total;  // total address number of the job (hex)
-  const char* fault;  // the start of the line that names it
+  const char* fault;  // the line that names it, or the start of the part's fault line
 };
 
-TEST(BoardRules, AJobThatBreaksAPartsRuleNamesItAndFails) {
+// A catalogue entry or voltage table that would harm the part is refused
+// before the board is touched: no power-up, so the simulated part never
+// sees it and reports nothing, not even a warning.
+TEST(BoardRules, AJobOutsideThePartsRangesIsRefusedBeforeThePartIsPowered) {
   const FaultCase cases[] = {
       {"Vpp 25 V on a 27C256", "27C256",
        [](const Workspace& ws) { edit_record(ws, "27C256", kVpp, "25V    "); }, "4",
-       "Simulated part: a supply above the part's absolute maximum rating: the part is damaged, 1 "
-       "time"},
+       "Vpp 25V is above the 27C256's programming range 12.20-13.00 V: the part would be damaged. "
+       "Fix its entry in ROM.CFG or VC.CFG"},
       {"Vcc 12 V while programming a 27C256", "27C256",
        [](const Workspace& ws) { edit_voltage(ws, "VCCROM     6.25V", "0120"); }, "4",
-       "Simulated part: a supply above the part's absolute maximum rating"},
+       "Vcc 12V is above the 27C256's programming range 5.75-6.50 V: the part would be damaged. "
+       "Fix its entry in ROM.CFG or VC.CFG"},
       {"reading Vcc 20 V", "27C256",
        [](const Workspace& ws) { edit_voltage(ws, "VCCROM     5V ", "0200"); }, "4",
-       "Simulated part: a supply above the part's absolute maximum rating"},
+       "Vcc 20V is above the 27C256's reading range 4.50-5.50 V: the part would be damaged. Fix "
+       "its entry in ROM.CFG or VC.CFG"},
       {"Vpp 6.6 V on a 27C256", "27C256",
        [](const Workspace& ws) { edit_voltage(ws, "VPPROM     12.75V", "0066"); }, "4",
-       "Simulated part: a programming pulse with Vcc or Vpp outside the part's programming range "
-       "(not programmed), "},
+       "Vpp 6.6V is below the 27C256's programming range 12.20-13.00 V: the part would not work "
+       "reliably. Fix its entry in ROM.CFG or VC.CFG"},
       {"Vpp 12.5 V on a 2716", "2716",
        [](const Workspace& ws) { edit_record(ws, "2716", kVpp, "12.5V  "); }, "4",
-       "Simulated part: a programming pulse with Vcc or Vpp outside the part's programming range"},
+       "Vpp 12.5V is below the 2716's programming range 24.00-26.00 V: the part would not work "
+       "reliably. Fix its entry in ROM.CFG or VC.CFG"},
       {"a 1 us pulse on a 2716", "2716",
        [](const Workspace& ws) {
          edit_record(ws, "2716", kPulseMantissa, "0");
          edit_record(ws, "2716", kPulseDecade, "0");
        },
-       "4", "Simulated part: a programming pulse shorter or longer than the part allows, "},
+       "4",
+       "The pulse width 1us is below the 2716's pulse width range 45ms-55ms: the part would not "
+       "work reliably. Fix its entry in ROM.CFG or VC.CFG"},
       {"a 60 s pulse on a 27C256", "27C256",
        [](const Workspace& ws) {
          edit_record(ws, "27C256", kPulseMantissa, "6");
          edit_record(ws, "27C256", kPulseDecade, "7");
        },
        "4",
-       "Simulated part: a programming pulse shorter or longer than the part allows, 4 times, first "
-       "at device address 0"},
+       "The pulse width 60s is above the 27C256's pulse width range 95us-78.75ms: the part would "
+       "be damaged. Fix its entry in ROM.CFG or VC.CFG"},
       {"Vpp with Vcc at 0 V", "27C256",
        [](const Workspace& ws) { edit_voltage(ws, "VCCROM     6.25V", "0000"); }, "4",
-       "Simulated part: Vpp on the part while its Vcc was off: the part is damaged"},
+       "Vcc 0V is below the 27C256's programming range 5.75-6.50 V: the part would not work "
+       "reliably. Fix its entry in ROM.CFG or VC.CFG"},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workspace ws;
+    ws.write("IMAGE.BIN", image(0x200));
+    c.setup(ws);
+    const TtyResult r = write_job(ws, c.part, c.total, {"ROMW_SIM=erase=1"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(without_times(r.out), "Write command \n");
+    EXPECT_NE(r.err.find(std::string(c.fault) + "\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(std::string(": FAILED: ") + c.fault), std::string::npos) << r.err;
+    EXPECT_EQ(faults(r.err), std::vector<std::string>{}) << "never powered";
+    EXPECT_EQ(r.err.find("Simulated part, warning"), std::string::npos) << r.err;
+  }
+}
+
+// What the refusal does not cover, the simulated part still catches.
+TEST(BoardRules, AJobThatBreaksAPartsRuleNamesItAndFails) {
+  const FaultCase cases[] = {
       {"the next EEPROM page 1 us after the last", "AT28C256",
        [](const Workspace& ws) {
          edit_record(ws, "AT28C256", kPulseMantissa, "0");

@@ -1,7 +1,8 @@
 // A whole Write (with its "All address verify" pass) of romwriter_tty run in
-// process on the simulated board, with the board's default sequences and
-// with its exact ones: what the part ends up holding, which units went
-// without a pulse, and that the verify pass still reads every one of them.
+// process on the simulated board, with the board's default, fast and exact
+// sequences: what the part ends up holding, which units went without a
+// pulse, that the verify pass still reads every one of them, and that the
+// default drives the board write for write as the exact setting does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "core/base/state/context.h"
 #include "core/board/board_ports.h"
 #include "core/job/startup.h"
+#include "platform/board/trace_port.h"
 #include "platform/sim/sim_board.h"
 #include "support/fixed_clock.h"
 #include "support/fixtures.h"
@@ -66,7 +68,7 @@ class LeakyCell : public BoardPort {
   }
   std::vector<BoardProblem> take_problems() override { return board_.take_problems(); }
   int64_t device_time_ns() const override { return board_.device_time_ns(); }
-  bool exact_sequences() const override { return board_.exact_sequences(); }
+  Sequences sequences() const override { return board_.sequences(); }
   int leaky_reads = 0;
 
  private:
@@ -87,23 +89,32 @@ struct WriteRun {
   uint64_t broken = 0;
 };
 
-// Writes IMAGE.BIN (window 0-2FFh) into `part`, blank at the start.
-WriteRun write_part(const std::string& part, bool exact, int32_t leaky = -1) {
+// Writes IMAGE.BIN (window 0-2FFh; firmware by default) into `part`, blank
+// at the start; every port access goes to *record when given.
+struct WriteOptions {
+  int32_t leaky = -1;  // LeakyCell's address; -1: none
+  std::vector<PortAccess>* record = nullptr;
+  std::string image = firmware(kWindow);
+};
+WriteRun write_part(const std::string& part, Sequences sequences, WriteOptions o = {}) {
+  const int32_t leaky = o.leaky;
   test::TempDir ws({.enter = true, .examples = true});
-  std::ofstream("IMAGE.BIN", std::ios::binary) << firmware(kWindow);
+  std::ofstream("IMAGE.BIN", std::ios::binary) << o.image;
   Context cx(Program::romwriter_tty);
   test::ScriptConsole console;
   test::FixedClock clock;
   TtyFrontEnd fe(cx);
   SimSettings settings;
   settings.image.clear();
-  settings.exact = exact;
+  settings.sequences = sequences;
   SimBoard board(&cx.device.setup, settings);
   LeakyCell port(board, leaky);
+  TracePort trace(&board);
   cx.console = &console;
   cx.clock = &clock;
   cx.fe = &fe;
   cx.port = leaky >= 0 ? static_cast<BoardPort*>(&port) : &board;
+  if (o.record != nullptr) cx.port = &trace;
   const std::string r = "-R" + part;
   const char* args[] = {r.c_str(), "-MW",   "-S1", "-TIMAGE.BIN", "-LA",
                         "-X0",     "-Y300", "-Z0", "-C",          "-Q"};
@@ -121,6 +132,7 @@ WriteRun write_part(const std::string& part, bool exact, int32_t leaky = -1) {
   run.err = console.err;
   run.pulses = board.counters().pulses;
   run.broken = board.counters().violations();
+  if (o.record != nullptr) *o.record = std::move(trace.log);
   return run;
 }
 
@@ -143,22 +155,27 @@ std::string not_pulsed(const std::string& err) {
   return at == std::string::npos ? "" : err.substr(at + 2, err.find(" bytes", at + 15) - at - 2);
 }
 
-TEST(WriteSettings, DefaultAndExactSequencesLeaveEveryBundledPartHoldingTheSameBytes) {
+TEST(WriteSettings, EverySettingLeavesEveryBundledPartHoldingTheSameBytes) {
   const std::vector<std::string> devices = bundled_devices();
   ASSERT_GT(devices.size(), 50u);
   int uv_parts = 0;
   for (const std::string& name : devices) {
     SCOPED_TRACE(name);
-    const WriteRun fast = write_part(name, false);
-    const WriteRun exact = write_part(name, true);
+    const WriteRun standard = write_part(name, Sequences::standard);
+    const WriteRun fast = write_part(name, Sequences::fast);
+    const WriteRun exact = write_part(name, Sequences::exact);
+    EXPECT_EQ(standard.status, exact.status);
     EXPECT_EQ(fast.status, exact.status);
+    EXPECT_EQ(standard.part, exact.part);
     EXPECT_EQ(fast.part, exact.part);
+    EXPECT_EQ(standard.broken, 0u) << standard.err;
     EXPECT_EQ(fast.broken, 0u) << fast.err;
     EXPECT_EQ(exact.broken, 0u) << exact.err;
     EXPECT_EQ(not_pulsed(exact.err), "") << "the exact sequences pulse every unit";
-    if (fast.status == 5 && !not_pulsed(fast.err).empty()) {
+    EXPECT_EQ(not_pulsed(fast.err), not_pulsed(standard.err));
+    if (standard.status == 5 && !not_pulsed(standard.err).empty()) {
       ++uv_parts;
-      EXPECT_LT(fast.pulses, exact.pulses);
+      EXPECT_LT(standard.pulses, exact.pulses);
     }
   }
   EXPECT_GT(uv_parts, 30) << "the UV-EPROM and OTP rows leave their blank units unpulsed";
@@ -178,7 +195,7 @@ TEST(WriteSettings, OnlyUnitsBlankInEveryByteGoWithoutAPulse) {
                        Case{"27C1024", 2 * ff_words},  // 181h: one byte of a word is not FFh
                        Case{"AT28C256", 0}, Case{"AT29C256", 0}}) {
     SCOPED_TRACE(c.part);
-    const WriteRun run = write_part(c.part, false);
+    const WriteRun run = write_part(c.part, Sequences::standard);
     EXPECT_EQ(run.status, 5) << run.out << run.err;
     const std::string want =
         c.not_pulsed == 0 ? "" : "no pulse for " + std::to_string(c.not_pulsed);
@@ -189,14 +206,54 @@ TEST(WriteSettings, OnlyUnitsBlankInEveryByteGoWithoutAPulse) {
 TEST(WriteSettings, AUnitLeftWithoutAPulseIsStillVerified) {
   const std::string image = firmware(kWindow);
   ASSERT_EQ(image[0x200], '\xFF');  // in the padding: no pulse
-  for (const bool exact : {false, true}) {
-    SCOPED_TRACE(exact ? "exact" : "default");
-    const WriteRun run = write_part("27C256", exact, 0x200);
+  for (const Sequences s : {Sequences::standard, Sequences::fast, Sequences::exact}) {
+    SCOPED_TRACE(static_cast<int>(s));
+    const WriteRun run = write_part("27C256", s, {.leaky = 0x200});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("Verify error(Rom)   Read_f_ad = 200 data = ff   Rom_adrs = 200 "
                            "data = 0 \n"),
               std::string::npos)
         << run.out;
+  }
+}
+
+// An image without a single FFh byte: no unit may go without its routine.
+std::string no_blank_unit(int32_t bytes) {
+  std::string image(static_cast<std::size_t>(bytes), '\0');
+  for (int32_t a = 0; a < bytes; ++a)
+    image[static_cast<std::size_t>(a)] = static_cast<char>(a % 0xFF);
+  return image;
+}
+
+// The writes to one port in a trace.
+std::size_t outs(const std::vector<PortAccess>& log, uint8_t port) {
+  return static_cast<std::size_t>(std::count_if(
+      log.begin(), log.end(), [port](const PortAccess& a) { return a.out && a.port == port; }));
+}
+
+TEST(WriteSettings, TheDefaultDrivesTheBoardWriteForWriteAsTheExactSettingDoes) {
+  // One row of each kind of routine: byte-wide EPROMs of two classes, a
+  // word-wide part, the 2716, and both EEPROMs.
+  for (const char* part : {"27C256", "27C010", "27C1024", "2716", "AT28C256", "AT29C256"}) {
+    SCOPED_TRACE(part);
+    std::vector<PortAccess> standard;
+    std::vector<PortAccess> exact;
+    std::vector<PortAccess> fast;
+    const WriteRun s = write_part(part, Sequences::standard,
+                                  {.record = &standard, .image = no_blank_unit(kWindow)});
+    write_part(part, Sequences::exact, {.record = &exact, .image = no_blank_unit(kWindow)});
+    write_part(part, Sequences::fast, {.record = &fast, .image = no_blank_unit(kWindow)});
+    EXPECT_EQ(s.status, 5) << s.out << s.err;
+    ASSERT_FALSE(standard.empty());
+    EXPECT_TRUE(standard == exact)
+        << "the default departs from the protocol after "
+        << std::mismatch(standard.begin(), standard.end(), exact.begin(), exact.end()).first -
+               standard.begin()
+        << " of " << standard.size() << " accesses";
+    // The fast setting leaves out latch writes (and polls the EEPROMs).
+    EXPECT_LT(outs(fast, kControlLatch), outs(standard, kControlLatch));
+    EXPECT_LT(outs(fast, kPortA) + outs(fast, kPortB) + outs(fast, kPortC),
+              outs(standard, kPortA) + outs(standard, kPortB) + outs(standard, kPortC));
   }
 }
 

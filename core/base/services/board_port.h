@@ -12,6 +12,18 @@ namespace rw {
 // The low eight bits of a value, as a port byte.
 constexpr uint8_t low_byte(int v) { return static_cast<uint8_t>(v & 0xFF); }
 
+// How the programming routines drive the board.
+//   standard  the board's protocol sequences write for write, with two
+//             exceptions that alter no sequence: the check before the first
+//             pulse, and no routine at all for a unit the image wants as FFh
+//             where the part reads FFh (a pulse there changes no cell).
+//   fast      as standard, and the address latches written only when their
+//             value changes, the EEPROM write cycle polled (DQ7/DQ6) instead
+//             of waited out: quicker, but not measured on a real board.
+//   exact     write for write without exception: every unit pulsed (the
+//             check before the first pulse still runs).
+enum class Sequences : uint8_t { standard, fast, exact };
+
 // One kind of fault the board saw at the part during an operation: a rule of
 // the part's data sheet that was broken, how often, and where first.
 struct BoardProblem {
@@ -34,13 +46,8 @@ class BoardPort {
   // The time that has passed on the board (timer periods and bus cycles)
   // since it was made, in nanoseconds; -1 when the board cannot tell.
   virtual int64_t device_time_ns() const { return -1; }
-  // True when the board is to be driven with its protocol sequences write
-  // for write: every unit pulsed, fixed waits for the EEPROM write cycle,
-  // every address latch written on each address. By default the programming
-  // routines leave out what the part does not need (a pulse for a byte that
-  // is blank and stays blank, the rest of a write cycle the part has ended,
-  // a latch write that would not change the latch).
-  virtual bool exact_sequences() const { return false; }
+  // How the board is to be driven (Sequences above).
+  virtual Sequences sequences() const { return Sequences::standard; }
   // Why the board must not be powered for the part now in the socket (the
   // simulated board: an image file that holds another part); empty when it
   // may be. Asked before every power-up.

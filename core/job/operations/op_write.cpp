@@ -105,7 +105,8 @@ struct BlankMapScope {
 // which bytes the part holds blank (cx.media.blank).
 int part_checked(Context& cx) {
   if (open_read_file(cx) != 0) return kPassNotOpened;
-  if (power_up_read(cx) != 0) {
+  // A part the programming would harm is not read either.
+  if (!within_ranges(cx, true) || power_up_read(cx) != 0) {
     close_job(cx);
     return kPassNoBoard;
   }

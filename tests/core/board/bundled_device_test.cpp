@@ -77,9 +77,11 @@ TEST_F(BundledDevice, EepromsEraseAndUvPartsDoNot) {
     const char* name;
     bool erases;
     const char* broken;
+    const char* posted;  // what the erase says; "" for nothing
   };
-  for (const Case c : {Case{"AT29C256", true, "sector_partial=1 "}, Case{"AT28C256", true, ""},
-                       Case{"27C256", false, "pulse_width=6 "}}) {
+  for (const Case c : {Case{"AT29C256", true, "sector_partial=1 ", "Erase AT29C256 \n"},
+                       Case{"AT28C256", true, "", "Erase AT28C256 \n"},
+                       Case{"27C256", false, "pulse_width=6 ", ""}}) {
     SCOPED_TRACE(c.name);
     select(c.name);
     SimBoard& board = use_sim();
@@ -88,7 +90,10 @@ TEST_F(BundledDevice, EepromsEraseAndUvPartsDoNot) {
     cx.job.d0 = 0x00;
     ASSERT_EQ(rom_write1(cx), 0);
     ASSERT_EQ(power_up_write(cx), 0);
+    fe.msgs.clear();
     EXPECT_EQ(chip_erase(cx), 0);
+    EXPECT_EQ(fe.texts(),
+              *c.posted ? std::vector<std::string>{c.posted} : std::vector<std::string>{});
     EXPECT_EQ(board.contents()[0x4321], c.erases ? 0xFF : 0x00);
     cx.job.err_count = 0;
     fe.msgs.clear();

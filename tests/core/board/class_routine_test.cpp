@@ -149,13 +149,14 @@ struct RoutineCase {
   const char* steps;
 };
 
-// The protocol sequences, write for write.
-class ClassRoutine : public test::BoardTest {
+// The protocol sequences, write for write: the same by default and in the
+// exact setting.
+class ClassRoutine : public test::BoardTest, public ::testing::WithParamInterface<Sequences> {
  protected:
-  ClassRoutine() { trace.exact = true; }
+  ClassRoutine() { trace.sequences_set = GetParam(); }
 };
 
-TEST_F(ClassRoutine, EachRoutineFollowsItsSteps) {
+TEST_P(ClassRoutine, EachRoutineFollowsItsSteps) {
   const RoutineCase cases[] = {
       {0, pulse_class0,
        "ARM; -OE +CE D8x2; +BUS D8 MODE88 D8; DATA; D8; -CE D8; PULSE; +CE D8x2; "
@@ -193,7 +194,7 @@ TEST_F(ClassRoutine, EachRoutineFollowsItsSteps) {
   }
 }
 
-TEST_F(ClassRoutine, EepromRoutineUnlocksWritesWaitsAndReads) {
+TEST_P(ClassRoutine, EepromRoutineUnlocksWritesWaitsAndReads) {
   use_row(47);
   EXPECT_EQ(pulse_algorithm_for(ProgClass::at29_page), pulse_eeprom);
   EXPECT_EQ(pulse_algorithm_for(ProgClass::at28_page), pulse_eeprom);
@@ -211,7 +212,7 @@ TEST_F(ClassRoutine, EepromRoutineUnlocksWritesWaitsAndReads) {
   EXPECT_EQ(trace.log, want) << trace.dump();
 }
 
-TEST_F(ClassRoutine, EepromByteCycleIsWriteEnableControlled) {
+TEST_P(ClassRoutine, EepromByteCycleIsWriteEnableControlled) {
   use_row(46);  // WE on A15
   cx.board.control = 0;
   eep_byte_cycle(cx, 0x2AAA, 0x55);
@@ -229,6 +230,12 @@ TEST_F(ClassRoutine, EepromByteCycleIsWriteEnableControlled) {
   want.insert(want.end(), tail.begin(), tail.end());
   EXPECT_EQ(trace.log, want) << trace.dump();
 }
+
+INSTANTIATE_TEST_SUITE_P(DefaultAndExact, ClassRoutine,
+                         ::testing::Values(Sequences::standard, Sequences::exact),
+                         [](const ::testing::TestParamInfo<Sequences>& i) {
+                           return i.param == Sequences::exact ? "exact" : "standard";
+                         });
 
 }  // namespace
 }  // namespace rw

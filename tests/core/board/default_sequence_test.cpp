@@ -1,6 +1,6 @@
-// The board's default sequences, where they leave out what the part does not
+// The board's fast sequences, where they leave out what the part does not
 // need: address latches written only when they change, EEPROM write cycles
-// ended when the part says so.
+// ended when the part says so. The default keeps the protocol's writes.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -31,6 +31,7 @@ class DefaultSequence : public test::BoardTest {
 
 TEST_F(DefaultSequence, AddrOutWritesOnlyTheLatchesThatChange) {
   use_row(8);  // 27512: no strobe or hold bits in the latches
+  trace.sequences_set = Sequences::fast;
   ASSERT_EQ(power_up_read(cx), 0);
   const PortAccess d8 = out_op(kControlLatch, 0x00);
   EXPECT_EQ(address_trace(0x000001), (Trace{d8, out_op(kPortA, 0x01)}));
@@ -58,10 +59,15 @@ TEST_F(DefaultSequence, AddrOutWritesOnlyTheLatchesThatChange) {
   EXPECT_EQ(trace.outs_to(kPortA), std::vector<uint8_t>{0x00}) << "address 0 written again";
   EXPECT_EQ(trace.outs_to(kPortB), std::vector<uint8_t>{0x00});
 
-  // The exact sequence: every latch, each followed by the control latch.
-  trace.exact = true;
-  EXPECT_EQ(address_trace(0x000000), (Trace{d8, out_op(kPortA, 0x00), d8, out_op(kPortB, 0x00), d8,
-                                            out_op(kPortC, 0x00), d8}));
+  // The protocol, by default and exact: every latch, each followed by the
+  // control latch, however often the address repeats.
+  const Trace every{d8, out_op(kPortA, 0x00), d8, out_op(kPortB, 0x00),
+                    d8, out_op(kPortC, 0x00), d8};
+  for (const Sequences s : {Sequences::standard, Sequences::exact}) {
+    trace.sequences_set = s;
+    EXPECT_EQ(address_trace(0x000000), every);
+    EXPECT_EQ(address_trace(0x000000), every);
+  }
 }
 
 class EepromCycle : public DefaultSequence {
@@ -85,10 +91,10 @@ TEST_F(EepromCycle, APageWriteGoesOnOnceThePartHasEndedItsWriteCycle) {
     cx.device.setup.pulse_code = 0x44;  // 10 ms: the longest write cycle
     use_sim();
     ASSERT_EQ(power_up_write(cx), 0);
-    trace.exact = true;
+    trace.sequences_set = Sequences::standard;
     const int64_t fixed = page_time(0x00);
     ASSERT_EQ(result, 0);
-    trace.exact = false;
+    trace.sequences_set = Sequences::fast;
     const int64_t polled = page_time(0xC5);
     EXPECT_EQ(result, 0);
     // The part's own cycle (5 ms) instead of the longest one (10 ms).
@@ -109,6 +115,7 @@ TEST_F(EepromCycle, ACycleThatDoesNotEndInTimeFailsThePage) {
   SimSettings s = no_file();
   s.stuck = {{0x103F, 0x00}};  // DQ7 of the polled byte never turns to 1
   use_sim(std::move(s));
+  trace.sequences_set = Sequences::fast;
   ASSERT_EQ(power_up_write(cx), 0);
   const int64_t time = page_time(0xC0);  // byte 3Fh: FFh
   EXPECT_EQ(result, -1);
@@ -130,6 +137,7 @@ TEST_F(EepromCycle, AByteWriteReadsBackOnceTheCycleHasEnded) {
     SimSettings s = no_file();
     if (c.stuck) s.stuck = {{0x2345, 0x11}};
     use_sim(std::move(s));
+    trace.sequences_set = Sequences::fast;
     ASSERT_EQ(power_up_write(cx), 0);
     fe.msgs.clear();
     cx.job.one_address = 0x2345;

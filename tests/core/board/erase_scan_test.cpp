@@ -37,8 +37,8 @@ TEST_F(EraseScan, BlankPartIsOk) {
 }
 
 TEST_F(EraseScan, WordDeviceIsCheckedByteByByte) {
-  use_part(19, {{1, 0x12}});  // device word 0 holds 12FFh
-  trace.exact = true;         // every latch written on each address
+  use_part(19, {{1, 0x12}});                  // device word 0 holds 12FFh
+  trace.sequences_set = Sequences::standard;  // every latch written on each address
   EXPECT_EQ(erase_scan(cx, 0, 4), 0);
   EXPECT_EQ(fe.texts(), (std::vector<std::string>{"Not erased  \n", "ad(1byt ad) = 1 d = 12 ",
                                                   fe.texts().back()}));

@@ -50,13 +50,14 @@ Trace timer_wait_trace(uint8_t code) {
   return t;
 }
 
-// The protocol sequences, write for write.
-class PortSequence : public test::BoardTest {
+// The protocol sequences, write for write: the same by default and in the
+// exact setting.
+class PortSequence : public test::BoardTest, public ::testing::WithParamInterface<Sequences> {
  protected:
-  PortSequence() { trace.exact = true; }
+  PortSequence() { trace.sequences_set = GetParam(); }
 };
 
-TEST_F(PortSequence, DacWordShiftsChannelLsbFirstThenValueMsbFirst) {
+TEST_P(PortSequence, DacWordShiftsChannelLsbFirstThenValueMsbFirst) {
   use_row(3);
   cx.board.control = 0x10;
   cx.board.power = 0x29;
@@ -83,7 +84,7 @@ struct PowerCase {
   uint8_t read_latch;
 };
 
-TEST_F(PortSequence, PowerLatchAfterEachPowerUp) {
+TEST_P(PortSequence, PowerLatchAfterEachPowerUp) {
   for (const PowerCase c : {PowerCase{3, 0x29, 0x21}, PowerCase{8, 0x31, 0x21}}) {
     use_row(c.ctg);
     trace.clear();
@@ -99,7 +100,7 @@ TEST_F(PortSequence, PowerLatchAfterEachPowerUp) {
   }
 }
 
-TEST_F(PortSequence, PowerUpSequencesWriteForWrite) {
+TEST_P(PortSequence, PowerUpSequencesWriteForWrite) {
   use_row(3);  // 2764: sock_sw 09h, PGM 40h and hold 80h in byte 1
   const Trace address0{out_op(kControlLatch, 0x00), out_op(kPortA, 0x00),
                        out_op(kControlLatch, 0x00), out_op(kPortB, 0xC0),
@@ -138,7 +139,7 @@ TEST_F(PortSequence, PowerUpSequencesWriteForWrite) {
   EXPECT_EQ(trace.log, want) << trace.dump();
 }
 
-TEST_F(PortSequence, ReadOneLocation) {
+TEST_P(PortSequence, ReadOneLocation) {
   use_row(3);
   timer_code_set(cx, 0x12);
   cx.board.control = 0;
@@ -157,7 +158,7 @@ TEST_F(PortSequence, ReadOneLocation) {
   EXPECT_EQ(cx.board.control, 0x80) << "bit 7 stays set";
 }
 
-TEST_F(PortSequence, ReadingModeLoadsTheReadingVccOnChannel3) {
+TEST_P(PortSequence, ReadingModeLoadsTheReadingVccOnChannel3) {
   use_row(3);
   SimBoard& board = use_sim();
   ASSERT_EQ(power_up_write(cx), 0);
@@ -170,7 +171,7 @@ TEST_F(PortSequence, ReadingModeLoadsTheReadingVccOnChannel3) {
   EXPECT_EQ(board.dac_code(5), cx.device.setup.vpp_code);
 }
 
-TEST_F(PortSequence, Class7UnlockAddressesCopyA14IntoA15) {
+TEST_P(PortSequence, Class7UnlockAddressesCopyA14IntoA15) {
   use_row(47);
   addr_set(cx, 0x5555);
   EXPECT_EQ(cx.board.addr[1], 0xD5);
@@ -184,7 +185,7 @@ TEST_F(PortSequence, Class7UnlockAddressesCopyA14IntoA15) {
   EXPECT_EQ(cx.board.addr[1], 0x6A);
 }
 
-TEST_F(PortSequence, HoldBitIsSetOnEveryAddress) {
+TEST_P(PortSequence, HoldBitIsSetOnEveryAddress) {
   use_row(16);  // hold bit 08h in byte 2
   for (int32_t a : {0, 0x12345, 0x7FFFF}) {
     addr_set(cx, a);
@@ -192,7 +193,7 @@ TEST_F(PortSequence, HoldBitIsSetOnEveryAddress) {
   }
 }
 
-TEST_F(PortSequence, TimerRunNStartsOneThenTwoArmedPeriods) {
+TEST_P(PortSequence, TimerRunNStartsOneThenTwoArmedPeriods) {
   timer_code_set(cx, 0x34);
   timer_run_n(cx, 3);
   Trace want = period_start(0x34);
@@ -204,7 +205,7 @@ TEST_F(PortSequence, TimerRunNStartsOneThenTwoArmedPeriods) {
   EXPECT_EQ(trace.log, want) << trace.dump();
 }
 
-TEST_F(PortSequence, Class2PulseOnTheAddressLatchStrobe) {
+TEST_P(PortSequence, Class2PulseOnTheAddressLatchStrobe) {
   use_row(3);
   addr_set(cx, 0x123);  // byte 1 = 01h | PGM 40h | hold 80h
   cx.board.control = 0;
@@ -231,7 +232,7 @@ TEST_F(PortSequence, Class2PulseOnTheAddressLatchStrobe) {
   EXPECT_EQ(cx.board.addr[1], 0xC1) << "the copy ends with the strobe bit set";
 }
 
-TEST_F(PortSequence, PageWriteReadsMergesAndRewritesTheWholePage) {
+TEST_P(PortSequence, PageWriteReadsMergesAndRewritesTheWholePage) {
   use_row(47);
   SimBoard& board = use_sim();
   ASSERT_EQ(power_up_write(cx), 0);
@@ -284,7 +285,7 @@ TEST_F(PortSequence, PageWriteReadsMergesAndRewritesTheWholePage) {
   EXPECT_EQ(board.counters().violations(), 0u);
 }
 
-TEST_F(PortSequence, ChipEraseSendsTheSixCycles) {
+TEST_P(PortSequence, ChipEraseSendsTheSixCycles) {
   use_row(47);
   cx.device.setup.pulse_code = 0x34;
   chip_erase(cx);
@@ -314,6 +315,12 @@ TEST_F(PortSequence, ChipEraseSendsTheSixCycles) {
                          out_op(kControlLatch, 0x80)}));
   EXPECT_TRUE(fe.has("Erase AT28C256 \n"));
 }
+
+INSTANTIATE_TEST_SUITE_P(DefaultAndExact, PortSequence,
+                         ::testing::Values(Sequences::standard, Sequences::exact),
+                         [](const ::testing::TestParamInfo<Sequences>& i) {
+                           return i.param == Sequences::exact ? "exact" : "standard";
+                         });
 
 }  // namespace
 }  // namespace rw

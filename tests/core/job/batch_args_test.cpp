@@ -6,9 +6,11 @@
 
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/base/state/context.h"
+#include "core/device/category_table.h"
 #include "core/job/batch_formats.h"
 #include "core/job/batch_status.h"
 #include "core/job/device_list.h"
@@ -324,6 +326,39 @@ TEST(DeviceList, LineAndJsonOfAnEntry) {
   EXPECT_NE(json.find("\"size\":131072,\"bus_width\":16"), std::string::npos) << json;
   EXPECT_EQ(json.front(), '{');
   EXPECT_EQ(json.back(), '}');
+}
+
+// The category row of that name, looked up as the catalogue names it.
+int16_t category_named(const char* name) {
+  for (int ctg = 0; ctg < kCategoryCount; ++ctg) {
+    if (std::string_view(category_row(ctg)->name) == name) return static_cast<int16_t>(ctg);
+  }
+  return -1;
+}
+
+TEST(DeviceList, EachClassShowsItsOwnMethodAndErase) {
+  struct Case {
+    const char* category;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"2716", "UV-EPROM or OTP; erased: UV light (an OTP part cannot be erased)"},
+      {"27256", "UV-EPROM or OTP; erased: UV light (an OTP part cannot be erased)"},
+      {"28F256", "flash; erased: electrically, outside this program"},
+      {"29C256", "flash, page write; erased: electrically, by the program (Erase rom)"},
+      {"28C256", "EEPROM page write; erased: electrically, by the program (Erase rom)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.category);
+    RomDef def;
+    def.name = "PART                ";
+    def.ctg = category_named(c.category);
+    ASSERT_GE(def.ctg, 0);
+    def.vcc = "5V     ";
+    def.vpp = "5V     ";
+    const std::string line = device_list_line(def);
+    EXPECT_NE(line.find(c.shown), std::string::npos) << line;
+  }
 }
 
 }  // namespace

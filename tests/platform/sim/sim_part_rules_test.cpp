@@ -70,7 +70,7 @@ TEST_F(SimPartRules, ACellProgramsOnlyWithVppAboveVccAndInsideTheProgrammingRang
     cx.device.setup.vpp_code = c.vpp;
     cx.device.setup.vpp_code2 = c.vpp;
     use_sim();
-    ASSERT_EQ(power_up_write(cx), 0);
+    ASSERT_EQ(power_up_beyond_ranges(), 0);
     EXPECT_EQ(program_once(0x40, 0x00), c.programs ? 0 : -1);
     EXPECT_EQ(sim->contents()[0x40], c.programs ? 0x00 : 0xFF);
     EXPECT_EQ(count(SimRule::program_voltage), c.out_of_range);
@@ -89,7 +89,7 @@ TEST_F(SimPartRules, APulseWithoutVppNamesThePartsVppRange) {
   cx.device.setup.retry = 3;
   cx.device.setup.mul = 1;
   use_sim();
-  ASSERT_EQ(power_up_write(cx), 0);
+  ASSERT_EQ(power_up_beyond_ranges(), 0);
   cx.job.one_address = 0x123;
   cx.job.d0 = 0x00;
   cx.job.d1 = -1;
@@ -123,7 +123,7 @@ TEST_F(SimPartRules, APulseOutsideTheWidthRangeIsCountedAndTooShortAPulseDoesNot
     use_row(c.ctg);
     cx.device.setup.pulse_code = c.pulse_code;
     use_sim();
-    ASSERT_EQ(power_up_write(cx), 0);
+    ASSERT_EQ(power_up_beyond_ranges(), 0);
     EXPECT_EQ(program_once(0x10, 0x3C), c.programs ? 0 : -1);
     EXPECT_EQ(count(SimRule::pulse_width), c.bad_width);
   }
@@ -223,7 +223,7 @@ TEST_F(SimPartRules, OverVoltageOrVppWithoutVccDamagesThePart) {
     cx.device.setup.vpp_code = c.vpp;
     cx.device.setup.vpp_code2 = c.vpp;
     use_sim(with_old_contents(0x8000));
-    power_up_write(cx);
+    power_up_beyond_ranges();
     EXPECT_EQ(count(c.rule), 1u);
     EXPECT_TRUE(sim->part_damaged());
     board_off(cx);
@@ -325,8 +325,8 @@ TEST_F(SimPartRules, PowerOffInTheWriteCycleLeavesTheNewBytesUndefined) {
   ASSERT_EQ(power_up_write(cx), 0);
   std::vector<int16_t> units(64, 0x00);
   cx.job.one_address = 0x400;
-  trace.exact = true;                 // the wait of a fixed period, and
-  cx.device.setup.pulse_code = 0x04;  // 1 us instead of the write cycle
+  trace.sequences_set = Sequences::standard;  // the wait of a fixed period, and
+  cx.device.setup.pulse_code = 0x04;          // 1 us instead of the write cycle
   ASSERT_EQ(page_write(cx, cx.job.one_address, units.data(), 64), 0);
   board_off(cx);
   EXPECT_EQ(count(SimRule::eeprom_power_off), 1u);
