@@ -57,7 +57,8 @@ ReadStatus segment_rd(Context& cx) {
 class PageWriter : public test::BoardTest {
  protected:
   // ctg: the part's row (28C256 by default); dq7_early: the simulator's
-  // DQ7 that settles one poll before DQ6.
+  // DQ7 that settles one poll before DQ6, on the fast sequences (only they
+  // poll the write cycle).
   void run(Source& source, int expect_result, int ctg = 47, bool dq7_early = false) {
     std::vector<uint8_t> old(0x8000);
     for (int32_t a = 0; a < 0x8000; ++a) old[static_cast<std::size_t>(a)] = old_at(a);
@@ -65,6 +66,7 @@ class PageWriter : public test::BoardTest {
     SimSettings s;
     s.image = "PART.BIN";
     s.dq7_early = dq7_early;
+    if (dq7_early) s.sequences = Sequences::fast;
     use_row(ctg);
     use_sim(s);
     ASSERT_EQ(set_alignment(cx, "A"), 0);
