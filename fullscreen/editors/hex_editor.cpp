@@ -29,6 +29,7 @@ constexpr int32_t kPageSpan = 0x130;  // page_last - page_top
 constexpr int32_t kMiddle = 0x90;     // a jump puts nine lines above its line
 constexpr int kTargetMenu = 18;
 constexpr int kPromptRow = 23;
+constexpr uint8_t kAlertAttr = 0x41;
 
 // Frame characters of the dump.
 constexpr uint16_t kFrameLeft = 0x97;
@@ -66,6 +67,7 @@ class HexEditor {
   int32_t cursor_address() const { return page_top_ + 16 * line_ + column_; }
 
   void draw_fixed_rows();
+  void show_target();
   void draw_line(int n);
   void show_page();
   void digit_attrs(int line, int column, uint8_t attr);
@@ -90,6 +92,18 @@ class HexEditor {
   int line_ = 0;
   int column_ = 0;
 };
+
+// Row 24 (the row below the jump prompt) names the target: the part with its device name, or the
+// buffer.
+void HexEditor::show_target() {
+  std::string text = label_text(ui_.lang, device_ ? Label::target_rom : Label::target_memory);
+  if (device_) {
+    std::string name = cx_.device.current.name;
+    name.erase(name.find_last_not_of(' ') + 1);
+    text.replace(text.find("%s"), 2, name);
+  }
+  ui_.scr.put_last_row(text, attr_white);
+}
 
 void HexEditor::draw_fixed_rows() {
   TextScreen& scr = ui_.scr;
@@ -268,12 +282,23 @@ void HexEditor::write_byte(int32_t address, int value) {
   write_(cx_, address, value);
   job.d0 = d0;
   job.d1 = d1;
+  // What the target holds now, read back; a byte not taken is told on row 24
+  // (the message window keeps the write's own lines).
+  EditLine values{};
+  read_(cx_, values, address);
+  const int held = values[static_cast<std::size_t>(address & 0xF)] & 0xFF;
+  if (held == value) return;
+  const int digits = std::max(4, static_cast<int>(lx(maxad1b_).size()));
+  std::string alert = "Can't write " + ltohs(2, value) + " at " + ltohs(digits, address) +
+                      ": the part holds " + ltohs(2, held);
+  ui_.scr.put_last_row(alert, kAlertAttr);
 }
 
 int HexEditor::run() {
   TextScreen& scr = ui_.scr;
   scr.clear_screen();
   draw_fixed_rows();
+  show_target();
   scr.cursor_hide();
   page_top_ = 0;
   show_page();
@@ -283,6 +308,7 @@ int HexEditor::run() {
     ui_.scr.atr(10 + 3 * column_, 1 + line_, attr_white_reverse);
     const int key = upper(ui_.get_key());
     if (key == key_esc) break;
+    show_target();  // an alert stands until the next key
     const int old_line = line_;
     const int old_column = column_;
     if (key == 'Z') {
@@ -305,6 +331,7 @@ int HexEditor::run() {
   }
   if (cx_.port != nullptr) board_off(cx_);
   scr.clear_screen();
+  scr.release_last_row();
   return 0;
 }
 

@@ -94,6 +94,17 @@ void TextScreen::draw_frame(int column, int row, int width, int height, uint8_t 
   }
 }
 
+void TextScreen::put_last_row(std::string_view text, uint8_t attr) {
+  const std::vector<uint16_t> codes = cells_of(text, columns, ' ');
+  for (int c = 0; c < columns; ++c) vram_.at(c, rows) = {codes[static_cast<std::size_t>(c)], attr};
+  vram_.last_row_drawn = true;
+}
+
+void TextScreen::release_last_row() {
+  for (int c = 0; c < columns; ++c) vram_.at(c, rows) = Cell{};
+  vram_.last_row_drawn = false;
+}
+
 void TextScreen::fill_attr(int column, int row, int n, uint8_t attr) {
   for (int i = 0; i < n; ++i) atr(column + i, row, attr);
 }

@@ -1,7 +1,7 @@
 // The text screen of the full-screen program and every drawing operation on
-// it. Rows 0-23 are the program's; row 24 belongs to the system and is never
-// written. Texts are Shift-JIS byte strings (one byte, one cell); a zero byte
-// ends a text early.
+// it. Rows 0-23 are the program's; row 24 belongs to the system and is only
+// written through put_last_row, by a screen that uses it while it is shown. Texts are Shift-JIS
+// byte strings (one byte, one cell); a zero byte ends a text early.
 //
 // The checked cell operations (yprt, yget, atr) report an out-of-range
 // position on the console and do nothing. Every other operation clips at the
@@ -58,6 +58,12 @@ class TextScreen {
   void fill_attr(int column, int row, int n, uint8_t attr);
   void scroll_area_down(int column, int row, int width, int height);
   void scroll_area_up(int column, int row, int width, int height);
+
+  // Row 24 for a screen that uses it: `text` (Shift-JIS) on all 80 cells in
+  // `attr`, and the row shown from now on. release_last_row blanks it and
+  // gives it back to the system.
+  void put_last_row(std::string_view text, uint8_t attr);
+  void release_last_row();
 
   // The blinking hardware cursor.
   void cursor_show() { vram_.cursor_visible = true; }

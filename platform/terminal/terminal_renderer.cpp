@@ -107,14 +107,16 @@ void TerminalRenderer::render(const TextVram& vram, int term_columns, int term_r
     return;
   }
   small_columns_ = small_rows_ = -1;
-  bool full = !valid_;
+  bool full = !valid_ || vram.last_row_drawn != last_row_drawn_;
+  last_row_drawn_ = vram.last_row_drawn;
+  const int rows = vram.last_row_drawn ? TextVram::rows : draw_rows;
   if (!vram.cursor_visible && (full || cursor_visible_)) out += "\x1b[?25l";
   if (full) {
     out += reset;
     out += "\x1b[H\x1b[2J";
     cur_sgr_ = reset;
   }
-  for (int r = 0; r < draw_rows; ++r) {
+  for (int r = 0; r < rows; ++r) {
     const Cell* row_cells = &vram.cells[static_cast<std::size_t>(r * TextVram::columns)];
     auto& kept = cells_[static_cast<std::size_t>(r)];
     if (!full && std::equal(kept.begin(), kept.end(), row_cells)) continue;

@@ -1,7 +1,8 @@
 // Shows the text screen on an ANSI terminal (UTF-8), writing only what
 // changed since the last frame. Rows 0-23 are drawn; row 24 stays the
-// terminal's. Attributes become SGR: the colour bits a foreground colour
-// (white is the terminal's own foreground, so the screen reads on light and
+// terminal's, but for a screen that sets last_row_drawn (a change of that
+// flag redraws the whole screen, which clears row 24 again). Attributes become SGR: the colour bits
+// a foreground colour (white is the terminal's own foreground, so the screen reads on light and
 // dark terminals alike), reverse, underline and blink; an invisible cell is
 // a plain blank. The vertical-line bit has no terminal form and is not shown.
 //
@@ -23,7 +24,7 @@ namespace rw {
 
 class TerminalRenderer {
  public:
-  static constexpr int draw_rows = 24;
+  static constexpr int draw_rows = 24;  // without last_row_drawn
 
   // `sjis_output`: the terminal takes Shift-JIS (its locale says so): texts
   // go out as their Shift-JIS bytes - a kanji as the two bytes it was typed
@@ -58,9 +59,10 @@ class TerminalRenderer {
   bool sjis_;
   std::unordered_map<std::string, std::string> sjis_cache_;
   CellGlyphs glyphs_;
-  std::array<Row, draw_rows> shown_{};
-  std::array<std::array<Cell, TextVram::columns>, draw_rows> cells_{};
+  std::array<Row, TextVram::rows> shown_{};
+  std::array<std::array<Cell, TextVram::columns>, TextVram::rows> cells_{};
   bool valid_ = false;
+  bool last_row_drawn_ = false;
   bool cursor_visible_ = false;
   int small_columns_ = -1;  // the size the too-small message was shown for
   int small_rows_ = -1;

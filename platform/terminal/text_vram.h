@@ -30,6 +30,9 @@ struct TextVram {
 
   std::array<Cell, cell_count> cells{};
   bool cursor_visible = true;
+  // Row 24 is the terminal's own (its shell line) unless a screen that uses
+  // it says so while it is shown.
+  bool last_row_drawn = false;
 
   Cell& at(int column, int row) { return cells[static_cast<std::size_t>(row * columns + column)]; }
   const Cell& at(int column, int row) const {

@@ -73,6 +73,8 @@ enum class Label {
   disp_hidden,
   // The hex editor.
   target_title,
+  target_rom,
+  target_memory,
   // Shared by both programs: the time line and the configuration messages.
   time_line,
   no_rom_cfg,
@@ -141,6 +143,8 @@ inline constexpr std::array<LabelRow, static_cast<std::size_t>(Label::count_)> k
     {Label::disp_hidden, {"未　", "Hide"}},
     // The hex editor.
     {Label::target_title, {"選択    ", "Select  "}},
+    {Label::target_rom, {"ロム%s", "Rom %s"}},
+    {Label::target_memory, {"メモリ", "Memory"}},
     // Shared by both programs: the time line and the configuration messages.
     {Label::time_line, {"time  %3d 分  %2d 秒  %2d (1/100) ", "time  %3d min %2d sec %2d (1/100) "}},
     {Label::no_rom_cfg, {"コンフィグファイルがオープン出来ません。\n", "Cannot open the catalogue file, ROM.CFG.\n"}},

@@ -128,6 +128,26 @@ TEST_F(Renderer, RowTwentyFourIsLeftToTheTerminal) {
   EXPECT_EQ(vt.line(24), "shell line");
 }
 
+// The hex editor's row: drawn while the screen holds it, changes drawn as
+// on any row, and gone (the whole screen redrawn) once it is given back.
+TEST_F(Renderer, RowTwentyFourIsDrawnWhileTheScreenHoldsIt) {
+  vt.feed("\x1b[25;1Hshell line");
+  ui.scr.cursor_hide();
+  ui.scr.put_last_row("Rom 27C256", 0xE1);
+  ui.scr.yprt(0, 3, 'A', 0xE1);
+  render();
+  EXPECT_EQ(vt.line(24), "Rom 27C256");
+  EXPECT_EQ(vt.line(3).substr(0, 1), "A");
+  ui.scr.put_last_row("Memory", 0xE1);
+  render();
+  EXPECT_EQ(vt.line(24), "Memory");
+  ui.scr.release_last_row();
+  EXPECT_NE(render().find("\x1b[2J"), std::string::npos);
+  EXPECT_EQ(vt.line(24), "");
+  EXPECT_EQ(vt.line(3).substr(0, 1), "A");
+  EXPECT_EQ(vt.errors, "");
+}
+
 TEST_F(Renderer, SmallTerminalGetsAMessageThenTheWholeScreen) {
   ui.scr.put_text(0, 3, 5, "hello", 0xE1);
   std::string out = render(79, 30);
