@@ -203,12 +203,19 @@ TEST_F(SerialNumbers, TheFileKeepsTheNextNumberAcrossRuns) {
   ASSERT_EQ(run(job).status, 0);
   EXPECT_EQ(part_bytes(0x7FF0, 4), std::string("\x03\x01\x00\x00", 4));
   EXPECT_EQ(read("next.txt"), "106\n");
-  // A failed part: its number goes to the next part.
-  blank_part();
-  ::setenv("ROMW_SIM", "stuck=10:00", 1);
-  EXPECT_EQ(run(job).status, 1);
-  ::unsetenv("ROMW_SIM");
-  EXPECT_EQ(read("next.txt"), "106\n");
+  // A failed part (a cell that reads 00 stops the Write before programming,
+  // one that keeps reading FFh fails the verify pass): its number goes to the
+  // next part.
+  for (const char* sim : {"stuck=10:00", "stuck=10:ff"}) {
+    SCOPED_TRACE(sim);
+    blank_part();
+    ::setenv("ROMW_SIM", sim, 1);
+    const RunResult failed = run(job);
+    ::unsetenv("ROMW_SIM");
+    EXPECT_EQ(failed.status, 1) << failed.err;
+    EXPECT_EQ(read("next.txt"), "106\n");
+  }
+  EXPECT_EQ(part_bytes(0x7FF0, 4), std::string("\x06\x01\x00\x00", 4));  // the failed try
   blank_part();
   ASSERT_EQ(run(job).status, 0);
   EXPECT_EQ(part_bytes(0x7FF0, 4), std::string("\x06\x01\x00\x00", 4));
@@ -224,7 +231,7 @@ TEST_F(SerialNumbers, TheFileKeepsTheNextNumberAcrossRuns) {
     const std::size_t at = l.find("\"serial\":");
     serials.push_back(at == std::string::npos ? "" : l.substr(at + 9, l.find(',', at) - at - 9));
   }
-  EXPECT_EQ(serials, (std::vector<std::string>{"256", "259", "262", "262"}));
+  EXPECT_EQ(serials, (std::vector<std::string>{"256", "259", "262", "262", "262"}));
 }
 
 TEST_F(SerialNumbers, AFileWithoutANumberIsAUsageError) {
