@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/files/write_seam.h"
 #include "core/base/state/context.h"
 #include "core/job/batch_args.h"
 #include "core/job/batch_run.h"
@@ -34,8 +36,21 @@ struct RunResult {
   bool failed = false;
 };
 
-RunResult run(const std::vector<std::string>& args) {
+// Lets the first `pass` steps of the file replacements run, then fails
+// each with EIO; counts them.
+class FailingSeam : public WriteSeam {
+ public:
+  explicit FailingSeam(int pass) : pass_(pass) {}
+  int before_step() override { return ++steps > pass_ ? EIO : 0; }
+  int steps = 0;
+
+ private:
+  int pass_;
+};
+
+RunResult run(const std::vector<std::string>& args, WriteSeam* seam = nullptr) {
   Context cx(Program::romwriter_tty);
+  cx.write_seam = seam;
   test::ScriptConsole console;
   test::FixedClock clock;
   TtyFrontEnd fe(cx);
@@ -232,6 +247,28 @@ TEST_F(SerialNumbers, TheFileKeepsTheNextNumberAcrossRuns) {
     serials.push_back(at == std::string::npos ? "" : l.substr(at + 9, l.find(',', at) - at - 9));
   }
   EXPECT_EQ(serials, (std::vector<std::string>{"256", "259", "262", "262", "262"}));
+}
+
+TEST_F(SerialNumbers, AFileThatCannotTakeTheNextNumberKeepsItsOwnAndTheRunFails) {
+  const std::vector<std::string> job = {"--batch", "--write=pattern27256.hex", "--device=27C256",
+                                        "--serial=7ff0,100"};
+  // The steps of the simulated part's own image file pass; the serial
+  // file's fail.
+  FailingSeam counter(1 << 30);
+  ASSERT_EQ(run(job, &counter).status, 0);
+  ASSERT_GT(counter.steps, 0);
+  blank_part();
+  std::ofstream(ws_.path() / "next.txt") << "200\n";
+  FailingSeam seam(counter.steps);
+  std::vector<std::string> with_file = job;
+  with_file.emplace_back("--serial-file=next.txt");
+  const RunResult r = run(with_file, &seam);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("Serial file next.txt: the next number 201 was not saved"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(read("next.txt"), "200\n");
+  EXPECT_EQ(part_bytes(0x7FF0, 4), std::string("\x00\x02\x00\x00", 4));
 }
 
 TEST_F(SerialNumbers, AFileWithoutANumberIsAUsageError) {
