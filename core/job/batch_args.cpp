@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "core/base/state/context.h"
 #include "core/base/state/program_rules.h"
@@ -31,6 +32,8 @@ enum class Kind {
   json,
   log,
   lang,
+  serial,
+  serial_file,
 };
 
 struct LongOption {
@@ -41,7 +44,7 @@ struct LongOption {
   bool both_programs;  // romwriter has it too (the jobs, the catalogue, the log)
 };
 
-constexpr std::array<LongOption, 19> kLongOptions = {{
+constexpr std::array<LongOption, 21> kLongOptions = {{
     {"device", Kind::device, 1, false, true},
     {"write", Kind::write, 1, false, true},
     {"read", Kind::read, 1, false, true},
@@ -61,6 +64,8 @@ constexpr std::array<LongOption, 19> kLongOptions = {{
     {"json", Kind::json, 0, false, true},
     {"log", Kind::log, 1, false, true},
     {"lang", Kind::lang, 1, false, true},
+    {"serial", Kind::serial, 1, false, false},
+    {"serial-file", Kind::serial_file, 1, false, false},
 }};
 
 struct Split {
@@ -192,6 +197,59 @@ std::size_t copy_with_format(Translator& t, std::span<const char* const> args, s
   t.format(f.joined ? f.value : std::string_view(args[at + 1]));
   t.file(true, args[out]);
   return out;
+}
+
+// FORMAT of --serial: le16, le32, be16, be32 or asciiN (N 1 to 10).
+bool serial_format(std::string_view name, SerialNumber& serial) {
+  constexpr std::array<std::pair<std::string_view, SerialFormat>, 4> kFixed = {{
+      {"le16", SerialFormat::le16},
+      {"le32", SerialFormat::le32},
+      {"be16", SerialFormat::be16},
+      {"be32", SerialFormat::be32},
+  }};
+  for (const auto& [text, format] : kFixed) {
+    if (name != text) continue;
+    serial.format = format;
+    return true;
+  }
+  if (!name.starts_with("ascii")) return false;
+  name.remove_prefix(5);
+  if (name.empty() || name.size() > 2) return false;
+  int digits = 0;
+  for (const char c : name) {
+    if (c < '0' || c > '9') return false;
+    digits = digits * 10 + (c - '0');
+  }
+  if (digits < 1 || digits > 10) return false;
+  serial.format = SerialFormat::ascii;
+  serial.digits = digits;
+  return true;
+}
+
+// ADDR,START[,STEP[,FORMAT]]; false for anything else.
+bool parse_serial(std::string_view text, SerialNumber& serial) {
+  std::array<std::string_view, 4> field{};
+  std::size_t n = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',');
+    if (n == field.size()) return false;
+    field[n++] = text.substr(0, comma);
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  if (n < 2) return false;
+  long long address = 0;
+  long long start = 0;
+  long long step = 1;
+  if (!parse_long_number(field[0], false, address) || !parse_long_number(field[1], false, start))
+    return false;
+  if (n >= 3 && !parse_long_number(field[2], false, step)) return false;
+  if (n == 4 && !serial_format(field[3], serial)) return false;
+  serial.given = true;
+  serial.address = static_cast<int32_t>(address);
+  serial.value = static_cast<uint32_t>(start);
+  serial.step = static_cast<uint32_t>(step);
+  return true;
 }
 
 }  // namespace
@@ -358,10 +416,24 @@ BatchArgs parse_batch_args(Program program, std::span<const char* const> args) {
         if (v[0].empty()) t.fail("option '--log' requires a file name");
         out.log_file = std::string(v[0]);
         break;
+      case Kind::serial:
+        if (!parse_serial(v[0], out.serial)) {
+          t.fail(
+              strf("option '--serial': bad value '%.*s' (ADDR,START[,STEP[,FORMAT]] in "
+                   "hexadecimal; FORMAT le16, le32, be16, be32 or asciiN)",
+                   static_cast<int>(v[0].size()), v[0].data()));
+        }
+        break;
+      case Kind::serial_file:
+        if (v[0].empty()) t.fail("option '--serial-file' requires a file name");
+        out.serial.file = std::string(v[0]);
+        break;
     }
   }
   if (out.json && !out.list_devices) t.fail("option '--json' goes with '--list-devices'");
   if (out.quiet && !out.batch) t.fail("option '--quiet' goes with '--batch'");
+  if (!out.serial.file.empty() && !out.serial.given && out.error.empty())
+    t.fail("option '--serial-file' goes with --serial");
   t.finish();
   return out;
 }

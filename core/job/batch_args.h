@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/state/serial_number.h"
 #include "core/base/text/language.h"
 
 namespace rw {
@@ -33,6 +34,8 @@ struct BatchArgs {
   bool json = false;         // --json
   std::string log_file;      // --log=FILE; empty: no job log
   std::optional<Lang> lang;  // --lang=NAME (ja, en); nothing: ROMW_LANG decides
+  // --serial=ADDR,START[,STEP[,FORMAT]] and --serial-file=FILE.
+  SerialNumber serial;
   // The single-letter options, given or made from the long ones, in order.
   std::vector<std::string> letters;
   // A usage error in the long options (the whole message, without the

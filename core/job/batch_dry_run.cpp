@@ -10,12 +10,14 @@
 #include "core/device/category_table.h"
 #include "core/job/input_error.h"
 #include "core/job/job_record.h"
+#include "core/job/operations/op_serial.h"
 #include "core/job/operations/op_steps.h"
 #include "core/job/operations/operations.h"
 #include "core/job/questions.h"
 #include "core/transfer/job_files.h"
 #include "core/transfer/media/media_binding.h"
 #include "core/transfer/media/media_codes.h"
+#include "core/transfer/serial_overlay.h"
 #include "core/transfer/transfer.h"
 #include "core/transfer/transfer_state.h"
 
@@ -79,12 +81,13 @@ int dry_run_write(Context& cx) {
   clip_window(cx);
   ask(cx, Question::offset);
   check_alignment(cx);
-  if (j.job_error == -1) return op_exit(cx);
+  if (j.job_error == -1 || serial_refused(cx)) return op_exit(cx);
   if (read_medium(cx, j.read_fmt) == Medium::rom) {
     return input_error(cx, "Dry run: the source must be a file or the buffer, not the part");
   }
   if (open_read_file(cx) != 0) return -1;
   const SinkRulesScope rules(cx, kPartRules);
+  const SerialScope serial(cx);
   cx.media.writer = dry_wt;
   cx.media.dry_run = true;
   cx.media.pass = "dry-run";
@@ -96,6 +99,7 @@ int dry_run_write(Context& cx) {
   cx.outcome.transfer_ran = true;
   close_job_files(cx);
   bind_write_medium(cx, j.write_fmt);
+  if (serial_outside_window(cx)) return -1;
 
   const TransferReport& rep = cx.media.report;
   const Figures& held = cx.outcome.passes.back().sink;
@@ -108,6 +112,12 @@ int dry_run_write(Context& cx) {
                  window_figures(j.top_adrs, j.total_ad_n).c_str(), j.ofst_wt < 0 ? "-" : "",
                  lx(j.ofst_wt < 0 ? -j.ofst_wt : j.ofst_wt).c_str()));
   print(cx, "Lanes: " + lanes_text(j));
+  if (cx.media.serial.given) {
+    const SerialNumber& number = cx.media.serial;
+    print(cx,
+          strf("Serial: %s at part address %s: %s", lx(static_cast<int32_t>(number.value)).c_str(),
+               lx(number.address).c_str(), serial_bytes_text(number).c_str()));
+  }
   if (held.bytes > 0) {
     print(cx, strf("Bytes: %lld to part addresses %s-%s", static_cast<long long>(held.bytes),
                    lx(held.low).c_str(), lx(held.high).c_str()));

@@ -12,6 +12,7 @@
 #include "core/job/job_log.h"
 #include "core/job/job_recorder.h"
 #include "core/job/long_options.h"
+#include "core/job/serial/serial_file.h"
 #include "core/job/startup.h"
 
 namespace rw {
@@ -49,6 +50,18 @@ int run_with_long_options(Context& cx, const BatchArgs& args) {
       cx.console->write_error(name + ": job log " + args.log_file + ": " + error + "\n");
       return args.batch ? kBatchUsage : 1;
     }
+  }
+
+  cx.media.serial = args.serial;
+  if (!args.serial.file.empty()) {
+    std::string error;
+    bool found = false;
+    uint32_t next = 0;
+    if (!serial_file_read(args.serial.file, next, found, error)) {
+      cx.console->write_error(name + ": serial file " + args.serial.file + ": " + error + "\n");
+      return args.batch ? kBatchUsage : 1;
+    }
+    if (found) cx.media.serial.value = next;
   }
 
   ServicesBack back{cx};

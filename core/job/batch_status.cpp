@@ -11,7 +11,7 @@ int line_status_after(int before, const Outcome& outcome) {
 
 int batch_status(bool fatal, const RunOutcome& run) {
   if (fatal || run.usage_error) return kBatchUsage;
-  if (run.failed || run.log_failed) return kBatchFailed;
+  if (run.failed || run.log_failed || run.serial_failed) return kBatchFailed;
   return kBatchOk;
 }
 

@@ -26,9 +26,10 @@ int line_status_after(int before, const Outcome& outcome);
 // What batch mode's status needs to know of a run: the worst of its
 // operations, and the job log.
 struct RunOutcome {
-  bool usage_error = false;  // an operation never started: a refused or missing parameter
-  bool failed = false;       // an operation failed
-  bool log_failed = false;   // the job log could not take a record
+  bool usage_error = false;    // an operation never started: a refused or missing parameter
+  bool failed = false;         // an operation failed
+  bool log_failed = false;     // the job log could not take a record
+  bool serial_failed = false;  // the serial file could not take the next number
   void add(const Outcome& o) {
     if (o.usage_error()) {
       usage_error = true;

@@ -107,6 +107,7 @@ std::string job_log_line(const JobRecord& r) {
   s += ",\"version\":" + json_string(r.version);
   s += ",\"host\":" + json_string(r.host);
   s += strf(",\"part\":%d", r.part);
+  if (r.has_serial) s += strf(",\"serial\":%lu", static_cast<unsigned long>(r.serial));
   s += ",\"start\":" + json_string(r.start);
   s += ",\"end\":" + json_string(r.end);
   s += ",\"program\":" + json_string(r.program);

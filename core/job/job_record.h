@@ -30,7 +30,9 @@ struct JobRecord {
   std::string run;   // the invocation's id, version and host (run_stamp.h)
   std::string version;
   std::string host;
-  int part = 1;       // the part of the run: 1, 2 ...
+  int part = 1;             // the part of the run: 1, 2 ...
+  bool has_serial = false;  // --serial: the part's number
+  uint32_t serial = 0;
   std::string start;  // UTC, ISO 8601 with milliseconds
   std::string end;
   std::string program;    // "romwriter_tty", "romwriter"

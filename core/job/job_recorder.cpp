@@ -13,6 +13,7 @@
 #include "core/job/batch_formats.h"
 #include "core/job/batch_front_end.h"
 #include "core/job/job_log.h"
+#include "core/job/serial/serial_file.h"
 #include "core/transfer/media/media_codes.h"
 #include "core/transfer/media/media_table.h"
 
@@ -72,6 +73,8 @@ void fill_job(const Context& cx, JobRecord& r) {
   if (j.exec_mode == "R" || j.exec_mode == "C") r.files.push_back(write_file(cx));
   r.has_window =
       j.exec_mode == "W" || j.exec_mode == "R" || j.exec_mode == "V" || j.exec_mode == "C";
+  r.has_serial = cx.media.serial.given && j.exec_mode == "W";
+  r.serial = cx.media.serial.value;
   r.top = j.top_adrs;
   r.total = j.total_ad_n;
   r.offset = j.ofst_wt;
@@ -145,6 +148,15 @@ void JobRecorder::operation_ended(Context& cx) {
       cx.fe->fe_note(strf("Job log %s: the record was not written: %s",
                           options_.log->path().c_str(), error.c_str()),
                      Tone::alert);
+    }
+  }
+  // A part that ended OK has used its serial number; a failed part's number
+  // goes to the next part.
+  if (r.has_serial && r.ok && !r.cancelled && !options_.dry_run && o.transfer_ran) {
+    const std::string error = serial_move_on(cx);
+    if (!error.empty()) {
+      run_.serial_failed = true;
+      cx.fe->fe_note(error, Tone::alert);
     }
   }
   r = JobRecord{};

@@ -99,7 +99,11 @@ constexpr std::string_view kBatchOptions =
     "                            2 usage or configuration error\n"
     "      --dry-run             what a Write would program; nothing is powered\n"
     "      --quiet               with --batch: standard output carries only data\n"
-    "                            (a dump, the device list, the dry run)\n";
+    "                            (a dump, the device list, the dry run)\n"
+    "      --serial=ADDR,START[,STEP[,FORMAT]]  a Write puts the number START at\n"
+    "                            part address ADDR (FORMAT le16, le32, be16, be32,\n"
+    "                            asciiN); STEP is added after each part ended OK\n"
+    "      --serial-file=FILE    the next serial number, kept in FILE across runs\n";
 
 constexpr std::string_view kCatalogueOptions =
     "      --list-devices[=PATTERN]  the catalogue with sizes, voltages and methods;\n"

@@ -17,7 +17,8 @@ bool one_to_one(const JobParams& job) {
 }  // namespace
 
 SpanPath::SpanPath(Context& cx, TransferState& ts) : cx_(cx), ts_(ts) {
-  if (!cx.media.span_path || !one_to_one(cx.job)) return;
+  // The serial number is laid over the units on their way to the sink.
+  if (!cx.media.span_path || cx.media.serial_on || !one_to_one(cx.job)) return;
   reader_ = span_reader_of(cx.media.reader);
   writer_ = span_writer_of(cx.media.writer);
 }

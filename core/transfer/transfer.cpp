@@ -15,6 +15,7 @@
 #include "core/transfer/media/text_record.h"
 #include "core/transfer/media_messages.h"
 #include "core/transfer/run_outcome.h"
+#include "core/transfer/serial_overlay.h"
 #include "core/transfer/span_path.h"
 #include "core/transfer/transfer_progress.h"
 #include "core/transfer/transfer_state.h"
@@ -239,6 +240,9 @@ int16_t call_writer(Context& cx, TransferState& ts, int16_t n) {
   const int before = ts.sink_count;
   const int32_t w = ts.wt_adrs;
   ts.file_marks.before_call(w, false);
+  // The part's serial number goes in before the writer (or the verifier)
+  // sees the units, and into the report's figures with them.
+  overlay_serial(cx, ts, n);
   const int16_t r = cx.media.writer(cx, n);
   account_taken(cx.media.report, ts, at, before - ts.sink_count, w);
   mark_file_sink(cx, ts);

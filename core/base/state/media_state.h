@@ -6,6 +6,7 @@
 
 #include "core/base/state/blank_map.h"
 #include "core/base/state/media_file.h"
+#include "core/base/state/serial_number.h"
 #include "core/base/state/transfer_report.h"
 
 namespace rw {
@@ -77,6 +78,10 @@ struct MediaState {
   // Runs of data may move as spans of bytes past the rings (span_path.h);
   // off, every unit takes the unit path (the tests compare the two).
   bool span_path = true;
+  // The part's serial number; laid over the units that reach the sink while
+  // serial_on is set (the runs of a Write).
+  SerialNumber serial;
+  bool serial_on = false;
 };
 
 }  // namespace rw

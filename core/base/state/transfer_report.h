@@ -11,6 +11,8 @@
 namespace rw {
 
 struct TransferReport {
+  // Which bytes of the serial number (bit k: byte k) reached the writer.
+  uint32_t serial_placed = 0;
   int64_t data_bytes = 0;    // data units (not holes) the writer took; a file: those it holds
   int64_t in_window = 0;     // data units that came out of the window at all
   int64_t sink_dropped = 0;  // data units beyond the sink's last address, which fail the run

@@ -18,6 +18,7 @@
 #include "core/board/class_traits.h"
 #include "core/board/power_sequence.h"
 #include "core/device/category_table.h"
+#include "core/job/operations/op_serial.h"
 #include "core/job/operations/op_steps.h"
 #include "core/job/operations/operations.h"
 #include "core/job/questions.h"
@@ -177,7 +178,7 @@ int cmd_write(Context& cx) {
   ask(cx, Question::offset);
   check_alignment(cx);
 
-  if (j.job_error == -1) {
+  if (j.job_error == -1 || serial_refused(cx)) {
     op_exit(cx);
     bind_write_medium(cx, j.write_fmt);
     return -1;
@@ -193,7 +194,13 @@ int cmd_write(Context& cx) {
   }
   const BlankMapScope blank_map(cx);
   const SinkRulesScope rules(cx, kPartRules);
+  const SerialScope serial(cx);
   int check = write_source_check(cx);
+  if (check == kPassRan && read_medium(cx, j.read_fmt) != Medium::rom &&
+      serial_outside_window(cx)) {
+    bind_write_medium(cx, j.write_fmt);
+    return -1;
+  }
   // A Rom source is not read before (write_source_check).
   const ExpectedUnits expected(cx, read_medium(cx, j.read_fmt) != Medium::rom);
   if (check == kPassRan && clears_bits_only(cx)) check = part_checked(cx);

@@ -156,6 +156,55 @@ TEST(BatchArgs, NumbersAreHexOrSizes) {
   }
 }
 
+TEST(BatchArgs, SerialNumberAndItsFile) {
+  struct Case {
+    const char* arg;
+    bool ok;
+    int32_t address;
+    uint32_t value;
+    uint32_t step;
+    SerialFormat format;
+    int digits;
+  };
+  const std::vector<Case> cases = {
+      {"--serial=7ff0,100", true, 0x7FF0, 0x100, 1, SerialFormat::le32, 0},
+      {"--serial=0x7ff0,0x100,2", true, 0x7FF0, 0x100, 2, SerialFormat::le32, 0},
+      {"--serial=10,ff,10,be16", true, 0x10, 0xFF, 0x10, SerialFormat::be16, 0},
+      {"--serial=0,1,1,le16", true, 0, 1, 1, SerialFormat::le16, 0},
+      {"--serial=0,1,1,be32", true, 0, 1, 1, SerialFormat::be32, 0},
+      {"--serial=0,1,1,ascii6", true, 0, 1, 1, SerialFormat::ascii, 6},
+      {"--serial=0,1,1,ascii10", true, 0, 1, 1, SerialFormat::ascii, 10},
+      {"--serial=0,1,1,ascii11", false, 0, 0, 0, SerialFormat::le32, 0},
+      {"--serial=0,1,1,ascii0", false, 0, 0, 0, SerialFormat::le32, 0},
+      {"--serial=0,1,1,ascii", false, 0, 0, 0, SerialFormat::le32, 0},
+      {"--serial=0,1,1,le24", false, 0, 0, 0, SerialFormat::le32, 0},
+      {"--serial=7ff0", false, 0, 0, 0, SerialFormat::le32, 0},
+      {"--serial=7ff0,", false, 0, 0, 0, SerialFormat::le32, 0},
+      {"--serial=7ff0,1g", false, 0, 0, 0, SerialFormat::le32, 0},
+      {"--serial=-1,1", false, 0, 0, 0, SerialFormat::le32, 0},
+      {"--serial=0,1,1,le32,x", false, 0, 0, 0, SerialFormat::le32, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arg);
+    const BatchArgs a = parse(Program::romwriter_tty, {"--batch", c.arg});
+    EXPECT_EQ(a.error.empty(), c.ok) << a.error;
+    EXPECT_EQ(a.serial.given, c.ok);
+    if (!c.ok) continue;
+    EXPECT_EQ(a.serial.address, c.address);
+    EXPECT_EQ(a.serial.value, c.value);
+    EXPECT_EQ(a.serial.step, c.step);
+    EXPECT_EQ(a.serial.format, c.format);
+    EXPECT_EQ(a.serial.digits, c.digits);
+  }
+  const BatchArgs file =
+      parse(Program::romwriter_tty, {"--serial=0,1", "--serial-file", "next.txt"});
+  EXPECT_EQ(file.error, "");
+  EXPECT_EQ(file.serial.file, "next.txt");
+  EXPECT_NE(parse(Program::romwriter_tty, {"--serial-file=next.txt"}).error, "");
+  // The production options are romwriter_tty's.
+  EXPECT_NE(parse(Program::romwriter, {"--serial=0,1"}).error, "");
+}
+
 TEST(BatchArgs, ValuesOfLongOptionsForTheFirstPass) {
   EXPECT_EQ(long_option_values(Program::romwriter_tty, "--write"), 1);
   EXPECT_EQ(long_option_values(Program::romwriter_tty, "--write=a"), 0);
