@@ -7,15 +7,19 @@
 
 #include "core/base/state/context.h"
 #include "core/base/text/language.h"
+#include "core/base/text/utf8_text.h"
 #include "core/job/batch_args.h"
 #include "core/job/device_list.h"
+#include "core/job/job_log.h"
 #include "core/job/job_recorder.h"
 #include "core/job/long_options.h"
 #include "core/job/output_status.h"
 #include "fullscreen/screen_program.h"
+#include "platform/file_size_signal.h"
 #include "platform/stdio_console.h"
 
 int main(int argc, char** argv) {
+  rw::ignore_file_size_signal();
   const std::span<const char* const> args(argv + 1,
                                           static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
   // Before the terminal goes to raw mode and the configuration is read.
@@ -43,6 +47,12 @@ int main(int argc, char** argv) {
   std::vector<const char*> letters;
   for (const std::string& l : face.letters) letters.push_back(l.c_str());
   if (face.log_file.empty()) return rw::romwriter_main(letters, nullptr, lang);
+  std::string log_error;
+  if (!rw::job_log_check(face.log_file, log_error)) {
+    std::fprintf(stderr, "romwriter: job log %s: %s\n", rw::visible_name(face.log_file).c_str(),
+                 log_error.c_str());
+    return 1;
+  }
   rw::JobRecorder log({.result_line = false, .log_file = face.log_file});
   return rw::romwriter_main(letters, &log, lang);
 }

@@ -6,9 +6,11 @@
 #include "core/base/services/console.h"
 #include "core/base/services/program_exit.h"
 #include "core/base/state/context.h"
+#include "core/base/text/utf8_text.h"
 #include "core/job/batch_front_end.h"
 #include "core/job/batch_status.h"
 #include "core/job/device_list.h"
+#include "core/job/job_log.h"
 #include "core/job/job_recorder.h"
 #include "core/job/long_options.h"
 #include "core/job/startup.h"
@@ -38,6 +40,12 @@ int run_with_long_options(Context& cx, const BatchArgs& args) {
     return args.batch ? kBatchUsage : 1;
   }
   if (args.list_devices) return list_devices_command(cx, args.list_pattern, args.json);
+  std::string log_error;
+  if (!args.log_file.empty() && !job_log_check(args.log_file, log_error)) {
+    cx.console->write_error(name + ": job log " + visible_name(args.log_file) + ": " + log_error +
+                            "\n");
+    return args.batch ? kBatchUsage : 1;
+  }
 
   ServicesBack back{cx};
   BatchFrontEnd batch_fe(cx, *cx.fe, args.batch, args.window_given);

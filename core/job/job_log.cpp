@@ -1,12 +1,16 @@
 #include "core/job/job_log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "core/base/files/link_rule.h"
+#include "core/base/text/sjis.h"
 #include "core/base/text/strf.h"
+#include "core/base/text/utf8_text.h"
 
 namespace rw {
 namespace {
@@ -42,18 +46,45 @@ std::string pass_json(const PassOutcome& p) {
 
 std::string json_string(const std::string& text) {
   std::string s = "\"";
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto u = static_cast<unsigned char>(text[i]);
+    if (u >= 0x80) {
+      const std::size_t n = utf8_char_length(text, i);
+      if (n == 0) {
+        s += strf("\\u%04x", u);
+        ++i;
+        continue;
+      }
+      const uint32_t c = utf8_code_point(text, i, n);
+      if (c >= 0x10000) {
+        s += strf("\\u%04x\\u%04x", 0xD800 + ((c - 0x10000) >> 10),
+                  0xDC00 + ((c - 0x10000) & 0x3FF));
+      } else {
+        s += strf("\\u%04x", c);
+      }
+      i += n;
+      continue;
+    }
+    if (u == '"' || u == '\\') {
       s += '\\';
-      s += c;
-    } else if (u < 0x20) {
+      s += static_cast<char>(u);
+    } else if (u < 0x20 || u == 0x7F) {
       s += strf("\\u%04x", u);
     } else {
-      s += c;
+      s += static_cast<char>(u);
     }
+    ++i;
   }
   return s + "\"";
+}
+
+std::string json_sjis_string(const std::string& sjis_text) {
+  return json_string(sjis_to_utf8(sjis_text));
+}
+
+std::string json_message_string(const std::string& text) {
+  return is_utf8(text) ? json_string(text) : json_sjis_string(text);
 }
 
 std::string job_log_line(const JobRecord& r) {
@@ -61,7 +92,7 @@ std::string job_log_line(const JobRecord& r) {
   s += ",\"program\":" + json_string(r.program);
   s += ",\"operation\":" + json_string(r.operation);
   s += ",\"exec_mode\":" + json_string(r.exec_mode);
-  s += ",\"device\":" + (r.uses_device ? json_string(r.device) : std::string("null"));
+  s += ",\"device\":" + (r.uses_device ? json_sjis_string(r.device) : std::string("null"));
   s += ",\"files\":[";
   for (std::size_t i = 0; i < r.files.size(); ++i) {
     if (i > 0) s += ',';
@@ -93,7 +124,7 @@ std::string job_log_line(const JobRecord& r) {
   s += "],\"board_problems\":[";
   for (std::size_t i = 0; i < r.problems.size(); ++i) {
     if (i > 0) s += ',';
-    s += "{\"text\":" + json_string(r.problems[i].line) +
+    s += "{\"text\":" + json_message_string(r.problems[i].line) +
          ",\"fails\":" + (r.problems[i].fails ? "true" : "false") + "}";
   }
   s += "],\"dry_run\":";
@@ -103,29 +134,62 @@ std::string job_log_line(const JobRecord& r) {
   s += ",\"reasons\":[";
   for (std::size_t i = 0; i < r.reasons.size(); ++i) {
     if (i > 0) s += ',';
-    s += json_string(r.reasons[i]);
+    s += json_message_string(r.reasons[i]);
   }
   s += "],\"notes\":[";
   for (std::size_t i = 0; i < r.notes.size(); ++i) {
     if (i > 0) s += ',';
-    s += json_string(r.notes[i]);
+    s += json_message_string(r.notes[i]);
   }
   return s + "]}";
 }
 
-bool job_log_append(const std::string& path, const std::string& line, std::string& error) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
+int job_log_open(const std::string& path, std::string& error) {
+  if (path == "-") {
+    const int fd = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (fd < 0) error = std::strerror(errno);
+    return fd;
   }
+  int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (!may_follow_link(path, st)) {
+      error = "a link in a shared directory that another user owns; not followed";
+      return -1;
+    }
+  } else {
+    flags |= O_NOFOLLOW;
+  }
+  // Not blocking: a FIFO without a reader fails at once (ENXIO) instead of
+  // holding the program.
+  const int fd = ::open(path.c_str(), flags, 0644);
+  if (fd < 0) {
+    const int e = errno;
+    if (e == ENXIO) {
+      error = "not a regular file";
+    } else if (e == ELOOP) {
+      error = "a symbolic link put in its place; not followed";
+    } else {
+      error = std::strerror(e);
+    }
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    error = "not a regular file";
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND);
+  return fd;
+}
+
+bool job_log_write(int fd, const std::string& line, std::string& error) {
   // One write per record: a reader never sees half of one.
   const std::string text = line + "\n";
   const ssize_t n = ::write(fd, text.data(), text.size());
   const int saved = errno;
-  // A device such as /dev/null takes no sync.
+  // Standard error (a terminal, a pipe) takes no sync.
   const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
-  ::close(fd);
   if (n != static_cast<ssize_t>(text.size())) {
     error = n < 0 ? std::strerror(saved) : "short write";
     return false;
@@ -135,6 +199,21 @@ bool job_log_append(const std::string& path, const std::string& line, std::strin
     return false;
   }
   return true;
+}
+
+bool job_log_check(const std::string& path, std::string& error) {
+  const int fd = job_log_open(path, error);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+bool job_log_append(const std::string& path, const std::string& line, std::string& error) {
+  const int fd = job_log_open(path, error);
+  if (fd < 0) return false;
+  const bool ok = job_log_write(fd, line, error);
+  ::close(fd);
+  return ok;
 }
 
 }  // namespace rw

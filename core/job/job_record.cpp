@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/base/text/utf8_text.h"
+
 namespace rw {
 namespace {
 
@@ -35,15 +37,16 @@ std::string result_line(const JobRecord& record) {
   std::string line = "Result: " + record.operation;
   if (record.dry_run) line += " (dry run)";
   for (const JobFile& f : record.files) {
-    line += ", file " + f.name + " (" + f.format + ")";
+    line += ", file " + visible_name(f.name) + " (" + f.format + ")";
   }
-  if (record.uses_device) line += ", device " + (record.device.empty() ? "-" : record.device);
+  if (record.uses_device)
+    line += ", device " + (record.device.empty() ? "-" : visible_name(record.device));
   if (record.cancelled) return line + ": CANCELLED";
   if (record.ok) return line + ": OK";
   line += ": FAILED";
   for (std::size_t i = 0; i < record.reasons.size(); ++i) {
     line += i == 0 ? ": " : "; ";
-    line += record.reasons[i];
+    line += visible_name(record.reasons[i]);
   }
   return line;
 }

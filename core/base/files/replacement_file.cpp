@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "core/base/files/link_rule.h"
 #include "core/base/files/write_seam.h"
 
 namespace rw {
@@ -18,20 +19,6 @@ namespace {
 
 constexpr int kNameTries = 64;
 constexpr std::size_t kChunk = std::size_t{1} << 20;
-
-std::string dir_of(const std::string& path);
-
-// A link is followed as a kernel that protects shared directories follows
-// it: a link in a sticky directory that others may write (/tmp) is taken
-// only from its own owner, from the directory's owner or for the link's
-// owner; anyone else could have planted it there to make a file of ours, or
-// root's, be written over.
-bool may_follow(const std::string& link, const struct stat& st) {
-  struct stat dir {};
-  if (::stat(dir_of(link).c_str(), &dir) != 0) return false;
-  const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
-  return !shared || st.st_uid == ::geteuid() || st.st_uid == dir.st_uid;
-}
 
 constexpr int kMaxLinks = 40;
 
@@ -43,7 +30,7 @@ std::string resolved(const std::string& target) {
   for (int hop = 0; hop < kMaxLinks; ++hop) {
     struct stat st {};
     if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
-    if (!may_follow(at, st)) {
+    if (!may_follow_link(at, st)) {
       errno = EACCES;
       return {};
     }
@@ -59,13 +46,6 @@ std::string resolved(const std::string& target) {
   }
   errno = ELOOP;
   return {};
-}
-
-std::string dir_of(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 std::string base_of(const std::string& path) {

@@ -54,6 +54,7 @@ enum class Cause : uint8_t {
   no_method,          // no programming method for this device on this board
   interrupted,        // Ctrl-C, SIGTERM, SIGHUP
   compare_failed,     // the compare could not be made (the board or the buffer did not answer)
+  out_of_memory,      // the host refused memory in the middle of the operation
 };
 
 struct Failure {
