@@ -37,7 +37,7 @@ std::vector<std::string> read_args(const std::string& log, const std::string& ou
 }
 
 // The program under a bound of its own: a run that would hang ends with
-// status 124 after a few seconds instead of holding the test.
+// killed (status -1) after a few seconds instead of holding the test.
 ProgramRun bounded(const fs::path& dir, const std::vector<std::string>& args) {
   std::vector<std::string> all = {"-s", "KILL", "8", kTty};
   all.insert(all.end(), args.begin(), args.end());
@@ -155,7 +155,7 @@ TEST(JobLogE2e, TheLogIsOpenedByTheRulesOfTheWriteFiles) {
     if (c.setup != nullptr) c.setup(ws, victim);
 
     const ProgramRun r = bounded(ws.dir, read_args(c.log, "OUT.BIN"));
-    ASSERT_NE(r.status, 124) << "the program hung on its log";
+    ASSERT_NE(r.status, -1) << "the program hung on its log";
     const std::string record_in = c.record_in;
     if (*c.refusal != '\0') {
       EXPECT_EQ(r.status, 2) << r.err;  // batch: a usage error
