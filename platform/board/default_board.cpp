@@ -1,12 +1,14 @@
 #include "platform/board/default_board.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "core/base/services/console.h"
 #include "core/base/services/program_exit.h"
 #include "core/base/state/context.h"
+#include "core/base/text/strf.h"
 #include "platform/sim/sim_board.h"
 
 namespace rw {
@@ -34,6 +36,17 @@ std::unique_ptr<BoardPort> make_board(const Context& cx, const BoardChoice& choi
   }
   const bool exact = sequences == "exact";
   if (kind == "ioport") {
+    // One program at a time on the board, from before its first port
+    // access to its power-down: two would interleave their power and Vpp
+    // sequences.
+    ProcessLock lock;
+    if (!lock.take(kBoardLockName)) {
+      refuse(cx, std::string(kBoardEnvironment) + "=" + std::string(value) +
+                     ": the board is in use by another romwriter" +
+                     (lock.holder() > 0
+                          ? strf(" (process %d)", static_cast<int>(lock.holder()))
+                          : std::string(" (") + std::strerror(lock.error_number()) + ")"));
+    }
     std::string reason;
     auto board = IoPortBoard::open(choice.request, reason);
     if (!board) {
@@ -42,6 +55,7 @@ std::unique_ptr<BoardPort> make_board(const Context& cx, const BoardChoice& choi
                      "): run the program as root or give it the capability CAP_SYS_RAWIO");
     }
     board->set_exact(exact);
+    board->hold(std::move(lock));
     return board;
   }
   if (!kind.empty() && kind != "sim") {

@@ -7,9 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "core/base/files/process_lock.h"
 #include "core/base/services/board_port.h"
 
 namespace rw {
+
+// The name of the lock that the program on the board holds.
+inline constexpr const char* kBoardLockName = "romwriter:board:ioport";
 
 // Asks the system for access to the board's ports; false with the reason
 // when it is refused (no root, no CAP_SYS_RAWIO, not x86 Linux).
@@ -30,10 +34,13 @@ class IoPortBoard : public BoardPort {
   bool exact_sequences() const override { return exact_; }
   // A board that needs its protocol sequences write for write.
   void set_exact(bool exact) { exact_ = exact; }
+  // The board's lock, held until the ports are given back.
+  void hold(ProcessLock lock) { lock_ = std::move(lock); }
 
  private:
   IoPortBoard() = default;
   bool exact_ = false;
+  ProcessLock lock_;  // destroyed after the destructor gave the ports back
 };
 
 }  // namespace rw
