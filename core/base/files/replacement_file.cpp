@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include "core/base/files/link_rule.h"
 #include "core/base/files/write_seam.h"
@@ -63,6 +64,11 @@ std::string fresh_name(const std::string& dir, const std::string& base, int atte
   char tag[16];
   std::snprintf(tag, sizeof tag, "%06lx", mix & 0xFFFFFFUL);
   return (dir == "." ? std::string() : dir + "/") + base + "." + tag + ".tmp";
+}
+
+bool has_other_links(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1;
 }
 
 void sync_dir(const std::string& dir) {
@@ -188,6 +194,7 @@ bool ReplacementFile::commit() {
   }
   if (!close_fd()) ok = false;
   ok = ok && step();
+  if (ok && has_other_links(target_)) return fill_in_place();
   if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0) {
     errno_ = errno;
     ok = false;
@@ -198,6 +205,66 @@ bool ReplacementFile::commit() {
     return false;
   }
   temp_.clear();
+  sync_dir(dir_of(target_));
+  return true;
+}
+
+// The target has other names (hard links): a rename would leave them with
+// the old data, so the finished version is copied into the target itself.
+// Meanwhile it waits whole as NAME.partial, which goes once the copy is
+// whole and on the disk; a copy that fails leaves it there.
+bool ReplacementFile::fill_in_place() {
+  const std::string partial = target_ + ".partial";
+  if (::rename(temp_.c_str(), partial.c_str()) != 0) {
+    errno_ = errno;
+    ::unlink(temp_.c_str());
+    temp_.clear();
+    return false;
+  }
+  temp_.clear();
+  sync_dir(dir_of(target_));
+  const int from = ::open(partial.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const int to = ::open(target_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  bool ok = from >= 0 && to >= 0;
+  if (!ok) errno_ = errno;
+  std::vector<char> buf(ok ? kChunk : 0);
+  off_t at = 0;
+  while (ok) {
+    const ssize_t n = ::read(from, buf.data(), buf.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      errno_ = errno;
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    if (!step()) {
+      ok = false;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < n;) {
+      const ssize_t w = ::pwrite(to, buf.data() + done, static_cast<std::size_t>(n - done), at);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        errno_ = w < 0 ? errno : EIO;
+        ok = false;
+        break;
+      }
+      done += w;
+      at += w;
+    }
+  }
+  if (ok && (::ftruncate(to, at) != 0 || ::fsync(to) != 0)) {
+    errno_ = errno;
+    ok = false;
+  }
+  if (from >= 0) ::close(from);
+  if (to >= 0 && ::close(to) != 0 && ok) {
+    errno_ = errno;
+    ok = false;
+  }
+  if (!ok) return false;
+  ::unlink(partial.c_str());
   sync_dir(dir_of(target_));
   return true;
 }

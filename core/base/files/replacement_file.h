@@ -1,6 +1,7 @@
 // A new version of a file, written beside it under a fresh name and made
 // the file by one rename: at every instant the file's name holds the old
-// contents or the new ones, never a part. The fresh file is created
+// contents or the new ones, never a part (a file with hard links excepted,
+// see commit). The fresh file is created
 // exclusively (O_CREAT | O_EXCL, never through a symbolic link) in the
 // directory of the file it replaces, so that the rename stays on one file
 // system.
@@ -37,7 +38,11 @@ class ReplacementFile {
   // system cannot give them.
   bool read_at(std::size_t offset, void* data, std::size_t n) const;
   // Syncs the new version and renames it over the target. False (the
-  // target untouched, the new version removed) when a step fails.
+  // target untouched, the new version removed) when a step fails. A target
+  // with more than one name (hard links) is the exception: the new version
+  // is copied into it, so that every name sees it; it waits as
+  // TARGET.partial until the copy is whole, and stays there when the copy
+  // fails (the target is then incomplete).
   bool commit();
   // Removes the new version; the target stays as it was.
   void discard();
@@ -55,6 +60,7 @@ class ReplacementFile {
 
  private:
   bool step();  // the seam's answer; false with errno_ set when it fails the step
+  bool fill_in_place();
   bool close_fd();
 
   WriteSeam* seam_;

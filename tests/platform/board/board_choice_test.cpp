@@ -20,8 +20,11 @@ bool granted(std::string&) { return true; }
 
 struct Choosing : ::testing::Test {
   Choosing() { cx.console = &console; }
-  // The status the program ends with, or -1 when a board was made.
+  // The status the program ends with, or -1 when a board was made. The
+  // board made before goes first, as a program has one board (the real one
+  // holds its lock).
   int status_of(const BoardChoice& choice) {
+    board.reset();
     try {
       board = make_board(cx, choice);
       return -1;
