@@ -1,9 +1,12 @@
 #include "core/base/files/replacement_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -54,16 +57,73 @@ std::string base_of(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A name not taken yet is found by trying: pid, clock and the try number.
+std::string host_name() {
+  char host[256] = {};
+  if (::gethostname(host, sizeof host - 1) != 0 || host[0] == '\0') return "localhost";
+  std::string h(host);
+  for (char& c : h) {
+    if (c == '/') c = '_';
+  }
+  return h;
+}
+
+// NAME.HOST.PID.XXXXXX.tmp: the creator's host and process id, so that a
+// later run can tell a file of a run that ended from one that is still
+// being written; XXXXXX from the clock and the try, for a name not taken.
 std::string fresh_name(const std::string& dir, const std::string& base, int attempt) {
   timespec ts{};
   ::clock_gettime(CLOCK_REALTIME, &ts);
-  const unsigned long mix = (static_cast<unsigned long>(ts.tv_nsec) * 2654435761UL) ^
-                            (static_cast<unsigned long>(::getpid()) << 8) ^
-                            static_cast<unsigned long>(attempt);
+  const unsigned long mix =
+      (static_cast<unsigned long>(ts.tv_nsec) * 2654435761UL) ^ static_cast<unsigned long>(attempt);
   char tag[16];
   std::snprintf(tag, sizeof tag, "%06lx", mix & 0xFFFFFFUL);
-  return (dir == "." ? std::string() : dir + "/") + base + "." + tag + ".tmp";
+  return (dir == "." ? std::string() : dir + "/") + base + "." + host_name() + "." +
+         std::to_string(::getpid()) + "." + tag + ".tmp";
+}
+
+// The creator's process id in a temporary name of base made on this host;
+// 0 for any other name.
+long creator_of(const std::string& name, const std::string& prefix) {
+  if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+      name.compare(name.size() - 4, 4, ".tmp") != 0) {
+    return 0;
+  }
+  const std::string rest = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+  const std::size_t dot = rest.find('.');
+  if (dot == 0 || dot == std::string::npos || rest.size() - dot - 1 != 6) return 0;
+  long pid = 0;
+  for (std::size_t i = 0; i < dot; ++i) {
+    if (rest[i] < '0' || rest[i] > '9' || pid > 100000000) return 0;
+    pid = pid * 10 + (rest[i] - '0');
+  }
+  for (std::size_t i = dot + 1; i < rest.size(); ++i) {
+    if (std::isxdigit(static_cast<unsigned char>(rest[i])) == 0) return 0;
+  }
+  return pid;
+}
+
+// Removes the temporary files of base that runs on this host left when
+// they ended without cleaning up (SIGKILL, a power cut): regular files of
+// ours whose creator no longer runs. The names removed.
+std::vector<std::string> remove_stale(const std::string& dir, const std::string& base) {
+  std::vector<std::string> removed;
+  const std::string prefix = base + "." + host_name() + ".";
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return removed;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    const long pid = creator_of(name, prefix);
+    if (pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still runs
+    const std::string path = (dir == "." ? std::string() : dir + "/") + name;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+      continue;
+    }
+    if (::unlink(path.c_str()) == 0) removed.push_back(path);
+  }
+  ::closedir(d);
+  return removed;
 }
 
 bool has_other_links(const std::string& path) {
@@ -95,6 +155,7 @@ bool ReplacementFile::open(const std::string& target) {
   struct stat old {};
   const bool has_old = ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   const mode_t mode = has_old ? (old.st_mode & 07777) : 0666;
+  stale_ = remove_stale(dir, base);
   for (int attempt = 0; attempt < kNameTries; ++attempt) {
     std::string name = fresh_name(dir, base, attempt);
     const int fd =
@@ -287,9 +348,12 @@ bool ReplacementFile::keep_as(const std::string& path) {
   return true;
 }
 
-int replace_file(const std::string& target, std::string_view bytes, WriteSeam* seam) {
+int replace_file(const std::string& target, std::string_view bytes, WriteSeam* seam,
+                 std::vector<std::string>* stale) {
   ReplacementFile f(seam);
-  if (!f.open(target)) return f.error_number() != 0 ? f.error_number() : EIO;
+  const bool opened = f.open(target);
+  if (stale != nullptr) *stale = f.stale_removed();
+  if (!opened) return f.error_number() != 0 ? f.error_number() : EIO;
   if (!f.write(bytes.data(), bytes.size()) || !f.commit()) {
     return f.error_number() != 0 ? f.error_number() : EIO;
   }

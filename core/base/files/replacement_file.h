@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rw {
 
@@ -24,10 +25,16 @@ class ReplacementFile {
   ~ReplacementFile() { discard(); }
   void use_seam(WriteSeam* seam) { seam_ = seam; }
 
-  // Creates the fresh file beside target. A target that is a symbolic link
+  // Creates the fresh file beside target, as TARGET.HOST.PID.XXXXXX.tmp
+  // (this host's name, this process's id). A target that is a symbolic link
   // to a file has that file replaced (the link stays). The new file gets
-  // the old one's permission bits. False with error_number() set.
+  // the old one's permission bits. False with error_number() set. First
+  // removes the temporary files of the target that runs on this host left
+  // when they ended unfinished (their process no longer runs; our regular
+  // files only): see stale_removed().
   bool open(const std::string& target);
+  // The temporary files the last open removed (their paths).
+  const std::vector<std::string>& stale_removed() const { return stale_; }
   bool is_open() const { return fd_ >= 0; }
   // Appends n bytes. False once a write failed (error_number() tells why).
   bool write(const void* data, std::size_t n);
@@ -66,6 +73,7 @@ class ReplacementFile {
   WriteSeam* seam_;
   std::string target_;
   std::string temp_;
+  std::vector<std::string> stale_;
   int fd_ = -1;
   int errno_ = 0;
   std::size_t size_ = 0;
@@ -73,7 +81,9 @@ class ReplacementFile {
 };
 
 // The whole of bytes as the new contents of target. 0, or the errno value
-// of the step that failed (the target then holds its old contents).
-int replace_file(const std::string& target, std::string_view bytes, WriteSeam* seam = nullptr);
+// of the step that failed (the target then holds its old contents). stale:
+// where the temporary files of ended runs that it removed are listed.
+int replace_file(const std::string& target, std::string_view bytes, WriteSeam* seam = nullptr,
+                 std::vector<std::string>* stale = nullptr);
 
 }  // namespace rw
