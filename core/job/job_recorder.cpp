@@ -8,6 +8,7 @@
 #include "core/base/state/context.h"
 #include "core/base/text/hex_text.h"
 #include "core/base/text/strf.h"
+#include "core/base/text/utf8_text.h"
 #include "core/job/batch_dry_run.h"
 #include "core/job/batch_formats.h"
 #include "core/job/batch_front_end.h"
@@ -127,8 +128,8 @@ void JobRecorder::operation_ended(Context& cx) {
     std::string error;
     if (!job_log_append(options_.log_file, job_log_line(r), error)) {
       run_.log_failed = true;
-      cx.fe->fe_note(strf("Job log %s: the record was not written: %s", options_.log_file.c_str(),
-                          error.c_str()),
+      cx.fe->fe_note(strf("Job log %s: the record was not written: %s",
+                          visible_name(options_.log_file).c_str(), error.c_str()),
                      Tone::alert);
     }
   }
