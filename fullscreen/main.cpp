@@ -7,6 +7,7 @@
 
 #include "core/base/state/context.h"
 #include "core/base/text/language.h"
+#include "core/base/text/utf8_text.h"
 #include "core/job/batch_args.h"
 #include "core/job/device_list.h"
 #include "core/job/job_log.h"
@@ -14,9 +15,11 @@
 #include "core/job/long_options.h"
 #include "core/job/output_status.h"
 #include "fullscreen/screen_program.h"
+#include "platform/file_size_signal.h"
 #include "platform/stdio_console.h"
 
 int main(int argc, char** argv) {
+  rw::ignore_file_size_signal();
   const std::span<const char* const> args(argv + 1,
                                           static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
   // Before the terminal goes to raw mode and the configuration is read.
@@ -50,7 +53,8 @@ int main(int argc, char** argv) {
   if (!face.log_file.empty()) {
     std::string error;
     if (!rw::job_log_open(face.log_file, log_file, error)) {
-      std::fprintf(stderr, "romwriter: job log %s: %s\n", face.log_file.c_str(), error.c_str());
+      std::fprintf(stderr, "romwriter: job log %s: %s\n", rw::visible_name(face.log_file).c_str(),
+                   error.c_str());
       return 1;
     }
   }

@@ -12,6 +12,7 @@
 #include "core/job/long_options.h"
 #include "core/job/output_status.h"
 #include "platform/board/default_board.h"
+#include "platform/file_size_signal.h"
 #include "platform/interrupt_signals.h"
 #include "platform/stdio_console.h"
 #include "platform/system_clock.h"
@@ -19,6 +20,7 @@
 #include "tty/tty_front_end.h"
 
 int main(int argc, char** argv) {
+  rw::ignore_file_size_signal();
   const std::span<const char* const> args(argv + 1,
                                           static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
   if (const auto status =

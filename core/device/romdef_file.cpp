@@ -206,7 +206,13 @@ int romdef_open(Context& cx) {
 int romdef_commit(Context& cx) {
   CatalogueFile& cfg = cx.device.rom_cfg;
   if (!cfg.is_open() || !cfg.dirty()) return 0;
-  const int e = replace_file(cfg.path(), cfg.bytes(), cx.write_seam);
+  std::vector<std::string> stale;
+  const int e = replace_file(cfg.path(), cfg.bytes(), cx.write_seam, &stale);
+  if (!stale.empty()) {
+    std::string text = cfg.path() + ": removed what runs that ended unfinished left beside it:";
+    for (const std::string& name : stale) text += " " + name;
+    cx.fe->fe_note(text, Tone::normal);
+  }
   if (e == 0) {
     cfg.settle(std::string(cfg.bytes()));
     return 0;

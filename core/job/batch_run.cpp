@@ -6,6 +6,7 @@
 #include "core/base/services/console.h"
 #include "core/base/services/program_exit.h"
 #include "core/base/state/context.h"
+#include "core/base/text/utf8_text.h"
 #include "core/job/batch_front_end.h"
 #include "core/job/batch_status.h"
 #include "core/job/device_list.h"
@@ -40,6 +41,12 @@ int run_with_long_options(Context& cx, const BatchArgs& args) {
     return args.batch ? kBatchUsage : 1;
   }
   if (args.list_devices) return list_devices_command(cx, args.list_pattern, args.json);
+  std::string log_error;
+  if (!args.log_file.empty() && !job_log_check(args.log_file, log_error)) {
+    cx.console->write_error(name + ": job log " + visible_name(args.log_file) + ": " + log_error +
+                            "\n");
+    return args.batch ? kBatchUsage : 1;
+  }
 
   // The log is opened before any part is powered: a log that cannot take
   // the records stops the run before anything is programmed.

@@ -1,14 +1,17 @@
 #include "core/job/command_loop.h"
 
+#include <new>
 #include <string>
 
 #include "core/base/services/front_end.h"
 #include "core/base/services/interrupt.h"
 #include "core/base/services/job_observer.h"
 #include "core/base/services/message.h"
+#include "core/base/state/exit_status.h"
 #include "core/base/state/program_rules.h"
 #include "core/base/text/hex_text.h"
 #include "core/board/board_report.h"
+#include "core/board/port_protocol.h"
 #include "core/job/batch_status.h"
 #include "core/job/job_config.h"
 #include "core/job/operations/operation_table.h"
@@ -59,13 +62,31 @@ void settle_operation(Context& cx) {
     cx.job.exit_code = static_cast<int16_t>(line_status_after(cx.job.exit_code, o));
 }
 
+// The host refused memory in the middle of an operation (ulimit -v): the
+// board is powered down, the files of the operation are closed (a write
+// file keeps its old contents, its temporary file is removed), and the
+// operation fails with the system's message instead of ending the process
+// unreported.
+void run_operation(Context& cx) {
+  try {
+    find_operation(cx.job.exec_mode)->run(cx);
+  } catch (const std::bad_alloc&) {
+    if (cx.port != nullptr) board_off(cx);
+    cx.media.write_file.mark_not_run();
+    cx.media.write_file.close();
+    cx.media.read_file.close();
+    post(cx, "Memory allocation error", Tone::alert);
+    record_failure(cx, Cause::out_of_memory, "Memory allocation error");
+  }
+}
+
 // Runs the command of exec_mode; false when it is "Q".
 bool run_command(Context& cx) {
   FrontEnd& fe = *cx.fe;
   switch (classify_command(cx.program, cx.job.exec_mode)) {
     case Command::operation:
       if (cx.observer == nullptr || !cx.observer->run_instead(cx)) {
-        find_operation(cx.job.exec_mode)->run(cx);
+        run_operation(cx);
       }
       board_report(cx);
       note_output_failure(cx);

@@ -94,9 +94,9 @@ std::string device_list_line(const RomDef& def) {
 
 std::string device_list_json(const RomDef& def) {
   const Facts f = facts_of(def);
-  return "{\"name\":" + json_string(f.name) + ",\"category\":" + json_string(f.category) +
+  return "{\"name\":" + json_sjis_string(f.name) + ",\"category\":" + json_string(f.category) +
          strf(",\"size\":%lld,\"bus_width\":%d", f.size, f.bus_bits) +
-         ",\"vcc\":" + json_string(f.vcc) + ",\"vpp\":" + json_string(f.vpp) +
+         ",\"vcc\":" + json_sjis_string(f.vcc) + ",\"vpp\":" + json_sjis_string(f.vpp) +
          ",\"pulse_width\":" + json_string(f.pulse) + ",\"method\":" + json_string(f.method) +
          ",\"erase\":" + json_string(f.erase) + "}";
 }

@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/base/files/link_rule.h"
+#include "core/base/text/sjis.h"
 #include "core/base/text/strf.h"
+#include "core/base/text/utf8_text.h"
 
 namespace rw {
 namespace {
@@ -39,66 +42,49 @@ std::string pass_json(const PassOutcome& p) {
   return s + "}";
 }
 
-// The length of the well-formed UTF-8 sequence at text[i] (a byte from 80h
-// on); 0 where none starts there (a stray continuation byte, an overlong
-// form, a surrogate, beyond U+10FFFF, cut short).
-std::size_t utf8_length(const std::string& text, std::size_t i) {
-  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
-  const unsigned char b = at(0);
-  std::size_t n = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (b >= 0xC2 && b <= 0xDF) {
-    n = 2;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    n = 3;
-    if (b == 0xE0) low = 0xA0;
-    if (b == 0xED) high = 0x9F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    n = 4;
-    if (b == 0xF0) low = 0x90;
-    if (b == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + n > text.size()) return 0;
-  if (at(1) < low || at(1) > high) return 0;
-  for (std::size_t k = 2; k < n; ++k)
-    if (at(k) < 0x80 || at(k) > 0xBF) return 0;
-  return n;
-}
-
 }  // namespace
 
 std::string json_string(const std::string& text) {
   std::string s = "\"";
-  for (std::size_t i = 0; i < text.size();) {
-    const char c = text[i];
-    const auto u = static_cast<unsigned char>(c);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto u = static_cast<unsigned char>(text[i]);
     if (u >= 0x80) {
-      // A whole UTF-8 sequence passes as it is; any other byte (a Shift
-      // JIS file name) becomes U+FFFD, so that the record stays UTF-8.
-      const std::size_t n = utf8_length(text, i);
+      const std::size_t n = utf8_char_length(text, i);
       if (n == 0) {
-        s += "\\ufffd";
+        s += strf("\\u%04x", u);
         ++i;
-      } else {
-        s.append(text, i, n);
-        i += n;
+        continue;
       }
+      const uint32_t c = utf8_code_point(text, i, n);
+      if (c >= 0x10000) {
+        s += strf("\\u%04x\\u%04x", 0xD800 + ((c - 0x10000) >> 10),
+                  0xDC00 + ((c - 0x10000) & 0x3FF));
+      } else {
+        s += strf("\\u%04x", c);
+      }
+      i += n;
       continue;
     }
-    if (c == '"' || c == '\\') {
+    if (u == '"' || u == '\\') {
       s += '\\';
-      s += c;
-    } else if (u < 0x20) {
+      s += static_cast<char>(u);
+    } else if (u < 0x20 || u == 0x7F) {
       s += strf("\\u%04x", u);
     } else {
-      s += c;
+      s += static_cast<char>(u);
     }
     ++i;
   }
   return s + "\"";
+}
+
+std::string json_sjis_string(const std::string& sjis_text) {
+  return json_string(sjis_to_utf8(sjis_text));
+}
+
+std::string json_message_string(const std::string& text) {
+  return is_utf8(text) ? json_string(text) : json_sjis_string(text);
 }
 
 std::string job_log_line(const JobRecord& r) {
@@ -113,7 +99,7 @@ std::string job_log_line(const JobRecord& r) {
   s += ",\"program\":" + json_string(r.program);
   s += ",\"operation\":" + json_string(r.operation);
   s += ",\"exec_mode\":" + json_string(r.exec_mode);
-  s += ",\"device\":" + (r.uses_device ? json_string(r.device) : std::string("null"));
+  s += ",\"device\":" + (r.uses_device ? json_sjis_string(r.device) : std::string("null"));
   s += ",\"files\":[";
   for (std::size_t i = 0; i < r.files.size(); ++i) {
     if (i > 0) s += ',';
@@ -160,7 +146,7 @@ std::string job_log_line(const JobRecord& r) {
   s += "],\"board_problems\":[";
   for (std::size_t i = 0; i < r.problems.size(); ++i) {
     if (i > 0) s += ',';
-    s += "{\"text\":" + json_string(r.problems[i].line) +
+    s += "{\"text\":" + json_message_string(r.problems[i].line) +
          ",\"fails\":" + (r.problems[i].fails ? "true" : "false") + "}";
   }
   s += "],\"dry_run\":";
@@ -170,69 +156,63 @@ std::string job_log_line(const JobRecord& r) {
   s += ",\"reasons\":[";
   for (std::size_t i = 0; i < r.reasons.size(); ++i) {
     if (i > 0) s += ',';
-    s += json_string(r.reasons[i]);
+    s += json_message_string(r.reasons[i]);
   }
   s += "],\"notes\":[";
   for (std::size_t i = 0; i < r.notes.size(); ++i) {
     if (i > 0) s += ',';
-    s += json_string(r.notes[i]);
+    s += json_message_string(r.notes[i]);
   }
   s += "],\"reason\":" + (r.reasons.empty() ? std::string("null") : json_string(r.reasons.front()));
   return s + strf(",\"status\":%d}", r.status);
 }
 
-JobLogFile::~JobLogFile() {
-  if (owned_ && fd_ >= 0) ::close(fd_);
-}
-
-bool job_log_open(const std::string& path, JobLogFile& log, std::string& error) {
+int job_log_open_fd(const std::string& path, std::string& error) {
   if (path == "-") {
-    log.fd_ = STDERR_FILENO;
-    log.owned_ = false;
-    log.path_ = path;
-    return true;
+    const int fd = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (fd < 0) error = std::strerror(errno);
+    return fd;
   }
-  // Not blocking: a FIFO without a reader would hold the open.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
+  int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   struct stat st {};
-  const char* refused = nullptr;
-  if (::fstat(fd, &st) != 0) {
-    refused = std::strerror(errno);
-  } else if (!S_ISREG(st.st_mode)) {
-    refused = "not a regular file";
-  } else if ((st.st_mode & 0222) == 0) {
-    // Kept from writing even where the user could override it.
-    refused = "the file is read-only";
-  } else if (::fcntl(fd, F_SETFL, O_APPEND) != 0) {
-    refused = std::strerror(errno);
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (!may_follow_link(path, st)) {
+      error = "a link in a shared directory that another user owns; not followed";
+      return -1;
+    }
+  } else {
+    flags |= O_NOFOLLOW;
   }
-  if (refused != nullptr) {
-    error = refused;
+  // Not blocking: a FIFO without a reader fails at once (ENXIO) instead of
+  // holding the program.
+  const int fd = ::open(path.c_str(), flags, 0644);
+  if (fd < 0) {
+    const int e = errno;
+    if (e == ENXIO) {
+      error = "not a regular file";
+    } else if (e == ELOOP) {
+      error = "a symbolic link put in its place; not followed";
+    } else {
+      error = std::strerror(e);
+    }
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return false;
+    error = "not a regular file";
+    return -1;
   }
-  if (log.owned_ && log.fd_ >= 0) ::close(log.fd_);
-  log.fd_ = fd;
-  log.owned_ = true;
-  log.path_ = path;
-  return true;
+  ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND);
+  return fd;
 }
 
-bool JobLogFile::append(const std::string& line, std::string& error) {
-  if (fd_ < 0) {
-    error = "the log is not open";
-    return false;
-  }
+bool job_log_write(int fd, const std::string& line, std::string& error) {
   // One write per record: a reader never sees half of one.
   const std::string text = line + "\n";
-  const ssize_t n = ::write(fd_, text.data(), text.size());
+  const ssize_t n = ::write(fd, text.data(), text.size());
   const int saved = errno;
-  // Standard error may be a terminal or a pipe, which take no sync.
-  const bool synced = ::fsync(fd_) == 0 || errno == EINVAL || errno == EROFS;
+  // Standard error (a terminal, a pipe) takes no sync.
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
   if (n != static_cast<ssize_t>(text.size())) {
     error = n < 0 ? std::strerror(saved) : "short write";
     return false;
@@ -242,6 +222,49 @@ bool JobLogFile::append(const std::string& line, std::string& error) {
     return false;
   }
   return true;
+}
+
+JobLogFile::~JobLogFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool job_log_open(const std::string& path, JobLogFile& log, std::string& error) {
+  const int fd = job_log_open_fd(path, error);
+  if (fd < 0) return false;
+  struct stat st {};
+  // Kept from writing even where the user (root) could override it.
+  if (path != "-" && ::fstat(fd, &st) == 0 && (st.st_mode & 0222) == 0) {
+    ::close(fd);
+    error = "the file is read-only";
+    return false;
+  }
+  if (log.fd_ >= 0) ::close(log.fd_);
+  log.fd_ = fd;
+  log.path_ = path;
+  return true;
+}
+
+bool JobLogFile::append(const std::string& line, std::string& error) {
+  if (fd_ < 0) {
+    error = "the log is not open";
+    return false;
+  }
+  return job_log_write(fd_, line, error);
+}
+
+bool job_log_check(const std::string& path, std::string& error) {
+  const int fd = job_log_open_fd(path, error);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+bool job_log_append(const std::string& path, const std::string& line, std::string& error) {
+  const int fd = job_log_open_fd(path, error);
+  if (fd < 0) return false;
+  const bool ok = job_log_write(fd, line, error);
+  ::close(fd);
+  return ok;
 }
 
 }  // namespace rw

@@ -6,6 +6,7 @@
 #include "core/base/state/job_params.h"
 #include "core/base/text/hex_text.h"
 #include "core/base/text/strf.h"
+#include "core/base/text/utf8_text.h"
 
 namespace rw {
 namespace {
@@ -47,9 +48,10 @@ std::string result_line(const JobRecord& record) {
   std::string line = "Result: " + record.operation;
   if (record.dry_run) line += " (dry run)";
   for (const JobFile& f : record.files) {
-    line += ", file " + f.name + " (" + f.format + ")";
+    line += ", file " + visible_name(f.name) + " (" + f.format + ")";
   }
-  if (record.uses_device) line += ", device " + (record.device.empty() ? "-" : record.device);
+  if (record.uses_device)
+    line += ", device " + (record.device.empty() ? "-" : visible_name(record.device));
   if (record.lanes > 0)
     line += ", lane " + record.alignment_mode + " of " + std::to_string(record.lanes);
   if (record.has_window && record.total > 0) {
@@ -60,7 +62,7 @@ std::string result_line(const JobRecord& record) {
   line += ": FAILED";
   for (std::size_t i = 0; i < record.reasons.size(); ++i) {
     line += i == 0 ? ": " : "; ";
-    line += record.reasons[i];
+    line += visible_name(record.reasons[i]);
   }
   return line;
 }

@@ -8,6 +8,7 @@
 #include "core/base/state/context.h"
 #include "core/base/text/hex_text.h"
 #include "core/base/text/strf.h"
+#include "core/base/text/utf8_text.h"
 #include "core/job/alignment.h"
 #include "core/job/batch_dry_run.h"
 #include "core/job/batch_formats.h"
@@ -146,7 +147,7 @@ void JobRecorder::operation_ended(Context& cx) {
     if (!options_.log->append(job_log_line(r), error)) {
       run_.log_failed = true;
       cx.fe->fe_note(strf("Job log %s: the record was not written: %s",
-                          options_.log->path().c_str(), error.c_str()),
+                          visible_name(options_.log->path()).c_str(), error.c_str()),
                      Tone::alert);
     }
   }

@@ -4,9 +4,11 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "core/base/services/board_port.h"
 #include "core/base/state/exit_status.h"
+#include "core/base/text/utf8_text.h"
 #include "core/transfer/file_lookup.h"
 #include "core/transfer/media/media_codes.h"
 #include "core/transfer/media_messages.h"
@@ -89,6 +91,20 @@ int open_read_file(Context& cx) {
   return 0;
 }
 
+namespace {
+
+// Said once for each file the program replaces: the leftovers it removed.
+void note_stale_removed(Context& cx, const std::string& target,
+                        const std::vector<std::string>& removed) {
+  if (removed.empty()) return;
+  std::string text = target + ": removed what runs that ended unfinished left beside it:";
+  for (const std::string& name : removed) text += " " + visible_name(name);
+  cx.fe->fe_note(text, Tone::normal);
+  cx.outcome.note(text);
+}
+
+}  // namespace
+
 int open_write_file(Context& cx) {
   Medium m = write_medium(cx, cx.job.write_fmt);
   if (!is_file_medium(m)) return 0;
@@ -102,7 +118,9 @@ int open_write_file(Context& cx) {
   if (const std::string own = own_file(cx, path); !own.empty()) {
     return write_file_refused(cx, path + ": the write file is " + own + "; it was left as it is");
   }
-  if (!cx.media.write_file.open_write(path, is_text_medium(m), cx.write_seam)) {
+  const bool opened = cx.media.write_file.open_write(path, is_text_medium(m), cx.write_seam);
+  note_stale_removed(cx, path, cx.media.write_file.stale_removed());
+  if (!opened) {
     return open_failure(cx, "Write file open error", path, cx.media.write_file.error_number());
   }
   return 0;

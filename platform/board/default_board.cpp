@@ -1,6 +1,7 @@
 #include "platform/board/default_board.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -9,6 +10,7 @@
 #include "core/base/services/console.h"
 #include "core/base/services/program_exit.h"
 #include "core/base/state/context.h"
+#include "core/base/text/strf.h"
 #include "platform/sim/sim_board.h"
 
 namespace rw {
@@ -39,6 +41,17 @@ std::unique_ptr<BoardPort> make_board(const Context& cx, const BoardChoice& choi
                           : sequences == "fast" ? Sequences::fast
                                                 : Sequences::standard;
   if (kind == "ioport") {
+    // One program at a time on the board, from before its first port
+    // access to its power-down: two would interleave their power and Vpp
+    // sequences.
+    ProcessLock lock;
+    if (!lock.take(kBoardLockName)) {
+      refuse(cx, std::string(kBoardEnvironment) + "=" + std::string(value) +
+                     ": the board is in use by another romwriter" +
+                     (lock.holder() > 0
+                          ? strf(" (process %d)", static_cast<int>(lock.holder()))
+                          : std::string(" (") + std::strerror(lock.error_number()) + ")"));
+    }
     std::string reason;
     auto board = IoPortBoard::open(choice.request, reason);
     if (!board) {
@@ -57,6 +70,7 @@ std::unique_ptr<BoardPort> make_board(const Context& cx, const BoardChoice& choi
                      "can hang the machine");
     }
     board->set_sequences(asked);
+    board->hold(std::move(lock));
     return board;
   }
   if (!kind.empty() && kind != "sim") {

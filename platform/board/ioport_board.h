@@ -9,9 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/files/process_lock.h"
 #include "core/base/services/board_port.h"
 
 namespace rw {
+
+// The name of the lock that the program on the board holds.
+inline constexpr const char* kBoardLockName = "romwriter:board:ioport";
 
 // Asks the system for access to the board's ports; false with the reason
 // when it is refused (no root, no CAP_SYS_RAWIO, not x86 Linux).
@@ -40,10 +44,13 @@ class IoPortBoard : public BoardPort {
   uint8_t in(uint8_t port) override;
   Sequences sequences() const override { return sequences_; }
   void set_sequences(Sequences s) { sequences_ = s; }
+  // The board's lock, held until the ports are given back.
+  void hold(ProcessLock lock) { lock_ = std::move(lock); }
 
  private:
   IoPortBoard() = default;
   Sequences sequences_ = Sequences::standard;
+  ProcessLock lock_;  // destroyed after the destructor gave the ports back
 };
 
 }  // namespace rw

@@ -56,6 +56,16 @@ std::vector<BoardProblem> SimBoard::take_problems() {
 
 std::string SimBoard::power_refusal() {
   if (settings_.empty_socket || socket_ == nullptr) return {};
+  // One run at a time on one image: a second one would write its part over
+  // the first one's, and one of the two Writes would be lost.
+  if (!settings_.image.empty() && !image_lock_.held() &&
+      !image_lock_.take(file_lock_name("part", settings_.image))) {
+    return std::string(kSimEnvironment) + ": the image file " + settings_.image +
+           ": the part is in use by another run" +
+           (image_lock_.holder() > 0 ? strf(" (process %d)", static_cast<int>(image_lock_.holder()))
+                                     : std::string()) +
+           ": the board was not powered";
+  }
   const RomCategory& c = *socket_;
   if (part_.same_part(c)) return {};  // the part stays in the socket
   const std::string why = sim_image_refusal(settings_.image, SimPart::size_for(c));

@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/files/process_lock.h"
 #include "core/base/services/board_port.h"
 #include "core/base/state/rom_category.h"
 #include "core/board/class_traits.h"
@@ -63,7 +64,9 @@ class SimBoard : public BoardPort {
   int64_t device_time_ns() const override { return now_ns_; }
   Sequences sequences() const override { return settings_.sequences; }
   // An image file that holds another part (another size) or cannot be
-  // read: the board is not powered, and the file is never written.
+  // read, or that another run holds: the board is not powered, and the file
+  // is never written. The first call takes the image's lock for the
+  // board's life.
   std::string power_refusal() override;
   std::string part_file() const override { return settings_.image; }
 
@@ -112,6 +115,7 @@ class SimBoard : public BoardPort {
   Console* console_ = nullptr;
   WriteSeam* seam_ = nullptr;
   SimSettings settings_;
+  ProcessLock image_lock_;
   SimCounters counters_;
   SimPpi ppi_;
   SimDac dac_;

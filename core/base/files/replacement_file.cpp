@@ -1,15 +1,20 @@
 #include "core/base/files/replacement_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
+#include "core/base/files/link_rule.h"
 #include "core/base/files/write_seam.h"
 
 namespace rw {
@@ -18,20 +23,6 @@ namespace {
 
 constexpr int kNameTries = 64;
 constexpr std::size_t kChunk = std::size_t{1} << 20;
-
-std::string dir_of(const std::string& path);
-
-// A link is followed as a kernel that protects shared directories follows
-// it: a link in a sticky directory that others may write (/tmp) is taken
-// only from its own owner, from the directory's owner or for the link's
-// owner; anyone else could have planted it there to make a file of ours, or
-// root's, be written over.
-bool may_follow(const std::string& link, const struct stat& st) {
-  struct stat dir {};
-  if (::stat(dir_of(link).c_str(), &dir) != 0) return false;
-  const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
-  return !shared || st.st_uid == ::geteuid() || st.st_uid == dir.st_uid;
-}
 
 constexpr int kMaxLinks = 40;
 
@@ -43,7 +34,7 @@ std::string resolved(const std::string& target) {
   for (int hop = 0; hop < kMaxLinks; ++hop) {
     struct stat st {};
     if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
-    if (!may_follow(at, st)) {
+    if (!may_follow_link(at, st)) {
       errno = EACCES;
       return {};
     }
@@ -61,28 +52,83 @@ std::string resolved(const std::string& target) {
   return {};
 }
 
-std::string dir_of(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 std::string base_of(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A name not taken yet is found by trying: pid, clock and the try number.
+std::string host_name() {
+  char host[256] = {};
+  if (::gethostname(host, sizeof host - 1) != 0 || host[0] == '\0') return "localhost";
+  std::string h(host);
+  for (char& c : h) {
+    if (c == '/') c = '_';
+  }
+  return h;
+}
+
+// NAME.HOST.PID.XXXXXX.tmp: the creator's host and process id, so that a
+// later run can tell a file of a run that ended from one that is still
+// being written; XXXXXX from the clock and the try, for a name not taken.
 std::string fresh_name(const std::string& dir, const std::string& base, int attempt) {
   timespec ts{};
   ::clock_gettime(CLOCK_REALTIME, &ts);
-  const unsigned long mix = (static_cast<unsigned long>(ts.tv_nsec) * 2654435761UL) ^
-                            (static_cast<unsigned long>(::getpid()) << 8) ^
-                            static_cast<unsigned long>(attempt);
+  const unsigned long mix =
+      (static_cast<unsigned long>(ts.tv_nsec) * 2654435761UL) ^ static_cast<unsigned long>(attempt);
   char tag[16];
   std::snprintf(tag, sizeof tag, "%06lx", mix & 0xFFFFFFUL);
-  return (dir == "." ? std::string() : dir + "/") + base + "." + tag + ".tmp";
+  return (dir == "." ? std::string() : dir + "/") + base + "." + host_name() + "." +
+         std::to_string(::getpid()) + "." + tag + ".tmp";
+}
+
+// The creator's process id in a temporary name of base made on this host;
+// 0 for any other name.
+long creator_of(const std::string& name, const std::string& prefix) {
+  if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+      name.compare(name.size() - 4, 4, ".tmp") != 0) {
+    return 0;
+  }
+  const std::string rest = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+  const std::size_t dot = rest.find('.');
+  if (dot == 0 || dot == std::string::npos || rest.size() - dot - 1 != 6) return 0;
+  long pid = 0;
+  for (std::size_t i = 0; i < dot; ++i) {
+    if (rest[i] < '0' || rest[i] > '9' || pid > 100000000) return 0;
+    pid = pid * 10 + (rest[i] - '0');
+  }
+  for (std::size_t i = dot + 1; i < rest.size(); ++i) {
+    if (std::isxdigit(static_cast<unsigned char>(rest[i])) == 0) return 0;
+  }
+  return pid;
+}
+
+// Removes the temporary files of base that runs on this host left when
+// they ended without cleaning up (SIGKILL, a power cut): regular files of
+// ours whose creator no longer runs. The names removed.
+std::vector<std::string> remove_stale(const std::string& dir, const std::string& base) {
+  std::vector<std::string> removed;
+  const std::string prefix = base + "." + host_name() + ".";
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return removed;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    const long pid = creator_of(name, prefix);
+    if (pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still runs
+    const std::string path = (dir == "." ? std::string() : dir + "/") + name;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+      continue;
+    }
+    if (::unlink(path.c_str()) == 0) removed.push_back(path);
+  }
+  ::closedir(d);
+  return removed;
+}
+
+bool has_other_links(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1;
 }
 
 void sync_dir(const std::string& dir) {
@@ -109,6 +155,7 @@ bool ReplacementFile::open(const std::string& target) {
   struct stat old {};
   const bool has_old = ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   const mode_t mode = has_old ? (old.st_mode & 07777) : 0666;
+  stale_ = remove_stale(dir, base);
   for (int attempt = 0; attempt < kNameTries; ++attempt) {
     std::string name = fresh_name(dir, base, attempt);
     const int fd =
@@ -211,6 +258,7 @@ bool ReplacementFile::commit() {
   bool ok = !failed_ && sync();
   if (!close_fd()) ok = false;
   ok = ok && step(WriteStep::rename);
+  if (ok && has_other_links(target_)) return fill_in_place();
   if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0) {
     errno_ = errno;
     ok = false;
@@ -221,6 +269,66 @@ bool ReplacementFile::commit() {
     return false;
   }
   temp_.clear();
+  sync_dir(dir_of(target_));
+  return true;
+}
+
+// The target has other names (hard links): a rename would leave them with
+// the old data, so the finished version is copied into the target itself.
+// Meanwhile it waits whole as NAME.partial, which goes once the copy is
+// whole and on the disk; a copy that fails leaves it there.
+bool ReplacementFile::fill_in_place() {
+  const std::string partial = target_ + ".partial";
+  if (::rename(temp_.c_str(), partial.c_str()) != 0) {
+    errno_ = errno;
+    ::unlink(temp_.c_str());
+    temp_.clear();
+    return false;
+  }
+  temp_.clear();
+  sync_dir(dir_of(target_));
+  const int from = ::open(partial.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const int to = ::open(target_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  bool ok = from >= 0 && to >= 0;
+  if (!ok) errno_ = errno;
+  std::vector<char> buf(ok ? kChunk : 0);
+  off_t at = 0;
+  while (ok) {
+    const ssize_t n = ::read(from, buf.data(), buf.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      errno_ = errno;
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    if (!step(WriteStep::write)) {
+      ok = false;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < n;) {
+      const ssize_t w = ::pwrite(to, buf.data() + done, static_cast<std::size_t>(n - done), at);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        errno_ = w < 0 ? errno : EIO;
+        ok = false;
+        break;
+      }
+      done += w;
+      at += w;
+    }
+  }
+  if (ok && (::ftruncate(to, at) != 0 || ::fsync(to) != 0)) {
+    errno_ = errno;
+    ok = false;
+  }
+  if (from >= 0) ::close(from);
+  if (to >= 0 && ::close(to) != 0 && ok) {
+    errno_ = errno;
+    ok = false;
+  }
+  if (!ok) return false;
+  ::unlink(partial.c_str());
   sync_dir(dir_of(target_));
   return true;
 }
@@ -243,9 +351,12 @@ bool ReplacementFile::keep_as(const std::string& path) {
   return true;
 }
 
-int replace_file(const std::string& target, std::string_view bytes, WriteSeam* seam) {
+int replace_file(const std::string& target, std::string_view bytes, WriteSeam* seam,
+                 std::vector<std::string>* stale) {
   ReplacementFile f(seam);
-  if (!f.open(target)) return f.error_number() != 0 ? f.error_number() : EIO;
+  const bool opened = f.open(target);
+  if (stale != nullptr) *stale = f.stale_removed();
+  if (!opened) return f.error_number() != 0 ? f.error_number() : EIO;
   if (!f.write(bytes.data(), bytes.size()) || !f.commit()) {
     return f.error_number() != 0 ? f.error_number() : EIO;
   }

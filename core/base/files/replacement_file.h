@@ -1,6 +1,7 @@
 // A new version of a file, written beside it under a fresh name and made
 // the file by one rename: at every instant the file's name holds the old
-// contents or the new ones, never a part. The fresh file is created
+// contents or the new ones, never a part (a file with hard links excepted,
+// see commit). The fresh file is created
 // exclusively (O_CREAT | O_EXCL, never through a symbolic link) in the
 // directory of the file it replaces, so that the rename stays on one file
 // system.
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/base/files/write_seam.h"
 
@@ -23,10 +25,16 @@ class ReplacementFile {
   ~ReplacementFile() { discard(); }
   void use_seam(WriteSeam* seam) { seam_ = seam; }
 
-  // Creates the fresh file beside target. A target that is a symbolic link
+  // Creates the fresh file beside target, as TARGET.HOST.PID.XXXXXX.tmp
+  // (this host's name, this process's id). A target that is a symbolic link
   // to a file has that file replaced (the link stays). The new file gets
-  // the old one's permission bits. False with error_number() set.
+  // the old one's permission bits. False with error_number() set. First
+  // removes the temporary files of the target that runs on this host left
+  // when they ended unfinished (their process no longer runs; our regular
+  // files only): see stale_removed().
   bool open(const std::string& target);
+  // The temporary files the last open removed (their paths).
+  const std::vector<std::string>& stale_removed() const { return stale_; }
   bool is_open() const { return fd_ >= 0; }
   // Appends n bytes. False once a write failed (error_number() tells why).
   bool write(const void* data, std::size_t n);
@@ -37,7 +45,11 @@ class ReplacementFile {
   // system cannot give them.
   bool read_at(std::size_t offset, void* data, std::size_t n) const;
   // Syncs the new version and renames it over the target. False (the
-  // target untouched, the new version removed) when a step fails.
+  // target untouched, the new version removed) when a step fails. A target
+  // with more than one name (hard links) is the exception: the new version
+  // is copied into it, so that every name sees it; it waits as
+  // TARGET.partial until the copy is whole, and stays there when the copy
+  // fails (the target is then incomplete).
   bool commit();
   // Removes the new version; the target stays as it was.
   void discard();
@@ -56,11 +68,13 @@ class ReplacementFile {
  private:
   bool step(WriteStep what);  // the seam's answer; false with errno_ set when it fails the step
   bool sync();                // the version's bytes to the disk; false with errno_ set
+  bool fill_in_place();
   bool close_fd();
 
   WriteSeam* seam_;
   std::string target_;
   std::string temp_;
+  std::vector<std::string> stale_;
   int fd_ = -1;
   int errno_ = 0;
   std::size_t size_ = 0;
@@ -68,7 +82,9 @@ class ReplacementFile {
 };
 
 // The whole of bytes as the new contents of target. 0, or the errno value
-// of the step that failed (the target then holds its old contents).
-int replace_file(const std::string& target, std::string_view bytes, WriteSeam* seam = nullptr);
+// of the step that failed (the target then holds its old contents). stale:
+// where the temporary files of ended runs that it removed are listed.
+int replace_file(const std::string& target, std::string_view bytes, WriteSeam* seam = nullptr,
+                 std::vector<std::string>* stale = nullptr);
 
 }  // namespace rw

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/base/files/replacement_file.h"
 
@@ -45,6 +46,8 @@ class MediaFile {
   // replacement) failed.
   bool close();
   bool is_open() const { return file_ != nullptr || replacement_.is_open(); }
+  // The temporary files of ended runs that open_write removed beside it.
+  const std::vector<std::string>& stale_removed() const { return replacement_.stale_removed(); }
   // After a close that kept the data of a stopped run: where it is (the
   // write file's name and ".partial"); else empty.
   const std::string& partial_path() const { return partial_path_; }

@@ -54,8 +54,9 @@ enum class Cause : uint8_t {
   no_method,          // no programming method for this device on this board
   interrupted,        // Ctrl-C, SIGTERM, SIGHUP
   compare_failed,     // the compare could not be made (the board or the buffer did not answer)
-  part_ranges,  // a supply or the pulse width outside the part's data sheet: the board was not
-                // powered
+  part_ranges,    // a supply or the pulse width outside the part's data sheet: the board was not
+                  // powered
+  out_of_memory,  // the host refused memory in the middle of the operation
 };
 
 struct Failure {

@@ -54,7 +54,10 @@ struct Choosing : ::testing::Test {
   }
   // The status the program ends with, or -1 when a board was made. The
   // system's own /proc/ioports is never read: a PC-9801's stands for it.
+  // The board made before goes first, as a program has one board (the real
+  // one holds its lock).
   int status_of(BoardChoice choice) {
+    board.reset();
     if (std::string_view(choice.ioports) == kSystemIoports) choice.ioports = pc98_file.c_str();
     try {
       board = make_board(cx, choice);

@@ -182,3 +182,52 @@ TEST(ReplacementFile, ANewFileInADirectoryThatIsMissingFailsWithTheReason) {
 
 }  // namespace
 }  // namespace rw
+
+namespace rw {
+namespace {
+
+// A file with a second name (a hard link) is filled in place, so that both
+// names see the new data: the new version waits whole as DATA.partial until
+// the copy is on the disk, and stays there when a step of the copy fails.
+TEST(ReplacementFile, AFileWithAnotherNameIsFilledInPlaceAndEveryNameSeesTheNewData) {
+  struct Case {
+    const char* what;
+    std::string old_bytes;
+    std::string new_bytes;
+    int fail_step;  // 0: none; else the step of the seam that fails
+  };
+  const std::string big(3 << 20, 'n');  // three writes and three copies of 1 MiB
+  const Case cases[] = {
+      {"longer than before", "old", big, 0},
+      {"shorter than before: the rest is cut", big, "new", 0},
+      {"the first copy step fails", "old", big, 6},
+      {"the last copy step fails", "old", big, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    write("DATA", c.old_bytes);
+    fs::create_hard_link("DATA", "OTHER");
+    struct stat before {};
+    ASSERT_EQ(::stat("DATA", &before), 0);
+    FailAt seam(c.fail_step);
+    const int e = replace_file("DATA", c.new_bytes, &seam);
+    struct stat after {};
+    ASSERT_EQ(::stat("DATA", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "replaced by a rename";
+    EXPECT_EQ(after.st_nlink, 2u);
+    if (c.fail_step == 0) {
+      EXPECT_EQ(e, 0);
+      EXPECT_EQ(read("OTHER"), c.new_bytes);
+      EXPECT_EQ(read("DATA"), c.new_bytes);
+      EXPECT_EQ(names("."), (std::set<std::string>{"DATA", "OTHER"}));
+    } else {
+      EXPECT_EQ(e, ENOSPC);
+      EXPECT_EQ(read("DATA.partial"), c.new_bytes) << "the whole new version is kept";
+      EXPECT_EQ(names("."), (std::set<std::string>{"DATA", "DATA.partial", "OTHER"}));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rw

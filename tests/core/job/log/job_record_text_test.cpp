@@ -84,6 +84,9 @@ TEST(JobRecordText, TheLaneIsNamedInTheResultLineAndTheRecord) {
   EXPECT_EQ(digits.find("\"lane\""), std::string::npos) << digits;
 }
 
+// Every string of a record is JSON in ASCII, so it is valid UTF-8 whatever
+// the bytes: a UTF-8 character as its \u escape, a byte that starts none as
+// the character of its number.
 TEST(JobRecordText, StringsStayUtf8) {
   struct Case {
     std::string text;
@@ -92,14 +95,14 @@ TEST(JobRecordText, StringsStayUtf8) {
   const std::vector<Case> cases = {
       {"FW.HEX", "\"FW.HEX\""},
       {"a\"b\\c\x01", "\"a\\\"b\\\\c\\u0001\""},
-      {"\xC3\xA9", "\"\xC3\xA9\""},                                  // e acute
-      {"\xE3\x83\xAD\xE3\x83\xA0", "\"\xE3\x83\xAD\xE3\x83\xA0\""},  // Japanese
-      {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},                  // beyond the BMP
-      {"\x83\x8D.HEX", "\"\\ufffd\\ufffd.HEX\""},                    // Shift JIS
-      {"\xC0\xAF", "\"\\ufffd\\ufffd\""},                            // overlong
-      {"\xED\xA0\x80", "\"\\ufffd\\ufffd\\ufffd\""},                 // a surrogate
-      {"\xF4\x90\x80\x80", "\"\\ufffd\\ufffd\\ufffd\\ufffd\""},      // beyond U+10FFFF
-      {"x\xE3\x83", "\"x\\ufffd\\ufffd\""},                          // cut short
+      {"\xC3\xA9", "\"\\u00e9\""},                               // e acute
+      {"\xE3\x83\xAD\xE3\x83\xA0", "\"\\u30ed\\u30e0\""},        // Japanese
+      {"\xF0\x9F\x98\x80", "\"\\ud83d\\ude00\""},                // beyond the BMP: a pair
+      {"\x83\x8D.HEX", "\"\\u0083\\u008d.HEX\""},                // Shift JIS
+      {"\xC0\xAF", "\"\\u00c0\\u00af\""},                        // overlong
+      {"\xED\xA0\x80", "\"\\u00ed\\u00a0\\u0080\""},             // a surrogate
+      {"\xF4\x90\x80\x80", "\"\\u00f4\\u0090\\u0080\\u0080\""},  // beyond U+10FFFF
+      {"x\xE3\x83", "\"x\\u00e3\\u0083\""},                      // cut short
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
