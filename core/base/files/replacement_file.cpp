@@ -167,9 +167,9 @@ void ReplacementFile::write_behind() {
     const auto len = static_cast<off64_t>(kWriteBehind);
     ::sync_file_range(fd_, at, len, SYNC_FILE_RANGE_WRITE);
     if (behind_ >= kWriteBehind) {
-      ::sync_file_range(fd_, at - len, len,
-                        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
-                            SYNC_FILE_RANGE_WAIT_AFTER);
+      ::sync_file_range(
+          fd_, at - len, len,
+          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
     }
     behind_ += kWriteBehind;
   }
