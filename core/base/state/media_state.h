@@ -46,6 +46,11 @@ struct SinkRules {
   bool ff_beyond_noted = false;
 };
 
+// How the span path turns hex digits into bytes and back: a byte at a time
+// through the 256-entry tables (the reference), or sixteen at a time in
+// SSE2 words (every x86-64 has them).
+enum class HexPath : uint8_t { scalar, sse2 };
+
 struct MediaState {
   MediaReader reader = nullptr;
   MediaWriter writer = nullptr;
@@ -77,6 +82,9 @@ struct MediaState {
   // Runs of data may move as spans of bytes past the rings (span_path.h);
   // off, every unit takes the unit path (the tests compare the two).
   bool span_path = true;
+  // The digits' path on the span path (ROMW_HEX_PATH forces one; the tests
+  // run every one).
+  HexPath hex_path = HexPath::sse2;
 };
 
 }  // namespace rw
