@@ -19,7 +19,7 @@ bool one_to_one(const JobParams& job) {
 SpanPath::SpanPath(Context& cx, TransferState& ts) : cx_(cx), ts_(ts) {
   if (!cx.media.span_path || !one_to_one(cx.job)) return;
   reader_ = span_reader_of(cx.media.reader);
-  writer_ = span_writer_of(cx.media.writer);
+  writer_ = cx.media.dry_run ? cx.media.check_span_writer : span_writer_of(cx.media.writer);
 }
 
 bool SpanPath::stop() const { return ts_.end_of_data || cx_.job.err_count > 1; }

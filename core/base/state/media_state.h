@@ -28,6 +28,8 @@ using MediaReader = ReadStatus (*)(Context& cx);
 // A sink medium: takes n units from the engine's sink queue. 0 done, -1
 // failed, 1 took only part and wants to be called again.
 using MediaWriter = int16_t (*)(Context& cx, int16_t n);
+// A writer of spans (core/transfer/media/span_media.h, SpanWriter).
+using BulkWriter = int (*)(Context& cx, const uint8_t* p, int n);
 
 // What the runs of an operation make of data that the sink cannot place.
 // The operation sets them for as long as it lasts (SinkRulesScope,
@@ -77,6 +79,9 @@ struct MediaState {
   // A run that only checks (the Write's passes before programming): it posts
   // none of the messages of a run.
   bool dry_run = false;
+  // The span writer of a check pass's own writer (one outside the media
+  // registry: the dry run's), taken while dry_run is set; null: none.
+  BulkWriter check_span_writer = nullptr;
   // The Write's check before programming: which bytes the part read as FFh.
   BlankMap blank;
   // Runs of data may move as spans of bytes past the rings (span_path.h);
