@@ -21,6 +21,7 @@
 #include "core/transfer/job_files.h"
 #include "core/transfer/media/media_binding.h"
 #include "core/transfer/transfer.h"
+#include "platform/hex_path_setting.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ long peak_kib() {
 // One Copy job from `in` to `out`; the elapsed seconds, or a negative value.
 double convert(const Conversion& c, const std::string& in, const std::string& out) {
   rw::Context cx(rw::Program::romwriter_tty);
+  cx.media.hex_path = rw::hex_path_from_environment(cx.media.hex_path);
   rw::JobParams& job = cx.job;
   job.read_fmt = c.read_code;
   job.write_fmt = c.write_code;

@@ -18,6 +18,7 @@
 #include "fullscreen/screen/screen_ui.h"
 #include "fullscreen/screen_front_end.h"
 #include "platform/board/default_board.h"
+#include "platform/hex_path_setting.h"
 #include "platform/interrupt_signals.h"
 #include "platform/stdio_console.h"
 #include "platform/system_clock.h"
@@ -52,6 +53,7 @@ int run_with(KeySource& keys, Console& console, InterruptSource& interrupt,
   cx.console = &console;
   const auto write_faults = WriteFaults::from_environment();
   cx.write_seam = write_faults.get();
+  cx.media.hex_path = hex_path_from_environment(cx.media.hex_path);
   // Chosen before the screen is taken over, so that a refusal is read on a
   // plain terminal; it ends the program before anything is powered.
   std::unique_ptr<BoardPort> board;

@@ -13,6 +13,7 @@
 #include "core/job/output_status.h"
 #include "platform/board/default_board.h"
 #include "platform/file_size_signal.h"
+#include "platform/hex_path_setting.h"
 #include "platform/interrupt_signals.h"
 #include "platform/stdio_console.h"
 #include "platform/system_clock.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   cx.interrupt = &signals;
   const auto write_faults = rw::WriteFaults::from_environment();
   cx.write_seam = write_faults.get();
+  cx.media.hex_path = rw::hex_path_from_environment(cx.media.hex_path);
   int status = 0;
   try {
     // A board that cannot be used ends the program here, before anything is powered.

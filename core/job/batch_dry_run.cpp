@@ -44,6 +44,26 @@ int16_t dry_wt(Context& cx, int16_t n) {
   return 0;
 }
 
+// dry_wt on the bulk path: n bytes (whole blocks) counted as its unit calls
+// of a block each count them.
+int dry_span_wt(Context& cx, const uint8_t* p, int n) {
+  TransferState& ts = run_state(cx);
+  const int block = ts.block_size;
+  const bool words = cx.device.setup.width != 0;
+  int64_t ff = 0;
+  for (int at = 0; at + block <= n; at += block) {
+    const uint8_t* b = p + at;
+    if (!words) {
+      for (int i = 0; i < block; ++i) ff += b[i] == 0xFF ? 1 : 0;
+      continue;
+    }
+    for (int i = 0; i + 1 < block; i += 2) ff += b[i] == 0xFF && b[i + 1] == 0xFF ? 2 : 0;
+  }
+  cx.media.report.ff_units += ff;
+  ts.wt_adrs += n;
+  return n;
+}
+
 std::string trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
@@ -89,11 +109,13 @@ int dry_run_write(Context& cx) {
   const SinkRulesScope rules(cx, kPartRules);
   const SerialScope serial(cx);
   cx.media.writer = dry_wt;
+  cx.media.check_span_writer = dry_span_wt;
   cx.media.dry_run = true;
   cx.media.pass = "dry-run";
   const int result = transfer(cx);
   cx.media.pass = "transfer";
   cx.media.dry_run = false;
+  cx.media.check_span_writer = nullptr;
   // The dry run stands for the Write: its pass is the operation's transfer.
   cx.outcome.passes.back().check = false;
   cx.outcome.transfer_ran = true;

@@ -20,7 +20,7 @@ SpanPath::SpanPath(Context& cx, TransferState& ts) : cx_(cx), ts_(ts) {
   // The serial number is laid over the units on their way to the sink.
   if (!cx.media.span_path || cx.media.serial_on || !one_to_one(cx.job)) return;
   reader_ = span_reader_of(cx.media.reader);
-  writer_ = span_writer_of(cx.media.writer);
+  writer_ = cx.media.dry_run ? cx.media.check_span_writer : span_writer_of(cx.media.writer);
 }
 
 bool SpanPath::stop() const { return ts_.end_of_data || cx_.job.err_count > 1; }

@@ -12,8 +12,8 @@ install_packages() {
   { $sudo apt-get install -y -qq "$@" || { $sudo apt-get update -qq && $sudo apt-get install -y -qq "$@"; }; } >/dev/null 2>&1 || true
 }
 
-# The CRC-32 of the transfer summary comes from zlib: the build needs its
-# headers (zlib1g-dev); cmake stops at find_package(ZLIB) without them.
-need_zlib() {
-  echo '#include <zlib.h>' | "${CXX:-c++}" -E -x c++ - >/dev/null 2>&1 || install_packages zlib1g-dev
+# The CRC-32 of the transfer summary comes from libdeflate: the build needs
+# its header and library (libdeflate-dev); cmake stops without them.
+need_libdeflate() {
+  echo '#include <libdeflate.h>' | "${CXX:-c++}" -E -x c++ - >/dev/null 2>&1 || install_packages libdeflate-dev
 }

@@ -36,11 +36,13 @@ struct RunResult {
   std::string out;
   std::string err;
   std::size_t port_accesses = 0;
+  int64_t span_bytes = 0;  // of the last run of the transfer engine
 };
 
 // One run of the program's long-option face in the current directory.
-RunResult run(const std::vector<std::string>& args) {
+RunResult run(const std::vector<std::string>& args, bool spans = true) {
   Context cx(Program::romwriter_tty);
+  cx.media.span_path = spans;
   test::ScriptConsole console;
   test::FixedClock clock;
   TtyFrontEnd fe(cx);
@@ -57,6 +59,7 @@ RunResult run(const std::vector<std::string>& args) {
   r.out = console.out;
   r.err = console.err;
   r.port_accesses = trace.log.size();
+  r.span_bytes = cx.media.report.span_bytes;
   return r;
 }
 
@@ -151,6 +154,42 @@ TEST_F(BatchInProcess, DryRunTouchesNoPortAndItsFiguresAreThoseOfTheWrite) {
     const std::string sum16 = sums[0].substr(8, 4);
     EXPECT_NE(dry_summary[0].find("sum-16 " + sum16), std::string::npos) << dry_summary[0];
     EXPECT_EQ(lines_starting(d.out, "FFh bytes that need no programming: ").size(), 1u);
+  }
+}
+
+// The dry run counts the FFh bytes that need no programming: on a byte-wide
+// part every FFh byte, on a 16-bit part both bytes of a word that is FFFFh
+// (a word with one FFh byte is programmed whole). It gives the same count
+// and the same report on the bulk path as unit by unit, and the bulk path
+// carries it where the alignment is one to one.
+TEST_F(BatchInProcess, DryRunCountsTheFFhBytesAlikeOnTheBulkAndTheUnitPath) {
+  std::string image(0x1000, '\0');
+  for (std::size_t i = 0; i < image.size(); ++i) {
+    image[i] = static_cast<char>(i % 5 == 0 || i % 7 < 2 ? 0xFF : (i * 13) & 0x7F);
+  }
+  test::put_file(ws_.path(), "FF.HEX", test::ihex_of(image));
+  long bytes_ff = 0;
+  long words_ff = 0;
+  for (std::size_t i = 0; i < image.size(); ++i) bytes_ff += image[i] == '\xFF' ? 1 : 0;
+  for (std::size_t i = 0; i + 1 < image.size(); i += 2)
+    words_ff += image[i] == '\xFF' && image[i + 1] == '\xFF' ? 2 : 0;
+  const struct {
+    const char* device;
+    long ff;
+  } cases[] = {{"--device=27C256", bytes_ff}, {"--device=27C1024", words_ff}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device);
+    const std::vector<std::string> args = {"--dry-run", c.device, "--write=FF.HEX"};
+    const RunResult bulk = run(args, true);
+    const RunResult unit = run(args, false);
+    EXPECT_EQ(bulk.status, 0) << bulk.out << bulk.err;
+    const auto ff = lines_starting(unit.out, "FFh bytes that need no programming: ");
+    ASSERT_EQ(ff.size(), 1u) << unit.out;
+    EXPECT_EQ(ff[0].substr(36, ff[0].find(',') - 36), std::to_string(c.ff)) << ff[0];
+    EXPECT_EQ(bulk.out, unit.out);
+    EXPECT_EQ(bulk.err, unit.err);
+    EXPECT_EQ(unit.span_bytes, 0);
+    EXPECT_GT(bulk.span_bytes, 0x800);
   }
 }
 

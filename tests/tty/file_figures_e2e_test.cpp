@@ -11,7 +11,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <csignal>
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/crc32_ref.h"
 #include "tty_run.h"
 
 namespace rw {
@@ -96,8 +96,7 @@ std::string srec_file(const std::string& image) {
 std::vector<std::string> summary_of(const std::string& data, unsigned low, unsigned high) {
   unsigned sum = 0;
   for (unsigned char c : data) sum += c;
-  const auto crc = static_cast<unsigned>(
-      ::crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+  const auto crc = static_cast<unsigned>(test::crc32_bitwise(data));
   char figures[64];
   std::snprintf(figures, sizeof figures, "sum-16 %04x, CRC-32 %08x", sum & 0xFFFF, crc);
   char bytes[96];

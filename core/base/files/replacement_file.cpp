@@ -144,6 +144,7 @@ bool ReplacementFile::open(const std::string& target) {
   discard();
   errno_ = 0;
   size_ = 0;
+  behind_ = 0;
   failed_ = false;
   target_ = resolved(target);
   if (target_.empty()) {
@@ -199,7 +200,26 @@ bool ReplacementFile::write(const void* data, std::size_t n) {
     n -= static_cast<std::size_t>(done);
     size_ += static_cast<std::size_t>(done);
   }
+  write_behind();
   return true;
+}
+
+// Each whole step of kWriteBehind the file has grown by is handed to the
+// write-back at once, and the step before it waited for, so that dirty pages
+// stay a few steps and the fsync of commit has at most two left. No step of
+// the seam: a failure here shows again at that fsync, which reports it.
+void ReplacementFile::write_behind() {
+  while (size_ - behind_ >= kWriteBehind) {
+    const auto at = static_cast<off64_t>(behind_);
+    const auto len = static_cast<off64_t>(kWriteBehind);
+    ::sync_file_range(fd_, at, len, SYNC_FILE_RANGE_WRITE);
+    if (behind_ >= kWriteBehind) {
+      ::sync_file_range(
+          fd_, at - len, len,
+          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    }
+    behind_ += kWriteBehind;
+  }
 }
 
 bool ReplacementFile::write_at(std::size_t offset, const void* data, std::size_t n) {

@@ -64,12 +64,18 @@ class ReplacementFile {
   bool failed() const { return failed_; }
   // Bytes written so far.
   std::size_t size() const { return size_; }
+  // Bytes handed to the disk's write-back as the file grew (whole steps of
+  // kWriteBehind), so that commit's fsync finds little left to write.
+  std::size_t written_behind() const { return behind_; }
+
+  static constexpr std::size_t kWriteBehind = std::size_t{4} << 20;
 
  private:
   bool step(WriteStep what);  // the seam's answer; false with errno_ set when it fails the step
   bool sync();                // the version's bytes to the disk; false with errno_ set
   bool fill_in_place();
   bool close_fd();
+  void write_behind();
 
   WriteSeam* seam_;
   std::string target_;
@@ -78,6 +84,7 @@ class ReplacementFile {
   int fd_ = -1;
   int errno_ = 0;
   std::size_t size_ = 0;
+  std::size_t behind_ = 0;
   bool failed_ = false;
 };
 

@@ -1,6 +1,6 @@
 #include "core/base/state/checksums.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <cstring>
 
@@ -33,12 +33,9 @@ uint32_t byte_sum(const uint8_t* p, std::size_t n) {
 }  // namespace
 
 void DataChecksums::add(const uint8_t* p, std::size_t n) {
-  // zlib takes its lengths as unsigned int: a span beyond 4 GiB in pieces.
-  constexpr std::size_t kPiece = std::size_t{1} << 30;
-  for (std::size_t at = 0; at < n; at += kPiece) {
-    const std::size_t len = n - at < kPiece ? n - at : kPiece;
-    crc_ = static_cast<uint32_t>(::crc32(crc_, p + at, static_cast<uInt>(len)));
-  }
+  // libdeflate_crc32 gives its initial value (0) for a null buffer, whatever it was handed.
+  if (n == 0) return;
+  crc_ = libdeflate_crc32(crc_, p, n);
   sum_ = static_cast<uint16_t>(sum_ + byte_sum(p, n));
 }
 

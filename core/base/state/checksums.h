@@ -2,7 +2,7 @@
 // the sink: the 16-bit sum of the bytes and the CRC-32 of IEEE 802.3
 // (reflected polynomial EDB88320h, initial value and final XOR FFFFFFFFh;
 // the figure zlib, cksum -a crc32b and srec_cat -crc32-l-e give), taken
-// from zlib's crc32.
+// from libdeflate's crc32 (carry-less multiply where the processor has it).
 #pragma once
 
 #include <cstddef>
@@ -17,7 +17,7 @@ class DataChecksums {
   uint32_t crc32() const { return crc_; }
 
  private:
-  uint32_t crc_ = 0;  // zlib's running value (pre- and post-inverted inside crc32)
+  uint32_t crc_ = 0;  // the running value (pre- and post-inverted inside libdeflate_crc32)
   uint16_t sum_ = 0;
 };
 

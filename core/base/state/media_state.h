@@ -29,6 +29,8 @@ using MediaReader = ReadStatus (*)(Context& cx);
 // A sink medium: takes n units from the engine's sink queue. 0 done, -1
 // failed, 1 took only part and wants to be called again.
 using MediaWriter = int16_t (*)(Context& cx, int16_t n);
+// A writer of spans (core/transfer/media/span_media.h, SpanWriter).
+using BulkWriter = int (*)(Context& cx, const uint8_t* p, int n);
 
 // What the runs of an operation make of data that the sink cannot place.
 // The operation sets them for as long as it lasts (SinkRulesScope,
@@ -46,6 +48,11 @@ struct SinkRules {
   bool below_noted = false;
   bool ff_beyond_noted = false;
 };
+
+// How the span path turns hex digits into bytes and back: a byte at a time
+// through the 256-entry tables (the reference), or sixteen at a time in
+// SSE2 words (every x86-64 has them).
+enum class HexPath : uint8_t { scalar, sse2 };
 
 struct MediaState {
   MediaReader reader = nullptr;
@@ -73,6 +80,9 @@ struct MediaState {
   // A run that only checks (the Write's passes before programming): it posts
   // none of the messages of a run.
   bool dry_run = false;
+  // The span writer of a check pass's own writer (one outside the media
+  // registry: the dry run's), taken while dry_run is set; null: none.
+  BulkWriter check_span_writer = nullptr;
   // The Write's check before programming: which bytes the part read as FFh.
   BlankMap blank;
   // Runs of data may move as spans of bytes past the rings (span_path.h);
@@ -82,6 +92,9 @@ struct MediaState {
   // serial_on is set (the runs of a Write).
   SerialNumber serial;
   bool serial_on = false;
+  // The digits' path on the span path (ROMW_HEX_PATH forces one; the tests
+  // run every one).
+  HexPath hex_path = HexPath::sse2;
 };
 
 }  // namespace rw

@@ -2,12 +2,15 @@
 // digits, and 32 digits (either case) back to 16 bytes with one check that
 // all of them were digits. Plain vector arithmetic on 16-byte words (SSE2 on
 // x86-64, NEON on ARM); no lookup table, so nothing to miss in the cache.
-// Shorter runs go through the 256-entry tables of hex_digits.h.
+// Shorter runs go through the 256-entry tables of hex_digits.h, and all of
+// them on the scalar path (HexPath::scalar, the reference the vector path is
+// compared with).
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
+#include "core/base/state/media_state.h"
 #include "core/transfer/media/hex_digits.h"
 
 namespace rw::hex_words {
@@ -96,9 +99,10 @@ inline unsigned sum_bytes(const uint8_t* p, int n) {
 }
 
 // The 2n upper-case digits of n bytes at out.
+template <HexPath kPath = HexPath::sse2>
 inline char* encode(const uint8_t* in, int n, char* out) {
   int i = 0;
-  for (; i + 16 <= n; i += 16, out += 32) {
+  for (; kPath != HexPath::scalar && i + 16 <= n; i += 16, out += 32) {
     const Word16 b = load16(in + i);
     const Word16 hi = digits_of(b >> 4);
     const Word16 lo = digits_of(b & 15);
@@ -111,10 +115,11 @@ inline char* encode(const uint8_t* in, int n, char* out) {
 
 // n bytes from the 2n digits at in; false when any character is not a digit
 // (out is then partly written).
+template <HexPath kPath = HexPath::sse2>
 inline bool decode(const uint8_t* in, int n, uint8_t* out) {
   Word16 bad{};
   int i = 0;
-  for (; i + 16 <= n; i += 16, in += 32) {
+  for (; kPath != HexPath::scalar && i + 16 <= n; i += 16, in += 32) {
     const Word16 a = values_of(load16(in), bad);
     const Word16 b = values_of(load16(in + 16), bad);
     store16(out + i, (deinterleave<false>(a, b) << 4) | deinterleave<true>(a, b));
@@ -132,7 +137,9 @@ inline bool decode(const uint8_t* in, int n, uint8_t* out) {
 }
 
 // 8 bytes from the 16 digits at in (one word); false when any is not a digit.
+template <HexPath kPath = HexPath::sse2>
 inline bool decode8(const uint8_t* in, uint8_t* out) {
+  if constexpr (kPath == HexPath::scalar) return decode<kPath>(in, 8, out);
   Word16 bad{};
   const Word16 v = values_of(load16(in), bad);
   const Word16 b = (deinterleave<false>(v, v) << 4) | deinterleave<true>(v, v);
@@ -144,13 +151,14 @@ inline bool decode8(const uint8_t* in, uint8_t* out) {
 
 // The data bytes of a record (the usual 16 with the length known at compile
 // time), their sum added to sum; false when a character is not a digit.
+template <HexPath kPath = HexPath::sse2>
 inline bool decode_data(const uint8_t* in, int n, uint8_t* out, unsigned& sum) {
   if (n == 16) {
-    if (!decode(in, 16, out)) return false;
+    if (!decode<kPath>(in, 16, out)) return false;
     sum += sum16(out);
     return true;
   }
-  if (!decode(in, n, out)) return false;
+  if (!decode<kPath>(in, n, out)) return false;
   sum += sum_bytes(out, n);
   return true;
 }

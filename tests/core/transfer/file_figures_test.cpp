@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <zlib.h>
 
 #include <csignal>
 #include <filesystem>
@@ -22,6 +21,7 @@
 #include "core/base/text/strf.h"
 #include "core/transfer/media/held_addresses.h"
 #include "platform/write_faults.h"
+#include "support/crc32_ref.h"
 #include "support/line_status.h"
 #include "transfer_fixture.h"
 
@@ -60,8 +60,7 @@ Figures figures_of(const std::string& bytes, int32_t low, int32_t high) {
   unsigned sum = 0;
   for (unsigned char c : bytes) sum += c;
   f.sum16 = static_cast<uint16_t>(sum);
-  f.crc32 = static_cast<uint32_t>(
-      ::crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+  f.crc32 = test::crc32_bitwise(bytes);
   return f;
 }
 

@@ -3,7 +3,8 @@
 // messages, summary and result. The images have holes, jumps both ways,
 // address records, long records, bad records, windows and offsets at every
 // position inside a block, every alignment mode and sinks with limits; the
-// buffer as a source too.
+// buffer as a source too. The spans run on every path of the hex digits
+// (scalar and SSE2), each compared with the unit path.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,6 +69,23 @@ std::string srec_line(int type, uint32_t address, const std::vector<uint8_t>& da
   return s + (crlf ? "\r\n" : "\n");
 }
 
+// Bytes next to the digits' ranges and one with the top bit set: none is a
+// digit, and a decoder whose range checks were one off (or left out, each
+// giving 0 for what it rejects) would take it.
+constexpr char kNonDigits[] = {'/', ':', '@', 'G', '`', 'g', '\xB0'};
+
+// The line with one of its digits from `from` on (a "0", so that a decoder
+// taking the character as 0 finds the checksum right) made a non-digit; the
+// line as it was when the digits there hold no 0.
+std::string spoil_digit(std::string line, std::size_t from, std::size_t digits, Rng& rng) {
+  std::vector<std::size_t> zeros;
+  for (std::size_t i = from; i < from + digits && i < line.size(); ++i)
+    if (line[i] == '0') zeros.push_back(i);
+  if (zeros.empty()) return line;
+  line[zeros[rng() % zeros.size()]] = kNonDigits[rng() % std::size(kNonDigits)];
+  return line;
+}
+
 std::vector<uint8_t> random_bytes(Rng& rng, std::size_t n) {
   std::vector<uint8_t> v(n);
   for (auto& b : v) b = static_cast<uint8_t>(rng());
@@ -119,7 +137,9 @@ std::string random_ihex(Rng& rng, bool with_errors) {
     }
     const bool bad = with_errors && rng() % 300 == 0;
     if (with_errors && rng() % 300 == 0) s += ":10zz\n";  // not digits: a read error
-    s += ihex_line(0, address & 0xFFFF, data, crlf, bad);
+    std::string line = ihex_line(0, address & 0xFFFF, data, crlf, bad);
+    if (with_errors && rng() % 100 == 0) line = spoil_digit(line, 9, 2 * data.size(), rng);
+    s += line;
     // A record that reaches past the window starts the next one from zero.
     address = next_address(rng, address + static_cast<uint32_t>(data.size()));
     if ((address & 0xFFFF) + 256 > 0x10000) address = (address | 0xFFFF) + 1;
@@ -137,7 +157,10 @@ std::string random_srec(Rng& rng, bool with_errors) {
         random_bytes(rng, std::min<std::size_t>(record_length(rng), 250));
     const int type = address + data.size() <= 0x10000 && rng() % 3 == 0 ? 1 : rng() % 2 ? 2 : 3;
     const bool bad = with_errors && rng() % 300 == 0;
-    s += srec_line(type, address, data, crlf, bad);
+    std::string line = srec_line(type, address, data, crlf, bad);
+    const std::size_t data_at = 4 + 2 * (type == 1 ? 2 : type == 2 ? 3 : 4);
+    if (with_errors && rng() % 100 == 0) line = spoil_digit(line, data_at, 2 * data.size(), rng);
+    s += line;
     address = next_address(rng, address + static_cast<uint32_t>(data.size()));
   }
   const bool end_record = !with_errors || rng() % 2 == 0;
@@ -175,9 +198,14 @@ struct Outcome {
   int16_t err_count = 0;
 };
 
-Outcome run_job(const Job& j, bool spans) {
+constexpr HexPath kHexPaths[] = {HexPath::scalar, HexPath::sse2};
+
+std::string path_name(HexPath p) { return p == HexPath::scalar ? "scalar" : "sse2"; }
+
+Outcome run_job(const Job& j, bool spans, HexPath hex = HexPath::sse2) {
   TransferJob t(Program::romwriter_tty);
   t.cx.media.span_path = spans;
+  t.cx.media.hex_path = hex;
   test::set_alignment_fields(t.cx.job, j.alignment);
   t.cx.job.top_adrs = j.top_adrs;
   t.cx.job.total_ad_n = j.total_ad_n;
@@ -217,12 +245,9 @@ Outcome run_job(const Job& j, bool spans) {
   return o;
 }
 
-// Runs the job both ways and compares everything a run leaves; the bytes
-// that moved as spans.
-int64_t expect_same(const Job& j, const std::string& what) {
-  const Outcome unit = run_job(j, false);
-  const Outcome span = run_job(j, true);
-  EXPECT_EQ(unit.report.span_bytes, 0) << what;
+// Compares everything a run with spans left with what the unit path left;
+// the bytes that moved as spans.
+int64_t expect_same_outcome(const Outcome& span, const Outcome& unit, const std::string& what) {
   EXPECT_EQ(span.result, unit.result) << what;
   EXPECT_TRUE(span.file == unit.file)
       << what << ": files differ (" << span.file.size() << " and " << unit.file.size() << " bytes)";
@@ -246,6 +271,21 @@ int64_t expect_same(const Job& j, const std::string& what) {
   EXPECT_EQ(a.completed, b.completed) << what;
   EXPECT_EQ(a.failed, b.failed) << what;
   return a.span_bytes;
+}
+
+// Runs the job unit by unit and with spans on every hex path and compares
+// everything a run leaves; the bytes that moved as spans (the fewest of the paths).
+int64_t expect_same(const Job& j, const std::string& job) {
+  const Outcome unit = run_job(j, false);
+  EXPECT_EQ(unit.report.span_bytes, 0) << job;
+  int64_t spanned = -1;
+  for (const HexPath path : kHexPaths) {
+    const std::string what = job + " (" + path_name(path) + ")";
+    const Outcome span = run_job(j, true, path);
+    const int64_t n = expect_same_outcome(span, unit, what);
+    spanned = spanned < 0 || n < spanned ? n : spanned;
+  }
+  return spanned;
 }
 
 const int16_t kSinks[] = {test::code::binary, test::code::ihex,    test::code::ihex_seg,
@@ -303,6 +343,55 @@ TEST(SpanPath, RandomJobsGiveWhatTheUnitPathGives) {
   }
   // The comparison means something only if the spans ran.
   EXPECT_GT(spanned, 300000);
+}
+
+// A 16-byte data record with a non-digit in any of its 32 data digits and a
+// checksum that fits were the character read as the digit it replaced (a
+// "0": what the vector decoder makes of it with its check left out; an "F":
+// what the table decoder makes of it so; an "A": what one whose range of
+// digits ends one late makes of ":"). Each lane meets three of the
+// characters, in turn. Every hex path stops at it as the unit path does
+// (the same message, the same bytes).
+TEST(SpanPath, ANonDigitInARecordWhoseChecksumFitsStopsEveryPathWhereTheUnitPathStops) {
+  TempDir dir;
+  Rng rng{std::mt19937(5)};
+  for (int lane = 0; lane < 32; ++lane) {
+    for (const unsigned digit : {0x0u, 0xAu, 0xFu})
+      for (std::size_t turn = 0; turn < 3; ++turn) {
+        const char bad =
+            kNonDigits[(static_cast<std::size_t>(lane) * 3 + turn) % std::size(kNonDigits)];
+        std::vector<uint8_t> data = random_bytes(rng, 16);
+        data[static_cast<std::size_t>(lane / 2)] = static_cast<uint8_t>(digit * 0x11);
+        std::string ihex;
+        std::string srec = "S0030000FC\n";
+        for (unsigned a = 0; a < 0x80; a += 16) {
+          const std::vector<uint8_t> good = random_bytes(rng, 16);
+          ihex += ihex_line(0, a, good, false, false);
+          srec += srec_line(1, a, good, false, false);
+        }
+        std::string hex_line = ihex_line(0, 0x80, data, false, false);
+        std::string s_line = srec_line(1, 0x80, data, false, false);
+        hex_line[9 + static_cast<std::size_t>(lane)] = bad;
+        s_line[8 + static_cast<std::size_t>(lane)] = bad;
+        ihex += hex_line + ihex_line(0, 0x90, data, false, false) + ":00000001FF\n";
+        srec += s_line + srec_line(1, 0x90, data, false, false) + "S9030000FC\n";
+        const struct {
+          const char* what;
+          const std::string& image;
+          int16_t code;
+        } sources[] = {{"Intel hex", ihex, test::code::ihex32},
+                       {"S-record", srec, test::code::sformat}};
+        for (const auto& source : sources) {
+          test::write_bytes("src.dat", source.image);
+          const Job j{source.code, test::code::binary, test::kAlignA, 0, kTotalAll, 0, -1};
+          const std::string what = std::string(source.what) + " lane " + std::to_string(lane) +
+                                   " character " + std::to_string(static_cast<uint8_t>(bad)) +
+                                   " for " + hex2(digit).substr(1);
+          // Good records before it moved as spans on every path.
+          EXPECT_GT(expect_same(j, what), 0) << what;
+        }
+      }
+  }
 }
 
 // A record longer than one reader piece is delivered in two calls; the rest

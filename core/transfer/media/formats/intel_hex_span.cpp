@@ -9,7 +9,10 @@
 
 namespace rw {
 
-int ihex_span_rd(Context& cx, int32_t at, int max, Span& span) {
+namespace {
+
+template <HexPath kPath>
+int read_records(Context& cx, int32_t at, int max, Span& span) {
   TransferState& ts = run_state(cx);
   IhexReadState& st = ihex_read_state(ts);
   // The rest of a long record goes on through the unit reader.
@@ -35,9 +38,10 @@ int ihex_span_rd(Context& cx, int32_t at, int max, Span& span) {
     if (q == nullptr || end - q < 9) break;
     // The header's digits (with the first data digits after them) as one word.
     uint8_t head[8];
-    if (!(end - q >= 17 ? hex_words::decode8(q + 1, head) : hex_words::decode(q + 1, 4, head))) {
+    if (!(end - q >= 17 ? hex_words::decode8<kPath>(q + 1, head)
+                        : hex_words::decode<kPath>(q + 1, 4, head))) {
       // A data digit after the header may be what is not a digit.
-      if (!hex_words::decode(q + 1, 4, head)) break;
+      if (!hex_words::decode<kPath>(q + 1, 4, head)) break;
     }
     const int len = head[0];
     const int type = head[3];
@@ -49,8 +53,8 @@ int ihex_span_rd(Context& cx, int32_t at, int max, Span& span) {
       uint8_t* d = out + filled;
       uint8_t ck;
       unsigned sum = static_cast<unsigned>(len + head[1] + head[2]);
-      if (!hex_words::decode_data(body, len, d, sum)) break;
-      if (!hex_words::decode(body + 2 * len, 1, &ck)) break;
+      if (!hex_words::decode_data<kPath>(body, len, d, sum)) break;
+      if (!hex_words::decode<kPath>(body + 2 * len, 1, &ck)) break;
       sum += ck;
       if ((sum & 0xFF) != 0) break;
       for (int e = kRecordPiece; e < len; e += kRecordPiece)
@@ -64,7 +68,7 @@ int ihex_span_rd(Context& cx, int32_t at, int max, Span& span) {
       taken = body + 2 * len + 2;
     } else if ((type == 2 || type == 4) && len == 2) {
       uint8_t v[3];
-      if (end - body < 6 || !hex_words::decode(body, 3, v)) break;
+      if (end - body < 6 || !hex_words::decode<kPath>(body, 3, v)) break;
       if (((2 + head[1] + head[2] + type + v[0] + v[1] + v[2]) & 0xFF) != 0) break;
       const int32_t value = (v[0] << 8) | v[1];
       if (type == 2) {
@@ -89,8 +93,6 @@ int ihex_span_rd(Context& cx, int32_t at, int max, Span& span) {
   return filled;
 }
 
-namespace {
-
 // The data records of one batch and where it stops.
 struct RecordRun {
   const uint8_t* p;
@@ -106,7 +108,7 @@ struct RecordRun {
 
 // Writes records at c while the batch lasts; the end of the last. kBlock:
 // the block size when it is known at compile time (the usual 16), else 0.
-template <int kBlock>
+template <HexPath kPath, int kBlock>
 char* put_records(RecordRun& r, char* c, int block_size) {
   const int block = kBlock > 0 ? kBlock : block_size;
   int done = r.done;
@@ -124,7 +126,7 @@ char* put_records(RecordRun& r, char* c, int block_size) {
     *c++ = '0';
     *c++ = '0';
     const uint8_t* bytes = r.p + done;
-    c = hex_words::encode(bytes, block, c);
+    c = hex_words::encode<kPath>(bytes, block, c);
     const unsigned sum =
         static_cast<unsigned>(block) + oh + ol + hex_words::sum_bytes(bytes, block);
     c = hex_table::put_byte(c, (0x100u - (sum & 0xFF)) & 0xFF);
@@ -140,7 +142,18 @@ char* put_records(RecordRun& r, char* c, int block_size) {
   return c;
 }
 
+// Records of the block size at c (the usual 16 known at compile time).
+template <HexPath kPath>
+char* put_batch(RecordRun& r, char* c, int block) {
+  return block == 16 ? put_records<kPath, 16>(r, c, block) : put_records<kPath, 0>(r, c, block);
+}
+
 }  // namespace
+
+int ihex_span_rd(Context& cx, int32_t at, int max, Span& span) {
+  return cx.media.hex_path == HexPath::scalar ? read_records<HexPath::scalar>(cx, at, max, span)
+                                              : read_records<HexPath::sse2>(cx, at, max, span);
+}
 
 int ihex_span_wt(Context& cx, const uint8_t* p, int n) {
   TransferState& ts = run_state(cx);
@@ -168,7 +181,8 @@ int ihex_span_wt(Context& cx, const uint8_t* p, int n) {
     const int64_t window_end = int64_t{st.base} + 0x10000;
     int32_t wt = ts.wt_adrs;
     RecordRun run{p, done, n, wt, st.base, room, ask, text, window_end};
-    char* c = block == 16 ? put_records<16>(run, line, block) : put_records<0>(run, line, block);
+    char* c = cx.media.hex_path == HexPath::scalar ? put_batch<HexPath::scalar>(run, line, block)
+                                                   : put_batch<HexPath::sse2>(run, line, block);
     ts.wt_adrs = wt;
     f.commit(static_cast<std::size_t>(c - line));
   }

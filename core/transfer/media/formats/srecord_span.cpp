@@ -10,7 +10,10 @@
 
 namespace rw {
 
-int sfmt_span_rd(Context& cx, int32_t at, int max, Span& span) {
+namespace {
+
+template <HexPath kPath>
+int read_records(Context& cx, int32_t at, int max, Span& span) {
   // The rest of a long record goes on through the unit reader.
   if (record_pending(srec_read_state(run_state(cx)).record)) return 0;
   MediaFile& f = cx.media.read_file;
@@ -24,7 +27,7 @@ int sfmt_span_rd(Context& cx, int32_t at, int max, Span& span) {
     if (q == nullptr || end - q < 4 || q[1] < '1' || q[1] > '3') break;
     const int width = q[1] - '0' + 1;
     uint8_t head[5];
-    if (end - q < 4 + 2 * width || !hex_words::decode(q + 2, 1 + width, head)) break;
+    if (end - q < 4 + 2 * width || !hex_words::decode<kPath>(q + 2, 1 + width, head)) break;
     const int count = head[0];
     const int len = count - width - 1;
     const uint8_t* body = q + 4 + 2 * width;
@@ -39,8 +42,8 @@ int sfmt_span_rd(Context& cx, int32_t at, int max, Span& span) {
     if (int64_t{address} - cx.job.top_adrs != int64_t{at} + filled) break;
     uint8_t* d = span.scratch.data() + filled;
     uint8_t ck;
-    if (!hex_words::decode_data(body, len, d, sum)) break;
-    if (!hex_words::decode(body + 2 * len, 1, &ck)) break;
+    if (!hex_words::decode_data<kPath>(body, len, d, sum)) break;
+    if (!hex_words::decode<kPath>(body + 2 * len, 1, &ck)) break;
     if (ck != ((sum ^ 0xFF) & 0xFF)) break;
     end_record(span, filled, len);
     filled += len;
@@ -50,8 +53,6 @@ int sfmt_span_rd(Context& cx, int32_t at, int max, Span& span) {
   span.data = span.scratch.data();
   return filled;
 }
-
-namespace {
 
 // The S3 records of one batch and where it stops.
 struct SrecRun {
@@ -67,7 +68,7 @@ struct SrecRun {
 
 // Writes records at c while the batch lasts; the end of the last. kBlock:
 // the block size when it is known at compile time (the usual 16), else 0.
-template <int kBlock>
+template <HexPath kPath, int kBlock>
 char* put_records(SrecRun& r, char* c, int block_size) {
   const int w = r.width;
   const int block = kBlock > 0 ? kBlock : block_size;
@@ -87,7 +88,7 @@ char* put_records(SrecRun& r, char* c, int block_size) {
       c = hex_table::put_byte(c, b);
     }
     const uint8_t* bytes = r.p + done;
-    c = hex_words::encode(bytes, block, c);
+    c = hex_words::encode<kPath>(bytes, block, c);
     sum += hex_words::sum_bytes(bytes, block);
     c = hex_table::put_byte(c, (sum ^ 0xFF) & 0xFF);
     if (r.text) *c++ = '\r';
@@ -102,7 +103,18 @@ char* put_records(SrecRun& r, char* c, int block_size) {
   return c;
 }
 
+// Records of the block size at c (the usual 16 known at compile time).
+template <HexPath kPath>
+char* put_batch(SrecRun& r, char* c, int block) {
+  return block == 16 ? put_records<kPath, 16>(r, c, block) : put_records<kPath, 0>(r, c, block);
+}
+
 }  // namespace
+
+int sfmt_span_rd(Context& cx, int32_t at, int max, Span& span) {
+  return cx.media.hex_path == HexPath::scalar ? read_records<HexPath::scalar>(cx, at, max, span)
+                                              : read_records<HexPath::sse2>(cx, at, max, span);
+}
 
 int sfmt_span_wt(Context& cx, const uint8_t* p, int n) {
   TransferState& ts = run_state(cx);
@@ -130,7 +142,8 @@ int sfmt_span_wt(Context& cx, const uint8_t* p, int n) {
     const std::size_t room = f.capacity() - f.buffered_out();
     uint32_t a = static_cast<uint32_t>(ts.wt_adrs);
     SrecRun run{p, done, n, a, room, ask, text, width};
-    char* c = block == 16 ? put_records<16>(run, line, block) : put_records<0>(run, line, block);
+    char* c = cx.media.hex_path == HexPath::scalar ? put_batch<HexPath::scalar>(run, line, block)
+                                                   : put_batch<HexPath::sse2>(run, line, block);
     ts.wt_adrs = static_cast<int32_t>(a);
     f.commit(static_cast<std::size_t>(c - line));
   }

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +72,44 @@ TEST(ReplacementFile, EveryFailedStepLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(replace_file("DATA", big, &seam), ENOSPC);
     EXPECT_EQ(read("DATA"), "old");
     EXPECT_EQ(names("."), std::set<std::string>{"DATA"});
+  }
+}
+
+// A growing file is handed to the write-back in whole steps as it passes
+// each one (pieces of any size, a piece that crosses two steps at once), the
+// seam sees no step of its own for it (the fault steps keep their numbers),
+// and the file that lands holds every byte.
+TEST(ReplacementFile, AGrowingFileIsWrittenBehindInWholeStepsWithoutSeamSteps) {
+  constexpr std::size_t kStep = ReplacementFile::kWriteBehind;
+  struct Case {
+    std::size_t piece;
+    std::size_t total;
+    std::size_t behind;
+  };
+  const Case cases[] = {
+      {4096, kStep - 1, 0},
+      {4096, kStep, kStep},
+      {kStep / 3 + 1, 2 * kStep + 5, 2 * kStep},
+      {2 * kStep + 1, 2 * kStep + 1, 2 * kStep},  // one write past two steps
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("piece " + std::to_string(c.piece) + " total " + std::to_string(c.total));
+    test::TempDir dir;
+    std::string bytes(c.total, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 >> 7);
+    FailAt count(0);
+    ReplacementFile f(&count);
+    ASSERT_TRUE(f.open("OUT"));
+    int writes = 0;
+    for (std::size_t at = 0; at < bytes.size(); at += c.piece) {
+      const std::size_t n = std::min(c.piece, bytes.size() - at);
+      ASSERT_TRUE(f.write(bytes.data() + at, n));
+      writes += static_cast<int>((n + (1 << 20) - 1) >> 20);  // one step per MiB written
+    }
+    EXPECT_EQ(f.written_behind(), c.behind);
+    EXPECT_EQ(count.seen, writes);
+    ASSERT_TRUE(f.commit());
+    EXPECT_EQ(read("OUT"), bytes);
   }
 }
 
