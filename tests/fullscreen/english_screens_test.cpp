@@ -93,7 +93,9 @@ void compare(const TextVram& ja, const TextVram& en, const std::string& where,
           // A run of the piece's cells that both screens show here.
           int end = i;
           bool japanese = false;
-          while (end < width && shows(ja, base + end, row, p.ja[static_cast<std::size_t>(end)]) &&
+          // (A line-mode text may be shorter in English: its cells end there.)
+          while (end < width && end < static_cast<int>(p.en.size()) &&
+                 shows(ja, base + end, row, p.ja[static_cast<std::size_t>(end)]) &&
                  shows(en, base + end, row, p.en[static_cast<std::size_t>(end)])) {
             japanese = japanese || japanese_code(p.ja[static_cast<std::size_t>(end)]);
             ++end;
