@@ -12,7 +12,7 @@
 #include "core/base/text/hex_text.h"
 #include "core/board/board_report.h"
 #include "core/board/port_protocol.h"
-#include "core/job/batch_status.h"
+#include "core/job/batch/batch_status.h"
 #include "core/job/job_config.h"
 #include "core/job/operations/operation_table.h"
 #include "core/job/options.h"

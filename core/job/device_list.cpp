@@ -12,8 +12,8 @@
 #include "core/device/pulse_width.h"
 #include "core/device/romdef_file.h"
 #include "core/device/romdef_record.h"
-#include "core/job/batch_status.h"
-#include "core/job/job_log.h"
+#include "core/job/batch/batch_status.h"
+#include "core/job/log/job_log.h"
 #include "core/job/long_options.h"
 
 namespace rw {

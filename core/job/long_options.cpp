@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/base/state/program_rules.h"
-#include "core/job/batch_args.h"
-#include "core/job/batch_formats.h"
+#include "core/job/batch/batch_args.h"
+#include "core/job/batch/batch_formats.h"
 #include "core/job/version_info.h"
 #include "core/transfer/media/media_table.h"
 

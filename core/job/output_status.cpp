@@ -5,7 +5,7 @@
 #include "core/base/services/console.h"
 #include "core/base/state/context.h"
 #include "core/base/state/exit_status.h"
-#include "core/job/batch_status.h"
+#include "core/job/batch/batch_status.h"
 
 namespace rw {
 

@@ -4,7 +4,7 @@
 // ran records the cause, and the status the run ends with tells it.
 #pragma once
 
-#include "core/job/batch_args.h"
+#include "core/job/batch/batch_args.h"
 
 namespace rw {
 

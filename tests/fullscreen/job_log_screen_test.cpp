@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/job/job_log.h"
-#include "core/job/job_recorder.h"
+#include "core/job/log/job_log.h"
+#include "core/job/log/job_recorder.h"
 #include "program_fixture.h"
 
 namespace rw {

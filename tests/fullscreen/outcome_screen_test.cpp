@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/job/job_log.h"
-#include "core/job/job_recorder.h"
+#include "core/job/log/job_log.h"
+#include "core/job/log/job_recorder.h"
 #include "program_fixture.h"
 #include "support/outcome_cases.h"
 

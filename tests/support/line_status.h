@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/base/state/context.h"
-#include "core/job/batch_status.h"
+#include "core/job/batch/batch_status.h"
 
 namespace rw::test {
 

@@ -15,8 +15,8 @@
 
 #include "core/base/files/write_seam.h"
 #include "core/base/state/context.h"
-#include "core/job/batch_args.h"
-#include "core/job/batch_run.h"
+#include "core/job/batch/batch_args.h"
+#include "core/job/batch/batch_run.h"
 #include "platform/board/default_board.h"
 #include "platform/board/trace_port.h"
 #include "support/fixed_clock.h"

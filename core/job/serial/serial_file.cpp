@@ -8,7 +8,7 @@
 #include "core/base/files/replacement_file.h"
 #include "core/base/state/context.h"
 #include "core/base/text/strf.h"
-#include "core/job/batch_args.h"
+#include "core/job/batch/batch_args.h"
 
 namespace rw {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/job/alignment.h"
-#include "core/job/job_log.h"
-#include "core/job/job_record.h"
+#include "core/job/log/job_log.h"
+#include "core/job/log/job_record.h"
 #include "core/job/log/run_stamp.h"
 
 namespace rw {

@@ -4,7 +4,7 @@
 // has answered --help and --version and installed its services first.
 #pragma once
 
-#include "core/job/batch_args.h"
+#include "core/job/batch/batch_args.h"
 
 namespace rw {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/job/job_record.h"
+#include "core/job/log/job_record.h"
 
 namespace rw {
 

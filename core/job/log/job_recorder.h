@@ -9,9 +9,9 @@
 #include <string>
 
 #include "core/base/services/job_observer.h"
-#include "core/job/batch_status.h"
-#include "core/job/job_log.h"
-#include "core/job/job_record.h"
+#include "core/job/batch/batch_status.h"
+#include "core/job/log/job_log.h"
+#include "core/job/log/job_record.h"
 #include "core/job/log/run_stamp.h"
 
 namespace rw {

@@ -1,4 +1,4 @@
-#include "core/job/batch_dry_run.h"
+#include "core/job/batch/batch_dry_run.h"
 
 #include "core/base/services/console.h"
 #include "core/base/services/front_end.h"
@@ -9,7 +9,7 @@
 #include "core/board/class_traits.h"
 #include "core/device/category_table.h"
 #include "core/job/input_error.h"
-#include "core/job/job_record.h"
+#include "core/job/log/job_record.h"
 #include "core/job/operations/op_serial.h"
 #include "core/job/operations/op_steps.h"
 #include "core/job/operations/operations.h"

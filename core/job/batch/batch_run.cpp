@@ -1,4 +1,4 @@
-#include "core/job/batch_run.h"
+#include "core/job/batch/batch_run.h"
 
 #include <string>
 #include <vector>
@@ -7,11 +7,11 @@
 #include "core/base/services/program_exit.h"
 #include "core/base/state/context.h"
 #include "core/base/text/utf8_text.h"
-#include "core/job/batch_front_end.h"
-#include "core/job/batch_status.h"
+#include "core/job/batch/batch_front_end.h"
+#include "core/job/batch/batch_status.h"
 #include "core/job/device_list.h"
-#include "core/job/job_log.h"
-#include "core/job/job_recorder.h"
+#include "core/job/log/job_log.h"
+#include "core/job/log/job_recorder.h"
 #include "core/job/long_options.h"
 #include "core/job/serial/serial_file.h"
 #include "core/job/startup.h"

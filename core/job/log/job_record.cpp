@@ -1,4 +1,4 @@
-#include "core/job/job_record.h"
+#include "core/job/log/job_record.h"
 
 #include <array>
 #include <string>

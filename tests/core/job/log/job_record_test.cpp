@@ -1,5 +1,5 @@
 // The Result line's window in plain figures.
-#include "core/job/job_record.h"
+#include "core/job/log/job_record.h"
 
 #include <gtest/gtest.h>
 

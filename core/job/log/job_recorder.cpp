@@ -1,4 +1,4 @@
-#include "core/job/job_recorder.h"
+#include "core/job/log/job_recorder.h"
 
 #include <chrono>
 #include <ctime>
@@ -10,10 +10,10 @@
 #include "core/base/text/strf.h"
 #include "core/base/text/utf8_text.h"
 #include "core/job/alignment.h"
-#include "core/job/batch_dry_run.h"
-#include "core/job/batch_formats.h"
-#include "core/job/batch_front_end.h"
-#include "core/job/job_log.h"
+#include "core/job/batch/batch_dry_run.h"
+#include "core/job/batch/batch_formats.h"
+#include "core/job/batch/batch_front_end.h"
+#include "core/job/log/job_log.h"
 #include "core/job/serial/serial_file.h"
 #include "core/transfer/media/media_codes.h"
 #include "core/transfer/media/media_table.h"

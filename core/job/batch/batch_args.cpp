@@ -1,4 +1,4 @@
-#include "core/job/batch_args.h"
+#include "core/job/batch/batch_args.h"
 
 #include <array>
 #include <optional>
@@ -7,7 +7,7 @@
 #include "core/base/state/context.h"
 #include "core/base/state/program_rules.h"
 #include "core/base/text/strf.h"
-#include "core/job/batch_formats.h"
+#include "core/job/batch/batch_formats.h"
 
 namespace rw {
 namespace {

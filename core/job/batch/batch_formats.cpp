@@ -1,4 +1,4 @@
-#include "core/job/batch_formats.h"
+#include "core/job/batch/batch_formats.h"
 
 #include <algorithm>
 #include <array>

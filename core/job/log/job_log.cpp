@@ -1,4 +1,4 @@
-#include "core/job/job_log.h"
+#include "core/job/log/job_log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,9 +1,9 @@
-#include "core/job/batch_front_end.h"
+#include "core/job/batch/batch_front_end.h"
 
 #include "core/base/state/context.h"
 #include "core/base/text/strf.h"
 #include "core/job/alignment.h"
-#include "core/job/batch_formats.h"
+#include "core/job/batch/batch_formats.h"
 #include "core/transfer/file_lookup.h"
 #include "core/transfer/media/media_codes.h"
 

@@ -1,4 +1,4 @@
-#include "core/job/batch_status.h"
+#include "core/job/batch/batch_status.h"
 
 namespace rw {
 

@@ -1,6 +1,6 @@
 // The long options as the letters they stand for, their numbers, the format
 // names and guesses, and the one mapping from today's status to batch mode's.
-#include "core/job/batch_args.h"
+#include "core/job/batch/batch_args.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 
 #include "core/base/state/context.h"
 #include "core/device/category_table.h"
-#include "core/job/batch_formats.h"
-#include "core/job/batch_status.h"
+#include "core/job/batch/batch_formats.h"
+#include "core/job/batch/batch_status.h"
 #include "core/job/device_list.h"
 #include "support/temp_dir.h"
 
