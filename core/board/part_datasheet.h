@@ -21,11 +21,9 @@
 #include <string>
 #include <string_view>
 
-namespace rw {
+#include "core/board/socket_pins.h"
 
-// Where each address, data and control line of the part meets the socket's
-// pins; kept with the row for a diagnosis of verify differences by pin.
-struct SocketPinMap;
+namespace rw {
 
 struct PartDatasheet {
   const char* category;  // the category row's name
@@ -42,7 +40,7 @@ struct PartDatasheet {
   bool vpp_wired;           // no Vpp switch: the Vpp supply reaches the part whenever it is powered
   bool toggle_bit = false;  // an EEPROM whose DQ6 toggles with each read in its write cycle
   uint8_t typical_pulse_code;          // a board timer code inside the pulse range
-  const SocketPinMap* pins = nullptr;  // none given yet
+  const SocketPinMap* pins = nullptr;  // where its lines meet the socket
 };
 
 // What the board would put on the part for one use, in the data sheet's units.
