@@ -8,7 +8,7 @@ namespace rw::test {
 
 RomCategory board_test_row(int ctg) {
   RomCategory c = *category_row(ctg);
-  const PartDatasheet& d = part_datasheet(c.name);
+  const PartDatasheet& d = part_datasheet(c.sheet);
   c.vcc_code = static_cast<int16_t>((d.prog_vcc_min_mv + d.prog_vcc_max_mv) / 200);
   c.vpp_code =
       d.vpp_nominal_mv != 0 ? static_cast<int16_t>((d.vpp_nominal_mv + 50) / 100) : c.vcc_code;

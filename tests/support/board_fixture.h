@@ -60,7 +60,7 @@ class BoardTest : public ::testing::Test {
   // from a part, for the simulated part's own checks to see.
   int power_up_beyond_ranges() {
     const DeviceSetup asked = cx.device.setup;
-    const PartDatasheet& d = part_datasheet(asked.name);
+    const PartDatasheet& d = part_datasheet(asked.sheet);
     cx.device.setup.vcc_code = static_cast<int16_t>((d.prog_vcc_min_mv + d.prog_vcc_max_mv) / 200);
     if (d.prog_vpp_max_mv != 0) {
       cx.device.setup.vpp_code =
