@@ -104,12 +104,23 @@ struct StepName {
   Step step;
 };
 inline constexpr StepName kStepNames[] = {
-    {"+CE", Step::ce_on},        {"-CE", Step::ce_off},          {"+OE", Step::oe_on},
-    {"-OE", Step::oe_off},       {"+BUS", Step::bus_on},         {"-BUS", Step::bus_off},
-    {"D8", Step::d8},            {"D8x2", Step::d8_twice},       {"MODE88", Step::mode_drive},
-    {"MODE9A", Step::mode_read}, {"ARM", Step::arm},             {"DATA", Step::data},
-    {"PULSE", Step::pulse},      {"READ", Step::read},           {"STBlow", Step::strobe_low},
-    {"STBhigh", Step::strobe_high}, {"PWR4", Step::vpp_on_oe},
+    {"+CE", Step::ce_on},
+    {"-CE", Step::ce_off},
+    {"+OE", Step::oe_on},
+    {"-OE", Step::oe_off},
+    {"+BUS", Step::bus_on},
+    {"-BUS", Step::bus_off},
+    {"D8", Step::d8},
+    {"D8x2", Step::d8_twice},
+    {"MODE88", Step::mode_drive},
+    {"MODE9A", Step::mode_read},
+    {"ARM", Step::arm},
+    {"DATA", Step::data},
+    {"PULSE", Step::pulse},
+    {"READ", Step::read},
+    {"STBlow", Step::strobe_low},
+    {"STBhigh", Step::strobe_high},
+    {"PWR4", Step::vpp_on_oe},
 };
 
 // Not a constant expression: a table that calls it does not compile.

@@ -1,9 +1,9 @@
-#include "core/board/pulse_algorithms.h"
+#include "core/board/routines/pulse_algorithms.h"
 
 #include "core/board/board_timer.h"
-#include "core/board/bus_steps.h"
 #include "core/board/class_traits.h"
 #include "core/board/port_protocol.h"
+#include "core/board/routines/bus_steps.h"
 
 namespace rw {
 
