@@ -14,6 +14,7 @@
 #include "core/board/port_protocol.h"
 #include "platform/board/ioport_board.h"
 #include "support/board_fixture.h"
+#include "support/step_expander.h"
 
 namespace rw {
 namespace {
@@ -100,6 +101,32 @@ TEST_P(IoPortSequence, EveryClassReachesTheInstructionsAsTheTracePortRecordsIt) 
     EXPECT_TRUE(io.log == trace.log)
         << "first difference at access "
         << (std::mismatch(io.log.begin(), io.log.end(), trace.log.begin()).first - io.log.begin());
+  }
+}
+
+TEST_P(IoPortSequence, EachPulseRoutineReachesTheInstructionsAsItsStepsSay) {
+  const std::unique_ptr<IoPortBoard> board = open_board();
+  ASSERT_NE(board, nullptr);
+  for (const test::RoutineCase& c : test::kRoutineCases) {
+    for (const int16_t n : {int16_t{1}, int16_t{4}}) {
+      SCOPED_TRACE(testing::Message() << "row " << c.ctg << " n " << n);
+      use_row(c.ctg);
+      addr_set(cx, 0x2345);
+      cx.board.control = 0x90;
+      cx.board.power = 0x26;
+      timer_code_set(cx, 0x24);
+      cx.job.d0 = 0xA6;
+      cx.job.d1 = 0x3C;
+      const test::Trace want = test::Expander(cx, n).expand(c.steps);
+      io.log.clear();
+      cx.port = board.get();
+      int16_t b0 = 0;
+      int16_t b1 = 0;
+      EXPECT_EQ(c.routine(cx, b0, b1, n), 0);
+      cx.port = &trace;
+      EXPECT_TRUE(io.log == want);
+      EXPECT_EQ(b0, 0xFF);
+    }
   }
 }
 
