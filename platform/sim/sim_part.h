@@ -83,7 +83,8 @@ class SimPart {
   }
   void program(int32_t byte_address, uint8_t value, int64_t length, int32_t vpp_mv);
 
-  const ClassTraits* traits_ = &class_traits(static_cast<ProgClass>(-1));
+  static constexpr ClassTraits kNoPart{};  // an empty socket does nothing of a class
+  const ClassTraits* traits_ = &kNoPart;
   int width_ = 0;
   int32_t max_ad_ = 0;
   const PartDatasheet* sheet_ = &part_datasheet(DatasheetRow::none);
