@@ -10,6 +10,7 @@
 
 #include "core/board/board_dac.h"
 #include "core/board/part_datasheet.h"
+#include "core/board/port_protocol.h"
 #include "core/board/power_sequence.h"
 #include "core/device/category_table.h"
 #include "core/device/device_select.h"
@@ -234,6 +235,15 @@ TEST_F(PartRanges, A27C256GivenVpp21VIsRefusedWithoutAPortAccess) {
   fe.notes.clear();
   EXPECT_EQ(power_up_read(cx), 0);
   EXPECT_TRUE(fe.notes.empty());
+  board_off(cx);
+  // The second Vpp code alone at 21 V: refused in its own name.
+  cx.device.setup.vpp_code = 128;
+  trace.clear();
+  EXPECT_EQ(power_up_write(cx), -1);
+  EXPECT_TRUE(trace.log.empty()) << trace.dump();
+  EXPECT_EQ(fe.notes, std::vector<std::string>{
+                          "Vpp2 21V is above the 27C256's programming range 12.20-13.00 V: the "
+                          "part would be damaged. Fix its entry in ROM.CFG or VC.CFG"});
 }
 
 }  // namespace
