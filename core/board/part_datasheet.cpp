@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/board/pins/socket_pin_maps.h"
+
 namespace rw {
 
 namespace {

@@ -1,7 +1,7 @@
 // Each category row's socket pin map: its lines are those of the part (as
 // many address lines as the part has words, 8 or 16 data lines), every line
 // on a pin of its own inside the package, and the pins the data sheets give.
-#include "core/board/socket_pins.h"
+#include "core/board/pins/socket_pin_maps.h"
 
 #include <gtest/gtest.h>
 

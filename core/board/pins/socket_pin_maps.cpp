@@ -1,4 +1,4 @@
-#include "core/board/socket_pins.h"
+#include "core/board/pins/socket_pin_maps.h"
 
 namespace rw {
 
