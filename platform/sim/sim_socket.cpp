@@ -59,6 +59,7 @@ std::string SimSocket::wire(const std::vector<SimLineFault>& faults, const PartD
         std::swap(w.part_line_[static_cast<std::size_t>(f.first)],
                   w.part_line_[static_cast<std::size_t>(f.second)]);
         w.data_sound_ = false;
+        w.crossed_ = true;
         break;
       case Kind::open_pin: {
         const PinLine at = line_at_pin(map, f.first);
@@ -83,6 +84,7 @@ std::string SimSocket::wire(const std::vector<SimLineFault>& faults, const PartD
 }
 
 uint16_t SimSocket::to_part(uint16_t driven) const {
+  if (!crossed_) return static_cast<uint16_t>((driven & data_keep_) | data_set_);
   unsigned at_pins = 0;
   for (std::size_t i = 0; i < part_line_.size(); ++i) {
     if (driven & (1u << i)) at_pins |= 1u << part_line_[i];
@@ -92,6 +94,7 @@ uint16_t SimSocket::to_part(uint16_t driven) const {
 
 uint16_t SimSocket::to_board(uint16_t driven) const {
   const unsigned at_pins = (driven & data_keep_) | data_set_;
+  if (!crossed_) return static_cast<uint16_t>(at_pins);
   unsigned seen = 0;
   for (std::size_t i = 0; i < part_line_.size(); ++i) {
     if (at_pins & (1u << part_line_[i])) seen |= 1u << i;

@@ -45,6 +45,7 @@ class SimSocket {
   uint16_t data_set_ = 0;
   std::array<uint8_t, 16> part_line_{};  // the board's Di meets the part's D(part_line_[i])
   bool data_sound_ = true;
+  bool crossed_ = false;  // a pair of data lines swapped
 };
 
 }  // namespace rw
