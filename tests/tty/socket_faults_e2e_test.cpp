@@ -150,6 +150,13 @@ TEST(SocketFaults, WriteVerifyAndReadThroughAFaultySocket) {
       {"27C1024", k128, "open_pin=3", "open_pin=3", 2, false, false, false,
        [](const Bytes& p) { return with(blank(p.size()), 0, "\x00\x81\x02\x83"s); },
        [](const Bytes& p) { return with(blank(p.size()), 0, "\x00\x81\x02\x83"s); }},
+      // A12 held low: words 1000h-1fffh (byte addresses 2000h-3fffh) reach
+      // the cells of words 0000h-0fffh.
+      {"27C1024", k128, "stuck_addr=A12:0", "stuck_addr=A12:0", 2, false, false, false,
+       [](const Bytes& p) { return with(blank(p.size()), 0, p.substr(0, 0x2000)); },
+       [](const Bytes& p) {
+         return with(with(blank(p.size()), 0, p.substr(0, 0x2000)), 0x2000, p.substr(0, 0x2000));
+       }},
       // A12's pin (34) open: words 0000h-0fffh land in 1000h-1fffh (byte
       // addresses 2000h-3fffh); the Write fails at words 1000h and 1001h.
       {"27C1024", k128, "open_pin=34", "open_pin=34", 2, false, false, false,
