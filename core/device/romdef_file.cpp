@@ -236,6 +236,30 @@ void romdef_discard(Context& cx) {
   }
 }
 
+int romdef_reread(Context& cx) {
+  CatalogueFile& cfg = cx.device.rom_cfg;
+  if (!cfg.is_open()) return -1;
+  std::FILE* f = std::fopen(cfg.path().c_str(), "rb");
+  std::optional<std::string> bytes;
+  if (f != nullptr) {
+    bytes = read_whole(f);
+    const int e = errno;
+    std::fclose(f);
+    errno = e;
+  }
+  if (!bytes) {
+    const int e = errno != 0 ? errno : EIO;
+    cfg.failure = std::strerror(e);
+    post(cx,
+         strf("%s cannot be read again: %s; nothing was changed", cfg.path().c_str(),
+              std::strerror(e)),
+         Tone::alert);
+    return -1;
+  }
+  cfg.settle(std::move(*bytes));
+  return 0;
+}
+
 void romdef_close(Context& cx) {
   CatalogueFile& cfg = cx.device.rom_cfg;
   if (!cfg.is_open()) return;

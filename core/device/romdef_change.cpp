@@ -1,0 +1,70 @@
+#include "core/device/romdef_change.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/base/files/file_lock.h"
+#include "core/base/files/link_rule.h"
+#include "core/base/services/message.h"
+#include "core/base/state/context.h"
+#include "core/base/text/strf.h"
+#include "core/device/romdef_file.h"
+
+namespace rw {
+
+// Why the directory, and not ROM.CFG itself: every change replaces ROM.CFG
+// by renaming a new file over it, and a flock belongs to the file (the
+// inode), not to its name. A program that waited for the old file's lock
+// would get it at our rename and go on with a file that is no longer
+// ROM.CFG, while a third locks the new one: both would change the catalogue
+// at once. The directory that holds ROM.CFG is the one thing beside it that
+// no rename replaces, and every program that replaces ROM.CFG must be able
+// to read it; unlike a lock file beside ROM.CFG it leaves nothing behind
+// and asks for no file another user made. (It locks every catalogue in
+// that directory at once; there is one.) It is a flock rather than a lock
+// of this host's name space (ProcessLock) so that programs in other name
+// spaces, or on other hosts of a shared directory, meet it too.
+std::string catalogue_lock_path(const std::string& path) {
+  char buf[PATH_MAX];
+  const std::string file = ::realpath(path.c_str(), buf) != nullptr ? std::string(buf) : path;
+  return dir_of(file);
+}
+
+int romdef_change(Context& cx, const std::function<int()>& change) {
+  CatalogueFile& cfg = cx.device.rom_cfg;
+  cfg.failure.clear();  // what an earlier change met is not this one's failure
+  if (!cfg.is_open() || !cfg.writable()) return change();
+  if (cfg.changing) return change();
+  FileLock lock;
+  const std::string lock_path = catalogue_lock_path(cfg.path());
+  if (!lock.take(lock_path, kCatalogueLockWait)) {
+    if (lock.error_number() == EWOULDBLOCK) {
+      cfg.failure = kCatalogueInUse;
+      post(cx, kCatalogueInUse, Tone::alert);
+    } else {
+      cfg.failure = strf("%s: %s", lock_path.c_str(), std::strerror(lock.error_number()));
+      post(cx,
+           strf("%s cannot be locked: %s; ROM.CFG was not changed", lock_path.c_str(),
+                std::strerror(lock.error_number())),
+           Tone::alert);
+    }
+    return -1;
+  }
+  if (romdef_reread(cx) < 0) return -1;
+  struct Changing {
+    bool& flag;
+    ~Changing() { flag = false; }
+  } changing{cfg.changing};
+  cfg.changing = true;
+  const int result = change();
+  if (result < 0) {
+    romdef_discard(cx);
+    return -1;
+  }
+  // The rename happens here, still under the lock (released as it goes).
+  return romdef_commit(cx);
+}
+
+}  // namespace rw
