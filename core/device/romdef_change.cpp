@@ -43,14 +43,15 @@ int romdef_change(Context& cx, const std::function<int()>& change) {
     if (lock.error_number() == EWOULDBLOCK) {
       cfg.failure = kCatalogueInUse;
       post(cx, kCatalogueInUse, Tone::alert);
-    } else {
-      cfg.failure = strf("%s: %s", lock_path.c_str(), std::strerror(lock.error_number()));
-      post(cx,
-           strf("%s cannot be locked: %s; ROM.CFG was not changed", lock_path.c_str(),
-                std::strerror(lock.error_number())),
-           Tone::alert);
+      return -1;
     }
-    return -1;
+    // A directory this user may write but not read, or a file system that
+    // keeps no flocks (some network file systems): refusing would leave the
+    // catalogue unchangeable there, so the change goes on as it did before
+    // there were locks, and says so.
+    cx.fe->fe_note(strf("%s cannot be locked (%s): ROM.CFG is changed without the lock",
+                        lock_path.c_str(), std::strerror(lock.error_number())),
+                   Tone::normal);
   }
   if (romdef_reread(cx) < 0) return -1;
   struct Changing {

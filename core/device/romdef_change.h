@@ -26,7 +26,9 @@ std::string catalogue_lock_path(const std::string& path);
 // lock was held by another program for kCatalogueLockWait (the change is
 // not run; kCatalogueInUse is posted and kept as the catalogue's failure),
 // when the file cannot be read again, or when the change or the commit
-// fails; 0 otherwise. A catalogue open read-only takes no lock: the change
+// fails; 0 otherwise. Where the lock cannot be had at all (the directory
+// may not be read, the file system keeps no locks) the change runs without
+// it, after a note. A catalogue open read-only takes no lock: the change
 // runs and its writes are refused as they are outside a change. A change
 // inside a change runs in the outer one's lock and commit.
 int romdef_change(Context& cx, const std::function<int()>& change);

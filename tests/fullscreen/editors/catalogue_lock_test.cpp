@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -219,6 +220,41 @@ TEST_F(CatalogueLockTest, TheEditorRefusedByTheLockSaysSoOnItsBottomRow) {
   EXPECT_EQ(last_wait().at(0, 23).attr, attr_red);
 }
 
+// Where the directory cannot be locked (here: a user who may write it but
+// not read it, once ROM.CFG is open; in the field, a file system that keeps
+// no flocks) the change is made all the same, as before there were locks,
+// with a note.
+TEST_F(CatalogueLockTest, ADirectoryThatCannotBeLockedHasItsCatalogueChangedWithANote) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
+  open_workspace();
+  constexpr uid_t kNobody = 65534;
+  ASSERT_EQ(::chown("ROM.CFG", kNobody, kNobody), 0);
+  ASSERT_EQ(::chown(".", kNobody, kNobody), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    try {
+      romdef_open(cx);  // found while the directory may still be read
+      if (::chmod(".", 0300) != 0) _exit(5);
+      if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) _exit(3);
+      cx.job.read_name = "NEW.HEX";
+      if (job_save(cx) != 0) _exit(1);
+      romdef_close(cx);
+    } catch (...) {
+      _exit(4);
+    }
+    _exit(fe.posted_text("cannot be locked (Permission denied): ROM.CFG is changed without the "
+                         "lock")
+              ? 0
+              : 2);
+  }
+  int ws = 0;
+  ASSERT_EQ(::waitpid(pid, &ws, 0), pid);
+  ASSERT_EQ(::chmod(".", 0700), 0);
+  EXPECT_TRUE(WIFEXITED(ws) && WEXITSTATUS(ws) == 0) << ws;
+  EXPECT_EQ(read_file("ROM.CFG").substr(8 * 66, 7), "NEW.HEX");
+}
+
 // Another program changes ROM.CFG while this editor is open (at its first
 // key): the change works on the file as it is then.
 TEST_F(CatalogueLockTest, AChangeWorksOnTheFileAsAnotherProgramLeftIt) {
@@ -339,8 +375,11 @@ TEST_F(CatalogueLockTest, TwoEditorsAddingAtOnceInTwoProcessesBothKeepTheirRecor
           char c = 'r';
           if (::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1) _exit(3);
         };
-        const bool ok = edit(add_keys(k == 0 ? "FROM-A" : "FROM-B") + "{esc}");
-        _exit(ok ? 0 : 2);
+        try {
+          _exit(edit(add_keys(k == 0 ? "FROM-A" : "FROM-B") + "{esc}") ? 0 : 2);
+        } catch (...) {
+          _exit(4);  // never back into the test program's own loop
+        }
       }
     }
     ::close(go[0]);
