@@ -20,12 +20,13 @@ namespace rw {
 // would get it at our rename and go on with a file that is no longer
 // ROM.CFG, while a third locks the new one: both would change the catalogue
 // at once. The directory that holds ROM.CFG is the one thing beside it that
-// no rename replaces, and every program that replaces ROM.CFG must be able
-// to read it; unlike a lock file beside ROM.CFG it leaves nothing behind
-// and asks for no file another user made. (It locks every catalogue in
-// that directory at once; there is one.) It is a flock rather than a lock
-// of this host's name space (ProcessLock) so that programs in other name
-// spaces, or on other hosts of a shared directory, meet it too.
+// no rename replaces, and every program that finds ROM.CFG may read it (the
+// search lists the directory); unlike a lock file beside ROM.CFG it leaves
+// nothing behind and asks for no file another user made. (It locks every
+// catalogue in that directory at once; there is one.) It is a flock rather
+// than a lock in this host's network name space (ProcessLock) so that
+// programs in other name spaces that share the directory (containers) meet
+// it too. A file system that keeps no flocks gives no lock: see below.
 std::string catalogue_lock_path(const std::string& path) {
   char buf[PATH_MAX];
   const std::string file = ::realpath(path.c_str(), buf) != nullptr ? std::string(buf) : path;
