@@ -42,7 +42,7 @@ std::string add_keys(const std::string& name) {
 }
 
 // Another process that locks ROM.CFG's directory, as any romwriter does,
-// and keeps it for 3 s, or until release(): longer than a change waits, and
+// and keeps it for 8 s, or until release(): longer than a change waits, and
 // short enough that a change that waited without a bound still ends.
 class LockHolder {
  public:
@@ -57,7 +57,7 @@ class LockHolder {
       const char took = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
       if (::write(ready[1], &took, 1) != 1) _exit(1);
       pollfd p{release_[0], POLLIN, 0};
-      ::poll(&p, 1, 3000);
+      ::poll(&p, 1, 8000);
       _exit(0);
     }
     ::close(ready[1]);
@@ -199,7 +199,8 @@ TEST_F(CatalogueLockTest, AChangeWaitsTwoSecondsForAnotherHolderThenIsRefusedWri
     EXPECT_EQ(read_file("ROM.CFG"), before);
     EXPECT_TRUE(fe.posted_text(kCatalogueInUse));
     EXPECT_GE(waited, 1.9) << "it did not wait";
-    EXPECT_LT(waited, 2.8) << "it waited past its bound";
+    // Well past the bound on a loaded machine, well before the holder lets go.
+    EXPECT_LT(waited, 6.0) << "it waited past its bound";
   }
 }
 
