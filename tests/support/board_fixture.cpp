@@ -23,6 +23,14 @@ RomCategory board_test_row(int ctg) {
   return c;
 }
 
+const PartDatasheet& sheet_of(std::string_view category) {
+  for (const RomCategory& row : kCategoryTable) {
+    if (category == row.name) return part_datasheet(row.sheet);
+  }
+  ADD_FAILURE() << "no category " << category;
+  return part_datasheet(DatasheetRow::none);
+}
+
 std::string broken_rules(const SimCounters& c) {
   std::string text;
   for (int i = 0; i < kSimRuleCount; ++i) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/base/state/context.h"
 #include "core/board/board_dac.h"
@@ -31,6 +32,10 @@ namespace rw::test {
 // sheet, a pulse inside its pulse width range, retry 25 and the largest mul up
 // to 3 whose longest over-programming pulse the part takes.
 RomCategory board_test_row(int ctg);
+
+// The data-sheet row the category row of this name names (a failure and
+// the row that allows nothing for a name the table does not have).
+const PartDatasheet& sheet_of(std::string_view category);
 
 // The rules a board counted broken, "key=count" each, for failure messages.
 std::string broken_rules(const SimCounters& c);
