@@ -229,7 +229,7 @@ Run run_one(const std::string& part, const std::string& kind, rw::Sequences sequ
 
   // The limit of the part's data sheet for this image, with the need of a
   // byte at the Vpp the job programmed with.
-  const rw::PartDatasheet& sheet = rw::part_datasheet(row.name);
+  const rw::PartDatasheet& sheet = rw::part_datasheet(row.sheet);
   const double vpp_factor = std::exp2(
       static_cast<double>(sheet.vpp_nominal_mv - rw::dac_code_mv(cx.device.setup.vpp_code)) /
       250.0);

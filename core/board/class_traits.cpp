@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "core/board/eeprom_write.h"
-#include "core/board/pulse_algorithms.h"
+#include "core/board/routines/pulse_algorithms.h"
 
 namespace rw {
 namespace {

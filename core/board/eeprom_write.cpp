@@ -4,11 +4,11 @@
 
 #include "core/base/services/board_port.h"
 #include "core/board/board_timer.h"
-#include "core/board/bus_steps.h"
 #include "core/board/class_traits.h"
 #include "core/board/port_protocol.h"
 #include "core/board/power_sequence.h"
 #include "core/board/rom_write.h"
+#include "core/board/routines/bus_steps.h"
 
 namespace rw {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 #include <cstdio>
-#include <cstring>
+#include <utility>
 
 #include "core/board/pins/socket_pin_maps.h"
 
@@ -306,11 +306,12 @@ constexpr PartDatasheet named(const PartDatasheet& family, const char* category,
   return d;
 }
 
-// The 48 categories in table order, each with its socket pin map. The
-// rows of a size that differ in their socket switches only (271000 and
-// 271001, 272000 and 272001, 274000 and 274001) route Vpp to another pin:
-// their data and address lines sit on the pins of the JEDEC 32-pin parts.
-constexpr std::array<PartDatasheet, 48> kTable{{
+// One row per DatasheetRow after none, in its order, each with its socket
+// pin map. The rows of a size that differ in their socket switches only
+// (271000 and 271001, 272000 and 272001, 274000 and 274001) route Vpp to
+// another pin: their data and address lines sit on the pins of the JEDEC
+// 32-pin parts.
+constexpr std::array<PartDatasheet, kDatasheetRowCount> kTable{{
     named(k2716, "2716", kPins2716),
     named(k2732, "2732", kPins2732),
     named(k2732a, "2732A", kPins2732),
@@ -384,17 +385,9 @@ constexpr PartDatasheet kNone{.category = "",
                               .vpp_wired = false,
                               .typical_pulse_code = 0};
 
-const PartDatasheet* find_part_datasheet(const char* category) {
-  if (category == nullptr) return nullptr;
-  for (const PartDatasheet& d : kTable) {
-    if (std::strcmp(d.category, category) == 0) return &d;
-  }
-  return nullptr;
-}
-
-const PartDatasheet& part_datasheet(const char* category) {
-  const PartDatasheet* d = find_part_datasheet(category);
-  return d != nullptr ? *d : kNone;
+const PartDatasheet& part_datasheet(DatasheetRow row) {
+  const int i = static_cast<int>(row);
+  return i >= 1 && i <= kDatasheetRowCount ? kTable[static_cast<std::size_t>(i - 1)] : kNone;
 }
 
 namespace {
@@ -446,27 +439,31 @@ std::string check(const std::string& what, int32_t mv, int32_t lo, int32_t hi,
 
 std::string outside_ranges(const PartDatasheet& d, std::string_view part, const PartSupplies& s) {
   const bool vpp_pin = d.prog_vpp_max_mv != 0;
+  const std::pair<const char*, int32_t> vpps[] = {{"Vpp", s.vpp_mv}, {"Vpp2", s.vpp2_mv}};
   if (!s.programming) {
     std::string why =
         check("Vcc", s.vcc_mv, d.read_vcc_min_mv, d.read_vcc_max_mv, part, "reading range");
-    if (why.empty() && vpp_pin && d.vpp_wired) {
-      why = check("Vpp", s.vpp_mv, 0, d.prog_vpp_max_mv, part, "programming range");
-      if (!why.empty()) {
-        why = refusal("Vpp " + volts(s.vpp_mv), true, part,
-                      "programming range " + volt_range(d.prog_vpp_min_mv, d.prog_vpp_max_mv));
-      }
+    for (const auto& [name, mv] : vpps) {
+      if (!why.empty() || !vpp_pin || !d.vpp_wired || mv <= d.prog_vpp_max_mv) continue;
+      why = refusal(std::string(name) + " " + volts(mv), true, part,
+                    "programming range " + volt_range(d.prog_vpp_min_mv, d.prog_vpp_max_mv));
     }
     return why;
   }
   std::string why =
       check("Vcc", s.vcc_mv, d.prog_vcc_min_mv, d.prog_vcc_max_mv, part, "programming range");
-  if (why.empty() && vpp_pin) {
-    why = check("Vpp", s.vpp_mv, d.prog_vpp_min_mv, d.prog_vpp_max_mv, part, "programming range");
+  for (const auto& [name, mv] : vpps) {
+    if (!why.empty() || !vpp_pin) continue;
+    why = check(name, mv, d.prog_vpp_min_mv, d.prog_vpp_max_mv, part, "programming range");
   }
-  if (why.empty() && d.pulse_max_ns != 0 &&
-      (s.pulse_ns < d.pulse_min_ns || s.pulse_ns > d.pulse_max_ns)) {
-    why = refusal("The pulse width " + width(s.pulse_ns), s.pulse_ns > d.pulse_max_ns, part,
-                  "pulse width range " + width(d.pulse_min_ns) + "-" + width(d.pulse_max_ns));
+  const std::pair<const char*, int64_t> pulses[] = {
+      {"The pulse width ", s.pulse_ns}, {"The over-programming pulse ", s.over_pulse_ns}};
+  for (const auto& [name, ns] : pulses) {
+    if (!why.empty() || d.pulse_max_ns == 0 || ns == 0) continue;
+    if (ns < d.pulse_min_ns || ns > d.pulse_max_ns) {
+      why = refusal(name + width(ns), ns > d.pulse_max_ns, part,
+                    "pulse width range " + width(d.pulse_min_ns) + "-" + width(d.pulse_max_ns));
+    }
   }
   return why;
 }

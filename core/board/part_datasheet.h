@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/state/datasheet_row.h"
 #include "core/board/socket_pins.h"
 
 namespace rw {
@@ -48,23 +49,25 @@ struct PartSupplies {
   bool programming = false;  // false: reading
   int32_t vcc_mv = 0;
   int32_t vpp_mv = 0;    // the Vpp channel's voltage
+  int32_t vpp2_mv = 0;   // the second Vpp channel's (its own code in VC.CFG)
   int64_t pulse_ns = 0;  // the programming pulse (programming only)
+  // The longest over-programming pulse (after every retry); 0: none.
+  int64_t over_pulse_ns = 0;
 };
 
 // Why `part` (its name, for the words) must not get these supplies: the
 // first figure outside its row's ranges, as a sentence that ends with what
 // to mend; empty when all lie inside. For programming the Vcc and Vpp
-// programming ranges and the pulse width range count (Vpp and pulse only
-// for a part with a Vpp pin and pulses); for reading the reading range of
-// Vcc, and Vpp only where the socket keeps it on the part while reading
-// (vpp_wired), where it must not be above the programming range.
+// programming ranges and the pulse width range count (both Vpp channels and
+// the pulses only for a part with a Vpp pin and pulses; the over-programming
+// pulse too); for reading the reading range of Vcc, and Vpp only where the
+// socket keeps it on the part while reading (vpp_wired), where neither Vpp
+// channel may be above the programming range.
 std::string outside_ranges(const PartDatasheet& d, std::string_view part, const PartSupplies& s);
 
-// The row for a category name. A name the table does not know gets a row
-// that allows nothing (every range empty), so such a part is never powered;
-// a test holds every category of the category table to a row of its own.
-const PartDatasheet& part_datasheet(const char* category);
-// The same, nullptr for a name the table does not know.
-const PartDatasheet* find_part_datasheet(const char* category);
+// The row a category row names (its `sheet`). None, or a value outside
+// the table, gets a row that allows nothing (every range empty), so such a
+// part is never powered.
+const PartDatasheet& part_datasheet(DatasheetRow row);
 
 }  // namespace rw

@@ -1,5 +1,7 @@
 #include "core/board/power_sequence.h"
 
+#include <algorithm>
+
 #include "core/base/services/board_port.h"
 #include "core/base/services/front_end.h"
 #include "core/base/services/message.h"
@@ -8,6 +10,7 @@
 #include "core/board/board_dac.h"
 #include "core/board/board_ports.h"
 #include "core/board/board_timer.h"
+#include "core/board/class_traits.h"
 #include "core/board/part_datasheet.h"
 #include "core/board/port_protocol.h"
 
@@ -42,15 +45,24 @@ bool voltages_defined(Context& cx, int16_t vcc_code, const char* vcc_text) {
 bool within_ranges(Context& cx, bool programming) {
   const DeviceSetup& s = cx.device.setup;
   const int16_t vcc_code = programming ? s.vcc_code : cx.device.read_vcc_code;
-  if (vcc_code < 0 || s.vpp_code < 0) return true;  // undefined: voltages_defined refuses it
+  if (vcc_code < 0 || s.vpp_code < 0 || s.vpp_code2 < 0)
+    return true;  // undefined: voltages_defined refuses it
+  const int64_t pulse_ns = timer_period_ns(low_byte(s.pulse_code));
+  // rom_write1 ends with tries x mul periods (at least one try), in a class
+  // that pulses at all.
+  const int64_t over_pulse_ns = class_traits(s.alg).routine != nullptr
+                                    ? int64_t{std::max<int16_t>(s.retry, 1)} * s.mul * pulse_ns
+                                    : 0;
   const PartSupplies supplies{.programming = programming,
                               .vcc_mv = dac_code_mv(vcc_code),
                               .vpp_mv = dac_code_mv(s.vpp_code),
-                              .pulse_ns = timer_period_ns(low_byte(s.pulse_code))};
+                              .vpp2_mv = dac_code_mv(s.vpp_code2),
+                              .pulse_ns = pulse_ns,
+                              .over_pulse_ns = over_pulse_ns};
   std::string part = cx.device.current.name;
   part.erase(part.find_last_not_of(' ') + 1);
   if (part.empty()) part = s.name;
-  const std::string why = outside_ranges(part_datasheet(s.name), part, supplies);
+  const std::string why = outside_ranges(part_datasheet(s.sheet), part, supplies);
   if (why.empty()) return true;
   cx.fe->fe_note(why, Tone::alert);
   record_failure(cx, Cause::part_ranges, why);

@@ -78,9 +78,39 @@ bool request_board_ports(std::string& reason) {
 #endif
 }
 
-std::unique_ptr<IoPortBoard> IoPortBoard::open(IoPortRequest request, std::string& reason) {
+namespace {
+
+class MachineInstructions : public PortInstructions {
+ public:
+  void out(uint8_t port, uint8_t value) override {
+#if ROMW_HAVE_IOPORTS
+    outb(value, port);
+#else
+    (void)port;
+    (void)value;
+#endif
+  }
+  uint8_t in(uint8_t port) override {
+#if ROMW_HAVE_IOPORTS
+    return inb(port);
+#else
+    (void)port;
+    return 0xFF;
+#endif
+  }
+};
+
+}  // namespace
+
+PortInstructions& machine_instructions() {
+  static MachineInstructions instructions;  // holds no state
+  return instructions;
+}
+
+std::unique_ptr<IoPortBoard> IoPortBoard::open(IoPortRequest request, std::string& reason,
+                                               PortInstructions& io) {
   if (!request(reason)) return nullptr;
-  return std::unique_ptr<IoPortBoard>(new IoPortBoard());
+  return std::unique_ptr<IoPortBoard>(new IoPortBoard(io));
 }
 
 IoPortBoard::~IoPortBoard() {
@@ -89,22 +119,8 @@ IoPortBoard::~IoPortBoard() {
 #endif
 }
 
-void IoPortBoard::out(uint8_t port, uint8_t value) {
-#if ROMW_HAVE_IOPORTS
-  outb(value, port);
-#else
-  (void)port;
-  (void)value;
-#endif
-}
+void IoPortBoard::out(uint8_t port, uint8_t value) { io_.out(port, value); }
 
-uint8_t IoPortBoard::in(uint8_t port) {
-#if ROMW_HAVE_IOPORTS
-  return inb(port);
-#else
-  (void)port;
-  return 0xFF;
-#endif
-}
+uint8_t IoPortBoard::in(uint8_t port) { return io_.in(port); }
 
 }  // namespace rw

@@ -31,11 +31,24 @@ std::string board_ports_claim(std::string_view ioports);
 
 inline constexpr const char* kSystemIoports = "/proc/ioports";
 
+// The processor's in and out instructions on an I/O port: what the board's
+// accesses come down to. A test puts a recording pair in their place.
+class PortInstructions {
+ public:
+  virtual ~PortInstructions() = default;
+  virtual void out(uint8_t port, uint8_t value) = 0;
+  virtual uint8_t in(uint8_t port) = 0;
+};
+
+// The real instructions (outb, inb; nothing and FFh where there are none).
+PortInstructions& machine_instructions();
+
 class IoPortBoard : public BoardPort {
  public:
   // The board, once request has granted the ports; nullptr and the reason
-  // otherwise. No port is touched.
-  static std::unique_ptr<IoPortBoard> open(IoPortRequest request, std::string& reason);
+  // otherwise. No port is touched. Every access goes through io.
+  static std::unique_ptr<IoPortBoard> open(IoPortRequest request, std::string& reason,
+                                           PortInstructions& io = machine_instructions());
   ~IoPortBoard() override;
   IoPortBoard(const IoPortBoard&) = delete;
   IoPortBoard& operator=(const IoPortBoard&) = delete;
@@ -48,7 +61,8 @@ class IoPortBoard : public BoardPort {
   void hold(ProcessLock lock) { lock_ = std::move(lock); }
 
  private:
-  IoPortBoard() = default;
+  explicit IoPortBoard(PortInstructions& io) : io_(io) {}
+  PortInstructions& io_;
   Sequences sequences_ = Sequences::standard;
   ProcessLock lock_;  // destroyed after the destructor gave the ports back
 };

@@ -59,7 +59,7 @@ std::string SimBoard::power_refusal() {
   // A socket fault this part cannot have (a line it lacks, a supply pin left
   // open) is a setting that does not fit: nothing is powered with it.
   const std::string unwired =
-      SimSocket().wire(settings_.lines, part_datasheet(socket_->name), socket_->name);
+      SimSocket().wire(settings_.lines, part_datasheet(socket_->sheet), socket_->name);
   if (!unwired.empty()) {
     return std::string(kSimEnvironment) + ": " + unwired + ": the board was not powered";
   }

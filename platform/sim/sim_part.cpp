@@ -34,7 +34,7 @@ void SimPart::insert(const RomCategory& category, std::vector<uint8_t> contents,
   traits_ = &class_traits(category.alg);
   width_ = category.width == 1 ? 1 : 0;
   max_ad_ = category.max_ad;
-  sheet_ = &part_datasheet(category.name);
+  sheet_ = &part_datasheet(category.sheet);
   seed_ = faults.seed;
   noise_ = faults.seed;
   cells_ = std::move(contents);

@@ -31,7 +31,7 @@ class SimPart {
   void rewire(const RomCategory& category) {
     traits_ = &class_traits(category.alg);
     max_ad_ = category.max_ad;
-    sheet_ = &part_datasheet(category.name);
+    sheet_ = &part_datasheet(category.sheet);
   }
 
   // What the part's programming class does (class_traits.h).
@@ -83,10 +83,11 @@ class SimPart {
   }
   void program(int32_t byte_address, uint8_t value, int64_t length, int32_t vpp_mv);
 
-  const ClassTraits* traits_ = &class_traits(static_cast<ProgClass>(-1));
+  static constexpr ClassTraits kNoPart{};  // an empty socket does nothing of a class
+  const ClassTraits* traits_ = &kNoPart;
   int width_ = 0;
   int32_t max_ad_ = 0;
-  const PartDatasheet* sheet_ = &part_datasheet(nullptr);
+  const PartDatasheet* sheet_ = &part_datasheet(DatasheetRow::none);
   uint32_t seed_ = 1;
   uint64_t noise_ = 0;
   std::vector<uint8_t> cells_;

@@ -8,7 +8,7 @@ namespace rw::test {
 
 RomCategory board_test_row(int ctg) {
   RomCategory c = *category_row(ctg);
-  const PartDatasheet& d = part_datasheet(c.name);
+  const PartDatasheet& d = part_datasheet(c.sheet);
   c.vcc_code = static_cast<int16_t>((d.prog_vcc_min_mv + d.prog_vcc_max_mv) / 200);
   c.vpp_code =
       d.vpp_nominal_mv != 0 ? static_cast<int16_t>((d.vpp_nominal_mv + 50) / 100) : c.vcc_code;
@@ -21,6 +21,14 @@ RomCategory board_test_row(int ctg) {
   c.mul = 3;
   while (c.mul > 0 && c.retry * c.mul * period * 11 / 10 > d.pulse_max_ns) --c.mul;
   return c;
+}
+
+const PartDatasheet& sheet_of(std::string_view category) {
+  for (const RomCategory& row : kCategoryTable) {
+    if (category == row.name) return part_datasheet(row.sheet);
+  }
+  ADD_FAILURE() << "no category " << category;
+  return part_datasheet(DatasheetRow::none);
 }
 
 std::string broken_rules(const SimCounters& c) {

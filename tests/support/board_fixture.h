@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/base/state/context.h"
 #include "core/board/board_dac.h"
@@ -16,8 +17,8 @@
 #include "core/board/eeprom_write.h"
 #include "core/board/part_datasheet.h"
 #include "core/board/power_sequence.h"
-#include "core/board/pulse_algorithms.h"
 #include "core/board/rom_write.h"
+#include "core/board/routines/pulse_algorithms.h"
 #include "platform/board/trace_port.h"
 #include "platform/sim/sim_board.h"
 #include "support/fixed_clock.h"
@@ -31,6 +32,10 @@ namespace rw::test {
 // sheet, a pulse inside its pulse width range, retry 25 and the largest mul up
 // to 3 whose longest over-programming pulse the part takes.
 RomCategory board_test_row(int ctg);
+
+// The data-sheet row the category row of this name names (a failure and
+// the row that allows nothing for a name the table does not have).
+const PartDatasheet& sheet_of(std::string_view category);
 
 // The rules a board counted broken, "key=count" each, for failure messages.
 std::string broken_rules(const SimCounters& c);
@@ -60,7 +65,7 @@ class BoardTest : public ::testing::Test {
   // from a part, for the simulated part's own checks to see.
   int power_up_beyond_ranges() {
     const DeviceSetup asked = cx.device.setup;
-    const PartDatasheet& d = part_datasheet(asked.name);
+    const PartDatasheet& d = part_datasheet(asked.sheet);
     cx.device.setup.vcc_code = static_cast<int16_t>((d.prog_vcc_min_mv + d.prog_vcc_max_mv) / 200);
     if (d.prog_vpp_max_mv != 0) {
       cx.device.setup.vpp_code =

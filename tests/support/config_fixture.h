@@ -100,7 +100,7 @@ inline std::string vc_cfg(const std::vector<std::string>& lines) {
 
 inline std::vector<std::string> default_vc_lines() {
   return {vc_line("VCCROM", "5V", 50), vc_line("VCCROM", "6.25V", 63), vc_line("VCCROM", "6V", 60),
-          vc_line("VPPROM", "12.5V", 125, 50), vc_line("VPPROM", "21V", 210, 50)};
+          vc_line("VPPROM", "12.5V", 125, 125), vc_line("VPPROM", "21V", 210, 210)};
 }
 
 inline void write_file(const std::filesystem::path& p, const std::string& content) {

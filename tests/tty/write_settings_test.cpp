@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/base/services/program_exit.h"
@@ -231,6 +232,34 @@ std::size_t outs(const std::vector<PortAccess>& log, uint8_t port) {
       log.begin(), log.end(), [port](const PortAccess& a) { return a.out && a.port == port; }));
 }
 
+// How far `fast` is `standard` with address latch writes (a write of D0h,
+// D2h or D4h while the control latch selects the latches) and the control
+// latch writes that select them left out, the timer's done bit read as often as it takes: the
+// index of the first access of `fast` that is not, else its size.
+std::size_t kept_but_latch_writes(const std::vector<PortAccess>& standard,
+                                  const std::vector<PortAccess>& fast) {
+  auto timer_read = [](const PortAccess& a) { return !a.out && a.port == kTimerPort; };
+  std::size_t s = 0;
+  uint8_t control = 0;
+  for (std::size_t f = 0; f < fast.size(); ++f) {
+    if (timer_read(fast[f])) continue;
+    for (;; ++s) {
+      while (s < standard.size() && timer_read(standard[s])) ++s;
+      if (s == standard.size()) return f;
+      const PortAccess& a = standard[s];
+      if (a == fast[f]) break;
+      const bool latch = a.out && (a.port == kPortA || a.port == kPortB || a.port == kPortC) &&
+                         !(control & kCtlBus);
+      const bool control_write = a.out && a.port == kControlLatch && !(a.value & kCtlBus);
+      if (!latch && !control_write) return f;
+      if (a.port == kControlLatch) control = a.value;
+    }
+    if (standard[s].out && standard[s].port == kControlLatch) control = standard[s].value;
+    ++s;
+  }
+  return fast.size();
+}
+
 TEST(WriteSettings, TheDefaultDrivesTheBoardWriteForWriteAsTheExactSettingDoes) {
   // One row of each kind of routine: byte-wide EPROMs of two classes, a
   // word-wide part, the 2716, and both EEPROMs.
@@ -250,7 +279,12 @@ TEST(WriteSettings, TheDefaultDrivesTheBoardWriteForWriteAsTheExactSettingDoes) 
         << std::mismatch(standard.begin(), standard.end(), exact.begin(), exact.end()).first -
                standard.begin()
         << " of " << standard.size() << " accesses";
-    // The fast setting leaves out latch writes (and polls the EEPROMs).
+    // The fast setting leaves out latch writes (and polls the EEPROMs):
+    // on the UV-EPROMs nothing else differs.
+    const bool eeprom = std::string_view(part).substr(0, 2) == "AT";
+    if (!eeprom) {
+      EXPECT_EQ(kept_but_latch_writes(standard, fast), fast.size()) << "of " << fast.size();
+    }
     EXPECT_LT(outs(fast, kControlLatch), outs(standard, kControlLatch));
     EXPECT_LT(outs(fast, kPortA) + outs(fast, kPortB) + outs(fast, kPortC),
               outs(standard, kPortA) + outs(standard, kPortB) + outs(standard, kPortC));

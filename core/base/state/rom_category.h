@@ -5,12 +5,15 @@
 
 #include <cstdint>
 
+#include "core/base/state/datasheet_row.h"
 #include "core/base/state/prog_class.h"
 
 namespace rw {
 
 struct RomCategory {
   const char* name = "";  // e.g. "2764", "28C256"
+  // What a part of the row may take: its row in the board's table (part_datasheet.h).
+  DatasheetRow sheet = DatasheetRow::none;
   int16_t width = 0;      // 0 byte-wide, 1 word-wide (device address = byte address >> width)
   int16_t vcc_code = 0;   // filled by device_select
   int16_t vpp_code = 0;   // filled by device_select

@@ -10,7 +10,7 @@
 #include "core/board/erase.h"
 #include "core/board/port_protocol.h"
 #include "core/board/power_sequence.h"
-#include "core/board/pulse_algorithms.h"
+#include "core/board/routines/pulse_algorithms.h"
 #include "support/board_fixture.h"
 
 namespace rw {

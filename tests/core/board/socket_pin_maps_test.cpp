@@ -10,6 +10,7 @@
 
 #include "core/board/part_datasheet.h"
 #include "core/device/category_table.h"
+#include "support/board_fixture.h"
 
 namespace rw {
 namespace {
@@ -23,8 +24,7 @@ int address_lines(const RomCategory& row) {
 TEST(SocketPins, EveryRowHasAMapWithTheLinesOfItsPart) {
   for (const RomCategory& row : kCategoryTable) {
     SCOPED_TRACE(row.name);
-    const PartDatasheet* sheet = find_part_datasheet(row.name);
-    ASSERT_NE(sheet, nullptr);
+    const PartDatasheet* sheet = &part_datasheet(row.sheet);
     ASSERT_NE(sheet->pins, nullptr);
     const SocketPinMap& m = *sheet->pins;
     const int data = row.width == 1 ? 16 : 8;
@@ -85,7 +85,7 @@ TEST(SocketPins, PinsOfTheDataSheets) {
       {"274096", 39, PinRole::address, 17}, {"271024", 41, PinRole::absent, -1},
   };
   for (const KnownPin& c : cases) {
-    const PinLine at = line_at_pin(*part_datasheet(c.category).pins, c.pin);
+    const PinLine at = line_at_pin(*test::sheet_of(c.category).pins, c.pin);
     EXPECT_EQ(static_cast<int>(at.role), static_cast<int>(c.role))
         << c.category << " pin " << c.pin;
     EXPECT_EQ(at.line, c.line) << c.category << " pin " << c.pin;

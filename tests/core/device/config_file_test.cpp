@@ -108,6 +108,7 @@ TEST(VoltageFile, ReadsEntriesCommentsAndLaterEntriesWin) {
   lines.push_back(test::fixed("VCCROM X  6.25V  0999", 30) +
                   "\r\n");  // eighth character X: comment
   lines.push_back(test::vc_line("VCCROM", "6.25V", 64));
+  lines[3] = test::vc_line("VPPROM", "12.5V", 125, 50);  // a second code of its own
   test::write_file("VC.CFG", test::vc_cfg(lines));
   test::CfgContext c;
   ASSERT_EQ(vc_load(c.cx), 0);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/state/context.h"
-#include "core/board/pulse_algorithms.h"
+#include "core/board/routines/pulse_algorithms.h"
 #include "core/device/category_table.h"
 #include "support/fixtures.h"
 #include "support/message_front_end.h"

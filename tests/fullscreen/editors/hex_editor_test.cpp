@@ -34,18 +34,23 @@ struct HexEditorTest : test::EditorFixture {
   // Runs the editor on the part `name` with the keys after the target menu;
   // the script must end the editor.
   int on_part(const std::string& name, std::string_view keys_after,
-              std::vector<std::string> sim = {}, bool failing_cell = false) {
-    workspace();
+              std::vector<std::string> sim = {}) {
+    // The 27256 with 10 tries of 2.5 ms: its longest over-programming pulse
+    // (3 x 10 periods, 75 ms) is one the part takes.
+    std::vector<test::CfgRecord> records = test::editor_records();
+    for (test::CfgRecord& r : records) {
+      if (r.name == "27256") r.retry = 10;
+    }
+    workspace(records);
     sim_board(std::move(sim));
     device_answer(name);
     type("{enter}");
     type(keys_after);
     const int r = hex_editor(cx, ui);
     // No rule of the part may be broken (the specified sequences' warnings
-    // aside), except that a cell that never takes its byte ends with an
-    // over-programming pulse of all the tries, longer than the part allows.
-    const SimCounters& n = board->counters();
-    EXPECT_EQ(n.violations() - (failing_cell ? n.count(SimRule::pulse_width) : 0), 0u);
+    // aside), not even by the over-programming pulse of all the tries that
+    // ends a cell that never takes its byte.
+    EXPECT_EQ(board->counters().violations(), 0u);
     return r;
   }
   int on_memory(int32_t size, std::string_view keys_after) {
@@ -241,7 +246,7 @@ TEST_F(HexEditorTest, SecondDigitCellIsReversedWhileTheEntryWaits) {
 }
 
 TEST_F(HexEditorTest, StuckCellShowsItsValueAfterTheWrite) {
-  EXPECT_EQ(on_part("27256", "34{enter}{esc}", {"stuck=20:12"}, true), 0);
+  EXPECT_EQ(on_part("27256", "34{enter}{esc}", {"stuck=20:12"}), 0);
   EXPECT_EQ(screen_text(last_wait(), 10, 3, 2), "12");
   EXPECT_TRUE(fe.posted_text("Can't writed"));  // the programming's own lines reach the log
   EXPECT_EQ(ui.log.line(14).substr(0, 13), "        dr0 =");

@@ -92,7 +92,7 @@ TEST_F(SimBoardTest, WeakCellTakesOnItsKthPulse) {
   SimSettings s = no_file();
   s.weak.push_back({0x20, 2});
   SimBoard& board = use_sim(s);
-  cx.device.setup.retry = 25;
+  cx.device.setup.retry = 20;  // 20 tries of 1 ms, 3x their time over-programming: 60 ms at most
   cx.device.setup.mul = 3;
   ASSERT_EQ(power_up_write(cx), 0);
   cx.job.one_address = 0x20;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/sim/sim_settings.h"
+#include "support/board_fixture.h"
 
 namespace rw {
 namespace {
@@ -56,7 +57,7 @@ TEST(SimSocket, FaultsChangeWhatEachSideSees) {
   for (const Wiring& c : cases) {
     SCOPED_TRACE(std::string(c.category) + " " + c.settings);
     SimSocket socket;
-    ASSERT_EQ(socket.wire(settings_of(c.settings).lines, part_datasheet(c.category), c.category),
+    ASSERT_EQ(socket.wire(settings_of(c.settings).lines, test::sheet_of(c.category), c.category),
               "");
     EXPECT_EQ(socket.address(c.address_in), c.address_out);
     EXPECT_EQ(socket.to_part(c.driven), c.at_part);
@@ -88,7 +89,7 @@ TEST(SimSocket, AFaultThePartCannotHaveIsRefusedByName) {
     SCOPED_TRACE(std::string(c.category) + " " + c.settings);
     SimSocket socket;
     const std::string why =
-        socket.wire(settings_of(c.settings).lines, part_datasheet(c.category), c.category);
+        socket.wire(settings_of(c.settings).lines, test::sheet_of(c.category), c.category);
     EXPECT_EQ(why.rfind(c.why, 0), 0u) << why;
     // Refused: the socket stays sound.
     EXPECT_EQ(socket.to_board(0), 0);
