@@ -3,6 +3,7 @@
 #include "core/base/services/stopwatch.h"
 #include "core/base/state/context.h"
 #include "core/board/power_sequence.h"
+#include "core/job/operations/op_diagnosis.h"
 #include "core/job/operations/op_steps.h"
 #include "core/job/operations/operations.h"
 #include "core/job/questions.h"
@@ -12,7 +13,9 @@
 
 namespace rw {
 
-int cmd_verify(Context& cx) {
+namespace {
+
+int verify_job(Context& cx) {
   JobParams& j = cx.job;
   post(cx, "Verify command", Tone::normal);
   ask(cx, Question::read_medium);
@@ -63,6 +66,15 @@ int cmd_verify(Context& cx) {
     close_job(cx);
   }
   bind_write_medium(cx, j.write_fmt);
+  return result;
+}
+
+}  // namespace
+
+int cmd_verify(Context& cx) {
+  CompareDiagnosis diagnosis(cx);
+  const int result = verify_job(cx);
+  diagnosis.finish(verify_medium(cx, cx.job.verify_fmt) == Medium::rom_verify);
   return result;
 }
 

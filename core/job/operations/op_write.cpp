@@ -18,6 +18,7 @@
 #include "core/board/class_traits.h"
 #include "core/board/power_sequence.h"
 #include "core/device/category_table.h"
+#include "core/job/operations/op_diagnosis.h"
 #include "core/job/operations/op_serial.h"
 #include "core/job/operations/op_steps.h"
 #include "core/job/operations/operations.h"
@@ -58,8 +59,14 @@ int run_pass(Context& cx, bool programming, MediaWriter sink, const Message& sto
 }
 
 // The writer of the pass before programming: takes every unit, keeps none.
+// It notes the image for the diagnosis of what the later passes find.
 int16_t null_wt(Context& cx, int16_t n) {
-  run_state(cx).taken(n);
+  TransferState& ts = run_state(cx);
+  for (int16_t i = 0; i < n; ++i) {
+    const int16_t u = ts.peek_sink(0);
+    if (u >= 0) cx.media.compare.note_wanted(ts.wt_adrs, static_cast<uint8_t>(u));
+    ts.take();
+  }
   return 0;
 }
 
@@ -159,7 +166,9 @@ int write_refused(Context& cx, int check) {
 
 }  // namespace
 
-int cmd_write(Context& cx) {
+namespace {
+
+int write_job(Context& cx) {
   JobParams& j = cx.job;
   post(cx, "Write command", Tone::normal);
   if (cx.rules().write_asks_device_first) {
@@ -223,6 +232,15 @@ int cmd_write(Context& cx) {
   const int verified = run_pass(cx, false, rom_vf, "Verify stopped");
   if (verified != kPassNotOpened) bind_write_medium(cx, j.write_fmt);
   return verified == kPassRan ? 0 : -1;
+}
+
+}  // namespace
+
+int cmd_write(Context& cx) {
+  CompareDiagnosis diagnosis(cx);
+  const int result = write_job(cx);
+  diagnosis.finish(true);
+  return result;
 }
 
 }  // namespace rw
