@@ -10,7 +10,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <vector>
 
 namespace rw {
@@ -24,9 +23,6 @@ struct ReadDifference {
 
 class CompareLog {
  public:
-  // Differences kept at most; the first ones are enough to tell a line.
-  static constexpr std::size_t kMaxDifferences = 4096;
-
   void start() {
     clear();
     on_ = true;
@@ -34,8 +30,10 @@ class CompareLog {
   void clear() {
     on_ = false;
     std::vector<int16_t>().swap(wanted_);
+    std::vector<int16_t>().swap(read_);
+    std::vector<bool>().swap(programmed_);
+    any_programmed_ = false;
     std::vector<std::array<int16_t, 4>>().swap(lanes_);
-    differences_.clear();
   }
   bool on() const { return on_; }
 
@@ -45,18 +43,29 @@ class CompareLog {
   void note(int32_t address, uint8_t wanted, uint8_t read) {
     if (!on_ || address < 0) return;
     note_wanted(address, wanted);
-    if (wanted == read) {
-      differences_.erase(address);
-    } else if (differences_.size() < kMaxDifferences || differences_.count(address) != 0) {
-      differences_[address] = {address, wanted, read};
-    }
+    read_[static_cast<std::size_t>(address)] = read;
   }
   // The image's byte at `address`, seen by a pass that compared nothing.
   void note_wanted(int32_t address, uint8_t wanted) {
     if (!on_ || address < 0) return;
     const auto at = static_cast<std::size_t>(address);
-    if (at >= wanted_.size()) wanted_.resize(at + 1, -1);
+    if (at >= wanted_.size()) {
+      wanted_.resize(at + 1, -1);
+      read_.resize(at + 1, -1);
+    }
     wanted_[at] = wanted;
+  }
+  // The programming pass reached `address` (with the image's byte). Once a
+  // pass has programmed, a cell it never reached (it stopped at its second
+  // failed address) tells only where it reads 0 and the image wants 1: a
+  // blank cell there reads 1 in every bit, whatever the lines do.
+  void note_programmed(int32_t address, uint8_t wanted) {
+    if (!on_ || address < 0) return;
+    note_wanted(address, wanted);
+    const auto at = static_cast<std::size_t>(address);
+    if (at >= programmed_.size()) programmed_.resize(at + 1, false);
+    programmed_[at] = true;
+    any_programmed_ = true;
   }
   // The bytes of the image's lanes (-1: none) from which `address` took one.
   void note_lanes(int32_t address, const std::array<int16_t, 4>& lanes) {
@@ -76,19 +85,37 @@ class CompareLog {
     if (address < 0 || at >= lanes_.size() || lane_index < 0 || lane_index > 3) return -1;
     return lanes_[at][static_cast<std::size_t>(lane_index)];
   }
-  std::size_t difference_count() const { return differences_.size(); }
+  // The differences of the last read of each address, in address order.
   std::vector<ReadDifference> differences() const {
     std::vector<ReadDifference> out;
-    out.reserve(differences_.size());
-    for (const auto& [address, d] : differences_) out.push_back(d);
+    for (std::size_t at = 0; at < read_.size(); ++at) {
+      const int read = telling_read(at);
+      if (read < 0 || read == wanted_[at]) continue;
+      out.push_back({static_cast<int32_t>(at), static_cast<uint8_t>(wanted_[at]),
+                     static_cast<uint8_t>(read)});
+    }
     return out;
+  }
+  bool any_difference() const {
+    for (std::size_t at = 0; at < read_.size(); ++at)
+      if (const int read = telling_read(at); read >= 0 && read != wanted_[at]) return true;
+    return false;
   }
 
  private:
+  // What the read at `at` tells of the lines (-1: nothing read).
+  int telling_read(std::size_t at) const {
+    const int read = read_[at];
+    if (read < 0 || !any_programmed_ || (at < programmed_.size() && programmed_[at])) return read;
+    return read & wanted_[at];
+  }
+
   bool on_ = false;
-  std::vector<int16_t> wanted_;
+  std::vector<int16_t> wanted_;  // by byte address; -1: not seen
+  std::vector<int16_t> read_;    // by byte address; -1: not read
   std::vector<std::array<int16_t, 4>> lanes_;
-  std::map<int32_t, ReadDifference> differences_;
+  std::vector<bool> programmed_;  // by byte address: the programming pass reached it
+  bool any_programmed_ = false;
 };
 
 }  // namespace rw

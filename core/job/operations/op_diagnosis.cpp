@@ -67,7 +67,7 @@ CompareDiagnosis::CompareDiagnosis(Context& cx) : cx_(cx) { cx_.media.compare.st
 CompareDiagnosis::~CompareDiagnosis() { cx_.media.compare.clear(); }
 
 void CompareDiagnosis::finish(bool part) {
-  if (!part || !cx_.outcome.failed() || cx_.media.compare.difference_count() == 0) return;
+  if (!part || !cx_.outcome.failed() || !cx_.media.compare.any_difference()) return;
   if (cx_.media.diagnose_read && read_medium(cx_, cx_.job.read_fmt) != Medium::rom)
     read_window_again(cx_);
   post_compare_diagnosis(cx_);

@@ -34,11 +34,11 @@ inline void note_compare(Context& cx, int32_t address, int16_t unit, int16_t rea
   cx.media.compare.note(address, static_cast<uint8_t>(unit), static_cast<uint8_t>(read & 0xFF));
 }
 
-// The image's unit at the sink head, for the diagnosis of the differences
-// a later compare finds.
-inline void note_wanted(Context& cx, const TransferState& ts) {
+// The programming pass reaches the image's unit at the sink head, for the
+// diagnosis of the differences a later compare finds.
+inline void note_programmed(Context& cx, const TransferState& ts) {
   const int16_t u = ts.sink_q[ts.sink_head];
-  if (u >= 0) cx.media.compare.note_wanted(ts.wt_adrs, static_cast<uint8_t>(u));
+  if (u >= 0) cx.media.compare.note_programmed(ts.wt_adrs, static_cast<uint8_t>(u));
 }
 
 }  // namespace
@@ -128,13 +128,13 @@ int16_t rom_wt(Context& cx, int16_t n) {
     j.d0 = -1;
     j.d1 = -1;
     if (width == 0 || (ts.wt_adrs & 1) == 0) {
-      note_wanted(cx, ts);
+      note_programmed(cx, ts);
       j.d0 = ts.take();
       --left;
     }
     // A word split between two calls is programmed twice, once per byte.
     if (width == 1 && left > 0) {
-      note_wanted(cx, ts);
+      note_programmed(cx, ts);
       j.d1 = ts.take();
       --left;
     }
@@ -212,6 +212,7 @@ int16_t rom_page_wt(Context& cx, int16_t n) {
       pg.units.fill(-1);
       pg.lo = position;
     }
+    note_programmed(cx, ts);
     pg.units[static_cast<std::size_t>(position)] = ts.take();
     pg.hi = position;
     const bool flushed = result == 0 && position == 63;

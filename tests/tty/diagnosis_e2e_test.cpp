@@ -1,0 +1,201 @@
+// The diagnosis after a failed compare, run as the operator would: a part
+// image with one fault laid over it (a folded address line, a data line
+// cleared, another lane of the image, a wrong odd byte, cells stuck at a
+// level) in the simulated socket, then a Verify or a Write. Each names its
+// line or lane on standard error after the run's own lines; a good part and
+// a single stuck cell name none; standard output is never touched. With
+// --diagnose the window is read once more: the diagnosis sees every
+// difference, while the status, standard output and the reports stay those
+// of the run.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tty_run.h"
+
+namespace rw {
+namespace {
+
+using test::run_tty;
+using test::TtyResult;
+using test::without_times;
+using test::Workspace;
+
+bool has(const std::string& text, const std::string& what) {
+  return text.find(what) != std::string::npos;
+}
+
+// The diagnosis lines of standard error.
+std::vector<std::string> diagnosis_of(const std::string& err) {
+  std::vector<std::string> lines;
+  for (std::size_t at = err.find("Diagnosis: "); at != std::string::npos;
+       at = err.find("Diagnosis: ", at + 1))
+    lines.push_back(err.substr(at, err.find('\n', at) - at));
+  return lines;
+}
+
+constexpr std::size_t k27C256 = 0x8000;
+
+struct DiagnosisCase {
+  const char* what;
+  const char* device;
+  const char* mode;   // -M
+  const char* align;  // -L
+  std::size_t part_size;
+  // The image file and, made from it, what the socket holds.
+  std::function<std::string()> image;
+  std::function<std::string(const std::string&)> part;
+  const char* sim;       // more ROMW_SIM settings
+  const char* said;      // the first diagnosis line; nullptr: none
+};
+
+std::string blank(std::size_t n) { return std::string(n, '\xFF'); }
+
+// The first 16 cells of a blank part read what pattern(n, 5) wants there
+// with D7 at 1: they look blank enough for the check, and no pulse can
+// clear D7.
+const char* d7_reads_one_in_first_block() {
+  static const std::string sim = [] {
+    const std::string img = test::pattern(16, 5);
+    std::string s;
+    char cell[16];
+    for (int a = 0; a < 16; ++a) {
+      std::snprintf(cell, sizeof cell, " stuck=%x:%x", a,
+                    static_cast<unsigned>(static_cast<unsigned char>(img[static_cast<std::size_t>(a)]) | 0x80));
+      s += cell;
+    }
+    return s;
+  }();
+  return sim.c_str();
+}
+
+const std::vector<DiagnosisCase>& cases() {
+  static const std::vector<DiagnosisCase> table = {
+      {"verify, A12 does not switch", "27C256", "V", "A", k27C256,
+       [] { return test::pattern(k27C256, 3); },
+       [](const std::string& img) {
+         std::string p = img;
+         for (std::size_t a = 0; a < p.size(); ++a) p[a] = img[a & ~std::size_t{0x1000}];
+         return p;
+       },
+       "",
+       "Diagnosis: address line A12 does not switch: the data of 0000-0fff reads back at "
+       "1000-1fff"},
+      {"verify, D3 reads 0", "27C256", "V", "A", k27C256,
+       [] { return test::pattern(k27C256, 3); },
+       [](const std::string& img) {
+         std::string p = img;
+         for (char& c : p) c = static_cast<char>(c & ~0x08);
+         return p;
+       },
+       "", "Diagnosis: data line D3 reads 0 at all "},
+      {"verify, a part of a lane set holding lane 2 where its job is lane 1", "27C256", "V", "G1",
+       k27C256, [] { return test::pattern(4 * k27C256, 7); },
+       [](const std::string& img) {
+         std::string p(k27C256, '\0');
+         for (std::size_t a = 0; a < p.size(); ++a) p[a] = img[4 * a + 2];
+         return p;
+       },
+       "", "Diagnosis: this part holds lane 2 of 4; its job is lane 1"},
+      {"verify, 16-bit part with wrong odd bytes", "27C1024", "V", "A", 0x20000,
+       [] { return test::pattern(0x20000, 3); },
+       [](const std::string& img) {
+         std::string p = img;
+         for (std::size_t a = 1; a < p.size(); a += 2) p[a] = static_cast<char>(p[a] ^ 0x5A);
+         return p;
+       },
+       "", "Diagnosis: only the odd bytes (D8-D15) differ"},
+      // A blank part whose D3 reads 0 looks programmed: the check before
+      // the first pulse stops the Write and names the line.
+      {"write, blank part with D3 reading 0", "27C256", "W", "A", k27C256,
+       [] { return test::pattern(k27C256, 3); },
+       [](const std::string&) { return std::string(k27C256, '\xF7'); }, "",
+       "Diagnosis: data line D3 reads 0 at all "},
+      // D7 stuck at 1 in the first cells: "Can't writed" twice and the
+      // programming stops; the verify pass then reads blank cells the
+      // programming never reached, which tell nothing of D7: two
+      // differences are too few.
+      {"write, D7 reading 1 in the first block", "27C256", "W", "A", k27C256,
+       [] { return test::pattern(k27C256, 5); }, [](const std::string&) { return blank(k27C256); },
+       d7_reads_one_in_first_block(), nullptr},
+      {"verify, a good part", "27C256", "V", "A", k27C256, [] { return test::pattern(k27C256, 3); },
+       [](const std::string& img) { return img; }, "", nullptr},
+      {"verify, one stuck cell", "27C256", "V", "A", k27C256,
+       [] { return test::pattern(k27C256, 3); }, [](const std::string& img) { return img; },
+       "stuck=123:00", nullptr},
+  };
+  return table;
+}
+
+TtyResult run_case(const Workspace& ws, const DiagnosisCase& c, bool diagnose) {
+  const std::string img = c.image();
+  ws.write("img.bin", img);
+  ws.write("part.bin", c.part(img));
+  std::vector<std::string> args = {std::string("-R") + c.device, std::string("-M") + c.mode,
+                                   "-S1", "-Timg.bin", std::string("-L") + c.align,
+                                   "-X0", "-Y", "-Z0", "-C", "-Q"};
+  if (c.mode[0] == 'V') args.insert(args.begin() + 2, "-I1");
+  if (diagnose) args.push_back("--diagnose");
+  return run_tty(ws, args, "", {std::string("ROMW_SIM=image=part.bin ") + c.sim});
+}
+
+TEST(DiagnosisE2e, NamesTheLineOrTheLaneAfterTheRunsOwnLines) {
+  for (const DiagnosisCase& c : cases()) {
+    SCOPED_TRACE(c.what);
+    Workspace ws;
+    const TtyResult r = run_case(ws, c, false);
+    const std::vector<std::string> said = diagnosis_of(r.err);
+    EXPECT_FALSE(has(r.out, "Diagnosis")) << r.out;
+    if (c.said == nullptr) {
+      EXPECT_TRUE(said.empty()) << r.err;
+      continue;
+    }
+    ASSERT_FALSE(said.empty()) << r.out << r.err;
+    EXPECT_TRUE(said[0].starts_with(c.said)) << said[0];
+    // After the run's own lines: only diagnosis lines follow, then the
+    // Result line.
+    const std::string tail = r.err.substr(r.err.find("Diagnosis: "));
+    EXPECT_EQ(tail.substr(tail.rfind("\nResult: ") + 1), r.err.substr(r.err.rfind("Result: ")));
+    for (std::size_t at = 0; at < tail.rfind("\nResult: "); at = tail.find('\n', at) + 1)
+      EXPECT_TRUE(tail.substr(at).starts_with("Diagnosis: ")) << r.err;
+  }
+}
+
+// The number of differences a data-line sentence counts.
+long counted(const std::string& line) {
+  const std::size_t at = line.find(" at all ");
+  return at == std::string::npos ? -1 : std::stol(line.substr(at + 8));
+}
+
+TEST(DiagnosisE2e, DiagnoseReadsTheWindowAgainAndLeavesTheRunsReports) {
+  const DiagnosisCase& d3 = cases()[1];
+  Workspace plain_ws;
+  Workspace diagnose_ws;
+  const TtyResult plain = run_case(plain_ws, d3, false);
+  const TtyResult diagnosed = run_case(diagnose_ws, d3, true);
+  EXPECT_EQ(diagnosed.status, plain.status);
+  EXPECT_EQ(without_times(diagnosed.out), without_times(plain.out));
+  // Standard error without the diagnosis: the same lines (the summary with
+  // its device time, the Result line).
+  auto without_diagnosis = [](std::string err) {
+    for (std::size_t at = err.find("Diagnosis: "); at != std::string::npos;
+         at = err.find("Diagnosis: "))
+      err.erase(at, err.find('\n', at) + 1 - at);
+    return err;
+  };
+  EXPECT_EQ(without_diagnosis(diagnosed.err), without_diagnosis(plain.err));
+  // The run stopped after its first block; the extra read saw the whole
+  // part: every byte of the image with D3 set.
+  const std::string img = test::pattern(k27C256, 3);
+  long with_d3 = 0;
+  for (const char c : img) with_d3 += (c & 0x08) != 0 ? 1 : 0;
+  ASSERT_EQ(diagnosis_of(diagnosed.err).size(), 1u) << diagnosed.err;
+  EXPECT_EQ(counted(diagnosis_of(diagnosed.err)[0]), with_d3);
+  EXPECT_LT(counted(diagnosis_of(plain.err)[0]), with_d3);
+}
+
+}  // namespace
+}  // namespace rw
