@@ -48,8 +48,8 @@ struct DiagnosisCase {
   // The image file and, made from it, what the socket holds.
   std::function<std::string()> image;
   std::function<std::string(const std::string&)> part;
-  const char* sim;       // more ROMW_SIM settings
-  const char* said;      // the first diagnosis line; nullptr: none
+  const char* sim;   // more ROMW_SIM settings
+  const char* said;  // the first diagnosis line; nullptr: none
 };
 
 std::string blank(std::size_t n) { return std::string(n, '\xFF'); }
@@ -64,7 +64,8 @@ const char* d7_reads_one_in_first_block() {
     char cell[16];
     for (int a = 0; a < 16; ++a) {
       std::snprintf(cell, sizeof cell, " stuck=%x:%x", a,
-                    static_cast<unsigned>(static_cast<unsigned char>(img[static_cast<std::size_t>(a)]) | 0x80));
+                    static_cast<unsigned>(
+                        static_cast<unsigned char>(img[static_cast<std::size_t>(a)]) | 0x80));
       s += cell;
     }
     return s;
@@ -84,8 +85,7 @@ const std::vector<DiagnosisCase>& cases() {
        "",
        "Diagnosis: address line A12 does not switch: the data of 0000-0fff reads back at "
        "1000-1fff"},
-      {"verify, D3 reads 0", "27C256", "V", "A", k27C256,
-       [] { return test::pattern(k27C256, 3); },
+      {"verify, D3 reads 0", "27C256", "V", "A", k27C256, [] { return test::pattern(k27C256, 3); },
        [](const std::string& img) {
          std::string p = img;
          for (char& c : p) c = static_cast<char>(c & ~0x08);
@@ -134,9 +134,16 @@ TtyResult run_case(const Workspace& ws, const DiagnosisCase& c, bool diagnose) {
   const std::string img = c.image();
   ws.write("img.bin", img);
   ws.write("part.bin", c.part(img));
-  std::vector<std::string> args = {std::string("-R") + c.device, std::string("-M") + c.mode,
-                                   "-S1", "-Timg.bin", std::string("-L") + c.align,
-                                   "-X0", "-Y", "-Z0", "-C", "-Q"};
+  std::vector<std::string> args = {std::string("-R") + c.device,
+                                   std::string("-M") + c.mode,
+                                   "-S1",
+                                   "-Timg.bin",
+                                   std::string("-L") + c.align,
+                                   "-X0",
+                                   "-Y",
+                                   "-Z0",
+                                   "-C",
+                                   "-Q"};
   if (c.mode[0] == 'V') args.insert(args.begin() + 2, "-I1");
   if (diagnose) args.push_back("--diagnose");
   return run_tty(ws, args, "", {std::string("ROMW_SIM=image=part.bin ") + c.sim});

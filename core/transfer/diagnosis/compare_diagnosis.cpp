@@ -40,7 +40,8 @@ std::vector<std::string> compare_diagnosis(const Context& cx) {
 }
 
 void post_compare_diagnosis(Context& cx) {
-  for (const std::string& s : compare_diagnosis(cx)) cx.fe->fe_note("Diagnosis: " + s, Tone::normal);
+  for (const std::string& s : compare_diagnosis(cx))
+    cx.fe->fe_note("Diagnosis: " + s, Tone::normal);
 }
 
 }  // namespace rw

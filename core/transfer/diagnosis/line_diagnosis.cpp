@@ -118,7 +118,8 @@ std::vector<std::string> counts(const DiagnosisInput& in) {
       }
     }
   }
-  std::string lines = "differences by data line (read 0 where 1 was wanted/read 1 where 0 was wanted):";
+  std::string lines =
+      "differences by data line (read 0 where 1 was wanted/read 1 where 0 was wanted):";
   for (std::size_t line = 0; line < 16; ++line) {
     if (read_zero[line] + read_one[line] == 0) continue;
     lines += strf(" D%zu %ld/%ld", line, read_zero[line], read_one[line]);

@@ -23,8 +23,8 @@ struct DiagnosisInput {
   std::span<const ReadDifference> differences;
   // The image's byte at a sink byte address; -1 where the run never saw it.
   std::function<int(int32_t)> wanted;
-  int data_width = 8;     // 8 or 16; on 16 the odd byte is D8-D15
-  int address_width = 0;  // the part's address lines (A0 .. A[n-1]), by word on 16
+  int data_width = 8;                  // 8 or 16; on 16 the odd byte is D8-D15
+  int address_width = 0;               // the part's address lines (A0 .. A[n-1]), by word on 16
   const SocketPinMap* pins = nullptr;  // null: no pin is named
   // A part of a lane set: the lane it should hold, of `lanes`, and what
   // each lane of the image holds at a sink byte address (-1: unknown).

@@ -311,7 +311,9 @@ int16_t rom_blank_ck(Context& cx, int16_t n) {
     const int16_t u = ts.peek_sink(0);
     // A cell can only go from 1 to 0: the image needs a 1 the part has lost.
     // What the image wants that the part lacks is the difference.
-    if (u >= 0) cx.media.compare.note(ts.wt_adrs, static_cast<uint8_t>(u), static_cast<uint8_t>(u & part & 0xFF));
+    if (u >= 0)
+      cx.media.compare.note(ts.wt_adrs, static_cast<uint8_t>(u),
+                            static_cast<uint8_t>(u & part & 0xFF));
     if (u >= 0 && (u & ~part & 0xFF) != 0) {
       if (rep.not_blank == 0) rep.not_blank_first = ts.wt_adrs;
       ++rep.not_blank;

@@ -63,25 +63,44 @@ struct LineCase {
 
 TEST(LineDiagnosis, NamesTheLineAndItsPin) {
   const std::vector<LineCase> cases = {
-      {"D3 stuck at 0", 8, 15, &kDip28, [](int32_t a) { return image(a) & ~0x08; },
+      {"D3 stuck at 0",
+       8,
+       15,
+       &kDip28,
+       [](int32_t a) { return image(a) & ~0x08; },
        {"data line D3 reads 0 at all N differences: a stuck or open data line (socket pin 15 on "
         "a 28-pin part)"}},
-      {"D7 open (reads its pull-up), no pin map", 8, 15, nullptr,
+      {"D7 open (reads its pull-up), no pin map",
+       8,
+       15,
+       nullptr,
        [](int32_t a) { return image(a) | 0x80; },
        {"data line D7 reads 1 at all N differences: a stuck or open data line"}},
-      {"16-bit part, D10 stuck at 1", 16, 16, &kDip40,
+      {"16-bit part, D10 stuck at 1",
+       16,
+       16,
+       &kDip40,
        [](int32_t a) { return (a & 1) != 0 ? image(a) | 0x04 : image(a); },
        {"data line D10 reads 1 at all N differences: a stuck or open data line (socket pin 8 on "
         "a 40-pin part)"}},
-      {"A12 stuck at 0", 8, 15, &kDip28,
+      {"A12 stuck at 0",
+       8,
+       15,
+       &kDip28,
        [](int32_t a) { return image(a & ~0x1000); },
        {"address line A12 does not switch: the data of 0000-0fff reads back at 1000-1fff "
         "(socket pin 2)"}},
-      {"A12 stuck at 1", 8, 15, &kDip28,
+      {"A12 stuck at 1",
+       8,
+       15,
+       &kDip28,
        [](int32_t a) { return image(a | 0x1000); },
        {"address line A12 does not switch: the data of 1000-1fff reads back at 0000-0fff "
         "(socket pin 2)"}},
-      {"16-bit part, word line A3 stuck at 0 (byte address bit 4)", 16, 16, &kDip40,
+      {"16-bit part, word line A3 stuck at 0 (byte address bit 4)",
+       16,
+       16,
+       &kDip40,
        [](int32_t a) { return image(a & ~0x10); },
        {"address line A3 does not switch: the data of 0000-000f reads back at 0010-001f "
         "(socket pin 24)"}},
@@ -156,8 +175,8 @@ TEST(LineDiagnosis, ASixteenBitPartNamesTheByteLaneThatFails) {
     EXPECT_EQ(said.back(), "no single line explains the differences");
   }
   // Both lanes differ: no lane is named.
-  const auto both = diagnose(differences_of(0x40, [](int32_t a) { return image(a) ^ 0x5A; }),
-                             16, 16, &kDip40);
+  const auto both =
+      diagnose(differences_of(0x40, [](int32_t a) { return image(a) ^ 0x5A; }), 16, 16, &kDip40);
   EXPECT_EQ(both.size(), 3u);
 }
 
@@ -182,7 +201,8 @@ TEST(LineDiagnosis, APartOfALaneSetThatHoldsAnotherLane) {
     for (int32_t p = 0; p < 0x40; ++p) {
       const int wanted = lane_byte(c.job, p);
       const int read = c.held >= 0 ? lane_byte(c.held, p) : (wanted ^ 0x3C);
-      if (read != wanted) d.push_back({p, static_cast<uint8_t>(wanted), static_cast<uint8_t>(read)});
+      if (read != wanted)
+        d.push_back({p, static_cast<uint8_t>(wanted), static_cast<uint8_t>(read)});
     }
     DiagnosisInput in;
     in.differences = d;
