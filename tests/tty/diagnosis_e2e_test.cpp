@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/outcome_cases.h"
 #include "tty_run.h"
 
 namespace rw {
@@ -177,31 +178,93 @@ long counted(const std::string& line) {
   return at == std::string::npos ? -1 : std::stol(line.substr(at + 8));
 }
 
+std::string without_diagnosis(std::string err) {
+  for (std::size_t at = err.find("Diagnosis: "); at != std::string::npos;
+       at = err.find("Diagnosis: "))
+    err.erase(at, err.find('\n', at) + 1 - at);
+  return err;
+}
+
+// A job log record without what varies from run to run: the clock, the
+// run's id, the device time (the board's clock runs on through the extra
+// read).
+std::string without_clock(std::string record) {
+  for (const char* key :
+       {"\"time\":", "\"run\":", "\"start\":", "\"end\":", "\"device_time_s\":"}) {
+    const std::size_t at = record.find(key);
+    if (at != std::string::npos) record.erase(at, record.find(',', at) + 1 - at);
+  }
+  return record;
+}
+
+struct DiagnoseCase {
+  const char* what;
+  const char* format;  // -S
+  const char* file;
+  // The image file's bytes, from the image.
+  std::function<std::string(const std::string&)> file_bytes;
+  std::size_t reached;  // the bytes of the image the extra read reaches
+};
+
 TEST(DiagnosisE2e, DiagnoseReadsTheWindowAgainAndLeavesTheRunsReports) {
-  const DiagnosisCase& d3 = cases()[1];
-  Workspace plain_ws;
-  Workspace diagnose_ws;
-  const TtyResult plain = run_case(plain_ws, d3, false);
-  const TtyResult diagnosed = run_case(diagnose_ws, d3, true);
-  EXPECT_EQ(diagnosed.status, plain.status);
-  EXPECT_EQ(without_times(diagnosed.out), without_times(plain.out));
-  // Standard error without the diagnosis: the same lines (the summary with
-  // its device time, the Result line).
-  auto without_diagnosis = [](std::string err) {
-    for (std::size_t at = err.find("Diagnosis: "); at != std::string::npos;
-         at = err.find("Diagnosis: "))
-      err.erase(at, err.find('\n', at) + 1 - at);
-    return err;
+  const std::vector<DiagnoseCase> table = {
+      {"binary", "1", "img.bin", [](const std::string& img) { return img; }, k27C256},
+      // The run stops long before the last record, whose checksum is wrong;
+      // the extra read meets it, and the run's reasons must not.
+      {"Intel hex, the last record broken", "4", "img.hex",
+       [](const std::string& img) {
+         std::string hex = test::ihex_of(img);
+         const std::size_t last = hex.rfind(":10");
+         hex[last + 41] = hex[last + 41] == '0' ? '1' : '0';  // its checksum
+         return hex;
+       },
+       k27C256 - 16},
   };
-  EXPECT_EQ(without_diagnosis(diagnosed.err), without_diagnosis(plain.err));
-  // The run stopped after its first block; the extra read saw the whole
-  // part: every byte of the image with D3 set.
   const std::string img = test::pattern(k27C256, 3);
-  long with_d3 = 0;
-  for (const char c : img) with_d3 += (c & 0x08) != 0 ? 1 : 0;
-  ASSERT_EQ(diagnosis_of(diagnosed.err).size(), 1u) << diagnosed.err;
-  EXPECT_EQ(counted(diagnosis_of(diagnosed.err)[0]), with_d3);
-  EXPECT_LT(counted(diagnosis_of(plain.err)[0]), with_d3);
+  std::string part = img;
+  for (char& c : part) c = static_cast<char>(c & ~0x08);  // D3 reads 0
+  for (const DiagnoseCase& c : table) {
+    SCOPED_TRACE(c.what);
+    long with_d3 = 0;
+    for (std::size_t a = 0; a < c.reached; ++a) with_d3 += (img[a] & 0x08) != 0 ? 1 : 0;
+    TtyResult runs[2];
+    std::string logs[2];
+    for (int diagnose = 0; diagnose < 2; ++diagnose) {
+      Workspace ws;
+      ws.write(c.file, c.file_bytes(img));
+      ws.write("part.bin", part);
+      std::vector<std::string> args = {"-R27C256",
+                                       "-MV",
+                                       "-I1",
+                                       std::string("-S") + c.format,
+                                       std::string("-T") + c.file,
+                                       "-LA",
+                                       "-X0",
+                                       "-Y",
+                                       "-Z0",
+                                       "-C",
+                                       "-Q",
+                                       "--log=job.jsonl"};
+      if (diagnose != 0) args.push_back("--diagnose");
+      runs[diagnose] = run_tty(ws, args, "", {"ROMW_SIM=image=part.bin"});
+      logs[diagnose] = ws.read("job.jsonl");
+    }
+    const TtyResult& plain = runs[0];
+    const TtyResult& diagnosed = runs[1];
+    EXPECT_EQ(diagnosed.status, plain.status);
+    EXPECT_EQ(without_times(diagnosed.out), without_times(plain.out));
+    // Standard error without the diagnosis: the same lines (the summary, the
+    // Result line with the run's reasons).
+    EXPECT_EQ(without_diagnosis(diagnosed.err), without_diagnosis(plain.err));
+    EXPECT_EQ(without_clock(logs[1]), without_clock(logs[0]));
+    ASSERT_FALSE(logs[0].empty());
+    // The run stopped after its first block; the extra read saw the part
+    // as far as the source reads: every byte of the image with D3 set.
+    ASSERT_EQ(diagnosis_of(diagnosed.err).size(), 1u) << diagnosed.err;
+    EXPECT_EQ(counted(diagnosis_of(diagnosed.err)[0]), with_d3);
+    ASSERT_EQ(diagnosis_of(plain.err).size(), 1u) << plain.err;
+    EXPECT_LT(counted(diagnosis_of(plain.err)[0]), with_d3);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/base/services/silent_front_end.h"
 #include "core/base/state/context.h"
 #include "core/board/power_sequence.h"
 #include "core/job/operations/operations.h"
@@ -16,7 +17,9 @@ namespace rw {
 namespace {
 
 // What a run changes that belongs to the operation: put back when the
-// extra read has run, so that every report is the operation's own.
+// extra read has run, so that every report is the operation's own. The
+// front end hears nothing of the extra read (a reader posts what it finds
+// wrong in the source, a run its progress).
 class RunStateKept {
  public:
   explicit RunStateKept(Context& cx)
@@ -24,12 +27,16 @@ class RunStateKept {
         outcome_(cx.outcome),
         report_(cx.media.report),
         err_count_(cx.job.err_count),
-        writer_(cx.media.writer) {}
+        writer_(cx.media.writer),
+        fe_(cx.fe) {
+    cx_.fe = &quiet_;
+  }
   ~RunStateKept() {
     cx_.outcome = std::move(outcome_);
     cx_.media.report = report_;
     cx_.job.err_count = err_count_;
     cx_.media.writer = writer_;
+    cx_.fe = fe_;
     cx_.media.dry_run = false;
     cx_.media.pass = "transfer";
   }
@@ -42,6 +49,8 @@ class RunStateKept {
   TransferReport report_;
   int16_t err_count_;
   MediaWriter writer_;
+  FrontEnd* fe_;
+  SilentFrontEnd quiet_;
 };
 
 // The source once more through the window, each unit beside what the part
