@@ -17,6 +17,7 @@ namespace {
 
 int verify_job(Context& cx) {
   JobParams& j = cx.job;
+  WriteMediumRebind rebind(cx);
   post(cx, "Verify command", Tone::normal);
   ask(cx, Question::read_medium);
   ask(cx, Question::verify_medium);
@@ -30,17 +31,14 @@ int verify_job(Context& cx) {
   ask(cx, Question::offset);
   check_alignment(cx);
 
-  if (j.job_error == -1) {
-    op_exit(cx);
-    bind_write_medium(cx, j.write_fmt);
+  if (j.job_error == -1) return op_exit(cx);
+  if (!op_confirm(cx, {"Verify command ok? {enter}", "Verify start ok? Yes:{ENTER}/No:{N}"}))
+    return 0;
+  // A read file that did not open ends the operation at once.
+  if (open_read_file(cx) != 0) {
+    rebind.skip();
     return -1;
   }
-  if (!op_confirm(cx, {"Verify command ok? {enter}", "Verify start ok? Yes:{ENTER}/No:{N}"})) {
-    bind_write_medium(cx, j.write_fmt);
-    return 0;
-  }
-  // A read file that did not open ends the operation at once.
-  if (open_read_file(cx) != 0) return -1;
   const bool part = verify_medium(cx, j.verify_fmt) == Medium::rom_verify;
   const SinkRulesScope rules(cx, part ? kPartRules : SinkRules{});
 
@@ -65,7 +63,6 @@ int verify_job(Context& cx) {
   } else {
     close_job(cx);
   }
-  bind_write_medium(cx, j.write_fmt);
   return result;
 }
 

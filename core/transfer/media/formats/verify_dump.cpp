@@ -64,10 +64,7 @@ int16_t memory_vf(Context& cx, int16_t n) {
   for (int16_t i = 0; i < n; ++i) {
     int16_t u = ts.sink_q[ts.sink_head];
     int actual = b.get(ts.wt_adrs);
-    if (u >= 0) {
-      note_read_back(cx.media.report, actual);
-      cx.media.compare.note(ts.wt_adrs, static_cast<uint8_t>(u), static_cast<uint8_t>(actual));
-    }
+    if (u >= 0) note_read_back(cx.media.report, actual);
     if (u >= 0 && u != actual) verify_err(cx, "Memory", u, actual);
     ts.take();
     if (cx.job.err_count > 1) return -1;
