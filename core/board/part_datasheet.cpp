@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/board/pins/socket_pin_maps.h"
+
 namespace rw {
 
 namespace {
@@ -296,63 +298,67 @@ constexpr PartDatasheet kAny{
     .typical_pulse_code = 0x24};
 
 constexpr PartDatasheet named(const PartDatasheet& family, const char* category,
-                              bool wired = false) {
+                              const SocketPinMap& pins, bool wired = false) {
   PartDatasheet d = family;
   d.category = category;
   d.vpp_wired = wired || family.vpp_wired;
+  d.pins = &pins;
   return d;
 }
 
-// The 48 categories in table order.
+// The 48 categories in table order, each with its socket pin map. The
+// rows of a size that differ in their socket switches only (271000 and
+// 271001, 272000 and 272001, 274000 and 274001) route Vpp to another pin:
+// their data and address lines sit on the pins of the JEDEC 32-pin parts.
 constexpr std::array<PartDatasheet, 48> kTable{{
-    named(k2716, "2716"),
-    named(k2732, "2732"),
-    named(k2732a, "2732A"),
-    named(kNmos21, "2764"),
-    named(kMos125, "2764A"),
-    named(kNmos21, "27128"),
-    named(kMos125, "27128A"),
-    named(kMos125, "27256"),
-    named(kMos125, "27512"),
-    named(kCmos, "27101"),
-    named(kCmos, "27301"),
-    named(kCmos, "271000"),
-    named(kCmos, "271001"),
-    named(kCmos, "272000"),
-    named(kCmos, "272001"),
-    named(kCmos, "274000"),
-    named(kCmos, "274001"),
-    named(kAny, "un use"),
-    named(kCmos8m, "278001"),
-    named(kCmos, "271024"),
-    named(kCmos, "272048"),
-    named(kCmos, "274096"),
-    named(kCmos, "MBM274000", true),
-    named(kCmos, "MBM274001", true),
-    named(kCmos, "27010"),
-    named(kCmos, "27020"),
-    named(kCmos, "27040"),
-    named(kCmos8m, "27080"),
-    named(kCmos13, "27210"),
-    named(kCmos13, "27240"),
-    named(kMos125, "27256SP"),
-    named(kMos125, "27512SP"),
-    named(kCmos, "27010SP"),
-    named(kCmos, "27020SP"),
-    named(kCmos, "27040SP"),
-    named(kCmos8m, "27080SP"),
-    named(kCmos13, "27210SP"),
-    named(kCmos13, "27240SP"),
-    named(kFlash, "28F256"),
-    named(kFlash, "28F512"),
-    named(kFlash, "28F010"),
-    named(kFlash, "28F020"),
-    named(kFlash, "28F040"),
-    named(kFlash, "28F210"),
-    named(kFlash, "28F240"),
-    named(kFlash, "28F102"),
-    named(kAt29, "29C256"),
-    named(kAt28, "28C256"),
+    named(k2716, "2716", kPins2716),
+    named(k2732, "2732", kPins2732),
+    named(k2732a, "2732A", kPins2732),
+    named(kNmos21, "2764", kPins2764),
+    named(kMos125, "2764A", kPins2764),
+    named(kNmos21, "27128", kPins27128),
+    named(kMos125, "27128A", kPins27128),
+    named(kMos125, "27256", kPins27256),
+    named(kMos125, "27512", kPins27512),
+    named(kCmos, "27101", kPins27C010),
+    named(kCmos, "27301", kPins27C010),
+    named(kCmos, "271000", kPins27C010),
+    named(kCmos, "271001", kPins27C010),
+    named(kCmos, "272000", kPins27C020),
+    named(kCmos, "272001", kPins27C020),
+    named(kCmos, "274000", kPins27C040),
+    named(kCmos, "274001", kPins27C040),
+    named(kAny, "un use", kPins27C080),
+    named(kCmos8m, "278001", kPins27C080),
+    named(kCmos, "271024", kPins27C1024),
+    named(kCmos, "272048", kPins27C2048),
+    named(kCmos, "274096", kPins27C4096),
+    named(kCmos, "MBM274000", kPins27C040, true),
+    named(kCmos, "MBM274001", kPins27C040, true),
+    named(kCmos, "27010", kPins27C010),
+    named(kCmos, "27020", kPins27C020),
+    named(kCmos, "27040", kPins27C040),
+    named(kCmos8m, "27080", kPins27C080),
+    named(kCmos13, "27210", kPins27C1024),
+    named(kCmos13, "27240", kPins27C4096),
+    named(kMos125, "27256SP", kPins27256),
+    named(kMos125, "27512SP", kPins27512),
+    named(kCmos, "27010SP", kPins27C010),
+    named(kCmos, "27020SP", kPins27C020),
+    named(kCmos, "27040SP", kPins27C040),
+    named(kCmos8m, "27080SP", kPins27C080),
+    named(kCmos13, "27210SP", kPins27C1024),
+    named(kCmos13, "27240SP", kPins27C4096),
+    named(kFlash, "28F256", kPins28F256),
+    named(kFlash, "28F512", kPins28F512),
+    named(kFlash, "28F010", kPins27C010),
+    named(kFlash, "28F020", kPins27C020),
+    named(kFlash, "28F040", kPinsFlash4M),
+    named(kFlash, "28F210", kPins27C1024),
+    named(kFlash, "28F240", kPins27C4096),
+    named(kFlash, "28F102", kPins27C1024),
+    named(kAt29, "29C256", kPins28C256),
+    named(kAt28, "28C256", kPins28C256),
 }};
 
 }  // namespace

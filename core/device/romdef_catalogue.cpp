@@ -9,6 +9,7 @@
 #include "core/base/text/strf.h"
 #include "core/device/device_messages.h"
 #include "core/device/device_select.h"
+#include "core/device/romdef_change.h"
 #include "core/device/romdef_file.h"
 #include "core/device/romdef_record.h"
 
@@ -63,18 +64,22 @@ int romdef_find(Context& cx, std::string_view name) {
 
 int romdef_save_current(Context& cx) {
   DeviceState& dev = cx.device;
-  // The count is read afresh: a catalogue whose count line is broken is
-  // left alone, and so is line 11 while no device is selected.
-  const int count = romdef_count_get(cx);
-  if (count < 0 || !dev.selected) return -1;
-  dev.scratch[0] = dev.current;
-  std::string line;
-  if (romdef_format(cx, line, 0) < 0) {
-    post(cx, "The current device cannot be written to ROM.CFG", Tone::alert);
-    return -1;
-  }
-  if (romdef_line_write(cx, kCurrentRecord, line) < 0) return -1;
-  return romdef_count_put(cx, count);
+  if (!dev.selected) return -1;
+  // The count is read afresh under the lock: another program's added record
+  // stays counted, and a catalogue whose count line is broken is left alone
+  // (as is line 11 while no device is selected).
+  return romdef_change(cx, [&] {
+    const int count = romdef_count_get(cx);
+    if (count < 0) return -1;
+    dev.scratch[0] = dev.current;
+    std::string line;
+    if (romdef_format(cx, line, 0) < 0) {
+      post(cx, "The current device cannot be written to ROM.CFG", Tone::alert);
+      return -1;
+    }
+    if (romdef_line_write(cx, kCurrentRecord, line) < 0) return -1;
+    return romdef_count_put(cx, count);
+  });
 }
 
 int romdef_load_current(Context& cx) {

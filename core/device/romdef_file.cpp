@@ -206,8 +206,11 @@ int romdef_open(Context& cx) {
 int romdef_commit(Context& cx) {
   CatalogueFile& cfg = cx.device.rom_cfg;
   if (!cfg.is_open() || !cfg.dirty()) return 0;
-  std::vector<std::string> stale;
-  const int e = replace_file(cfg.path(), cfg.bytes(), cx.write_seam, &stale);
+  ReplacementFile f(cx.write_seam);
+  const bool opened = f.open(cfg.path());
+  const std::vector<std::string>& stale = f.stale_removed();
+  const bool done = opened && f.write(cfg.bytes().data(), cfg.bytes().size()) && f.commit();
+  const int e = done ? 0 : (f.error_number() != 0 ? f.error_number() : EIO);
   if (!stale.empty()) {
     std::string text = cfg.path() + ": removed what runs that ended unfinished left beside it:";
     for (const std::string& name : stale) text += " " + name;
@@ -218,10 +221,15 @@ int romdef_commit(Context& cx) {
     return 0;
   }
   cfg.failure = std::strerror(e);
-  post(
-      cx,
-      strf("%s write error: %s; the file was left as it was", cfg.path().c_str(), std::strerror(e)),
-      Tone::alert);
+  // A catalogue with other names (hard links) is filled in place: a copy
+  // that failed leaves the new version whole beside it.
+  std::string left = "the file was left as it was";
+  if (!f.left_partial().empty()) {
+    left = (f.target_torn() ? std::string("the file is incomplete") : left) +
+           "; the new version is whole in " + f.left_partial();
+  }
+  post(cx, strf("%s write error: %s; %s", cfg.path().c_str(), std::strerror(e), left.c_str()),
+       Tone::alert);
   romdef_discard(cx);
   return -1;
 }
@@ -234,6 +242,30 @@ void romdef_discard(Context& cx) {
     if (std::optional<std::string> bytes = read_whole(f)) cfg.settle(std::move(*bytes));
     std::fclose(f);
   }
+}
+
+int romdef_reread(Context& cx) {
+  CatalogueFile& cfg = cx.device.rom_cfg;
+  if (!cfg.is_open()) return -1;
+  std::FILE* f = std::fopen(cfg.path().c_str(), "rb");
+  std::optional<std::string> bytes;
+  if (f != nullptr) {
+    bytes = read_whole(f);
+    const int e = errno;
+    std::fclose(f);
+    errno = e;
+  }
+  if (!bytes) {
+    const int e = errno != 0 ? errno : EIO;
+    cfg.failure = std::strerror(e);
+    post(cx,
+         strf("%s cannot be read again: %s; nothing was changed", cfg.path().c_str(),
+              std::strerror(e)),
+         Tone::alert);
+    return -1;
+  }
+  cfg.settle(std::move(*bytes));
+  return 0;
 }
 
 void romdef_close(Context& cx) {

@@ -40,6 +40,9 @@ int romdef_commit(Context& cx);
 // Drops the lines written since the last commit: the catalogue is read
 // again from the disk.
 void romdef_discard(Context& cx);
+// Reads the open catalogue again from the disk, whatever was written since
+// the last commit. 0, or -1 after an alert (the bytes stay as they were).
+int romdef_reread(Context& cx);
 
 // The record count of line 10 (000-999), also kept in DeviceState; -1 after
 // a report when the line is missing or malformed, or the file holds fewer

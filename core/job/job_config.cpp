@@ -6,6 +6,7 @@
 #include "core/base/services/console.h"
 #include "core/base/state/context.h"
 #include "core/base/text/hex_text.h"
+#include "core/device/romdef_change.h"
 #include "core/device/romdef_file.h"
 #include "core/job/alignment.h"
 #include "core/transfer/media/media_binding.h"
@@ -104,16 +105,15 @@ int job_load(Context& cx) {
   return 0;
 }
 
-int job_save(Context& cx) {
-  romdef_open(cx);
+namespace {
+
+// Lines 4-8 of the catalogue as it is now (read again under its lock).
+int write_job_lines(Context& cx) {
   // Every line to be written must already be there as a whole line, so that
   // writing one can never move or cut its neighbours.
   std::string probe;
   for (int k = kLockLine; k <= kReadNameLine; ++k) {
-    if (cfg_header_read(cx, k, probe) < 0) {
-      romdef_close(cx);
-      return -1;
-    }
+    if (cfg_header_read(cx, k, probe) < 0) return -1;
   }
 
   const JobParams& job = cx.job;
@@ -145,6 +145,14 @@ int job_save(Context& cx) {
   if (cfg_header_write(cx, kMediaLine, media) < 0) result = -1;
   if (cfg_header_write(cx, kAlignLine, align) < 0) result = -1;
   if (cfg_header_write(cx, kLockLine, lock) < 0) result = -1;
+  return result;
+}
+
+}  // namespace
+
+int job_save(Context& cx) {
+  romdef_open(cx);
+  const int result = romdef_change(cx, [&] { return write_job_lines(cx); });
   romdef_close(cx);
   return result;
 }

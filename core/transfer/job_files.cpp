@@ -140,7 +140,17 @@ void close_job_files(Context& cx) {
                    std::string("the write file could not be written: ") +
                        std::strerror(out.error_number() != 0 ? out.error_number() : EIO));
   }
-  if (!out.partial_path().empty()) {
+  if (!out.partial_path().empty() && out.partial_whole()) {
+    // A write file with other names is filled in place; that copy failed.
+    cx.fe->fe_note(
+        out.target_torn()
+            ? out.path() +
+                  " is incomplete: filling it in place (it has other names) "
+                  "failed; the new version is whole in " +
+                  out.partial_path()
+            : out.path() + " was left as it was; the new version is whole in " + out.partial_path(),
+        Tone::alert);
+  } else if (!out.partial_path().empty()) {
     cx.fe->fe_note(
         out.path() + " was left as it was; what the stopped run wrote is in " + out.partial_path(),
         Tone::alert);

@@ -1,11 +1,13 @@
 #include "fullscreen/editors/rom_define.h"
 
+#include <functional>
 #include <string>
 
 #include "core/base/services/front_end.h"
 #include "core/base/state/context.h"
 #include "core/base/text/labels.h"
 #include "core/device/romdef_catalogue.h"
+#include "core/device/romdef_change.h"
 #include "core/device/romdef_file.h"
 #include "core/device/romdef_record.h"
 #include "fullscreen/editors/device_lists.h"
@@ -35,6 +37,8 @@ class RomDefine {
  private:
   void refresh() { menu_refresh(ui_, kDeviceListMenu, kDeviceListTitle, count_); }
   bool refused();
+  int apply(const std::function<int()>& change);
+  int locate(const std::string& line, int hint);
   void add();
   void change(int i);
   void remove(int i);
@@ -77,6 +81,37 @@ void RomDefine::show_note() {
 // refused before anything is asked, so no typed value is lost on the way.
 bool RomDefine::refused() { return !writable_; }
 
+// Runs change on the catalogue as the disk holds it now, under its lock
+// (another romwriter may have changed it since the editor opened), and
+// takes the record count from that read, whatever the outcome: the list
+// then shows the records the file holds.
+int RomDefine::apply(const std::function<int()>& change) {
+  const int result = romdef_change(cx_, change);
+  if (result < 0 && cx_.device.rom_cfg.failure == kCatalogueInUse) {
+    note_ = std::string(kCatalogueInUse) + ": nothing was changed";
+  }
+  const int count = romdef_count_get(cx_);
+  if (count >= 0) count_ = count;
+  refresh();
+  return result;
+}
+
+// Where the record that read as line is now: at hint when it is still
+// there, else the first record that reads the same; -1 when no record does
+// (another program changed or deleted it), after a note.
+int RomDefine::locate(const std::string& line, int hint) {
+  std::string now;
+  if (hint >= 0 && hint < count_ && romdef_line_read(cx_, hint, now) == 0 && now == line) {
+    return hint;
+  }
+  for (int k = 0; k < count_; ++k) {
+    if (romdef_line_read(cx_, k, now) == 0 && now == line) return k;
+  }
+  note("Another program has changed or deleted this device: nothing was changed",
+       "device changed elsewhere: not written ");
+  return -1;
+}
+
 int RomDefine::write_record(int i, const RomDef& def) {
   std::string line;
   if (romdef_encode(def, line) < 0) return -1;
@@ -84,9 +119,12 @@ int RomDefine::write_record(int i, const RomDef& def) {
 }
 
 void RomDefine::add() {
-  if (count_ >= kRecordsMax) {
+  auto full = [this] {
     note("ROM.CFG holds 999 devices, the most it can count: no device is added",
          "999 devices: no more can be added ");
+  };
+  if (count_ >= kRecordsMax) {
+    full();
     return;
   }
   refresh();
@@ -105,17 +143,21 @@ void RomDefine::add() {
   step_multiplier(e);
   step_display(e);
   if (e.edit_cancel) return;
-  // The record and the new count reach the disk together, or neither does.
-  if (write_record(count_, e.record) < 0 || romdef_count_put(cx_, count_ + 1) < 0) {
-    romdef_discard(cx_);
-    return;
-  }
-  if (romdef_commit(cx_) < 0) {
-    note_failed_write();
-    return;
-  }
-  ++count_;
-  refresh();
+  // The record goes behind the records the file holds now; it and the new
+  // count reach the disk together, or neither does.
+  bool wrote = false;
+  const int result = apply([&] {
+    const int n = romdef_count_get(cx_);
+    if (n < 0) return -1;
+    if (n >= kRecordsMax) {
+      full();
+      return -1;
+    }
+    if (write_record(n, e.record) < 0 || romdef_count_put(cx_, n + 1) < 0) return -1;
+    wrote = true;
+    return 0;
+  });
+  if (result < 0 && wrote) note_failed_write();
 }
 
 void RomDefine::change(int i) {
@@ -123,6 +165,9 @@ void RomDefine::change(int i) {
   std::string line;
   if (romdef_line_read(cx_, i, line) < 0) return;
   DefineEdit e{cx_, ui_, romdef_decode(line)};
+  // The record as it read when the edit began (and after each pass): found
+  // again in the file as it is then, wherever another program moved it.
+  std::string was = line;
   e.on_values = true;
   ui_.menus[kChangeMenu].item_text = [](int j) {
     return std::string(j >= 0 && j < 9 ? kChangeItems[j] : "");
@@ -170,40 +215,52 @@ void RomDefine::change(int i) {
       default:
         break;
     }
-    if (write_record(i, e.record) < 0) {
-      romdef_discard(cx_);
-    } else if (romdef_commit(cx_) < 0) {
-      note_failed_write();
-    }
-    refresh();
-    if (j >= 8) break;
+    bool wrote = false;
+    bool gone = false;
+    const int result = apply([&] {
+      if (romdef_count_get(cx_) < 0) return -1;
+      count_ = cx_.device.record_count;
+      const int at = locate(was, i);
+      if (at < 0) {
+        gone = true;
+        return -1;
+      }
+      if (write_record(at, e.record) < 0 || romdef_line_read(cx_, at, was) < 0) return -1;
+      i = at;
+      wrote = true;
+      return 0;
+    });
+    if (result < 0 && wrote) note_failed_write();
+    if (j >= 8 || gone) break;
   }
 }
 
 void RomDefine::remove(int i) {
-  std::string line;
-  if (romdef_line_read(cx_, i, line) < 0) return;
-  const RomDef def = romdef_decode(line);
+  std::string was;
+  if (romdef_line_read(cx_, i, was) < 0) return;
+  const RomDef def = romdef_decode(was);
   if (confirm_key(ui_, 10, kNoteRow, romdef_key(def.name) + "This rom delete {return}",
                   attr_cyan) != 1)
     return;
-  // The moved records and the new count reach the disk in one step.
-  for (int k = i; k < count_ - 1; ++k) {
-    if (romdef_line_read(cx_, k + 1, line) < 0 || romdef_line_write(cx_, k, line) < 0) {
-      romdef_discard(cx_);
-      return;
+  // The record is found again in the file as it is now; the moved records
+  // and the new count reach the disk in one step.
+  bool wrote = false;
+  const int result = apply([&] {
+    if (romdef_count_get(cx_) < 0) return -1;
+    count_ = cx_.device.record_count;
+    const int at = locate(was, i);
+    if (at < 0) return -1;
+    std::string line;
+    for (int k = at; k < count_ - 1; ++k) {
+      if (romdef_line_read(cx_, k + 1, line) < 0 || romdef_line_write(cx_, k, line) < 0) {
+        return -1;
+      }
     }
-  }
-  if (romdef_count_put(cx_, count_ - 1) < 0) {
-    romdef_discard(cx_);
-    return;
-  }
-  if (romdef_commit(cx_) < 0) {
-    note_failed_write();
-    return;
-  }
-  --count_;
-  refresh();
+    if (romdef_count_put(cx_, count_ - 1) < 0) return -1;
+    wrote = true;
+    return 0;
+  });
+  if (result < 0 && wrote) note_failed_write();
 }
 
 void RomDefine::run() {
@@ -237,9 +294,16 @@ void RomDefine::run() {
       if (on_record && !refused()) remove(i);
     } else if (k == 'S') {
       if (!refused()) {
-        romdef_rom_sort(cx_, ui_, count_);
-        if (romdef_commit(cx_) < 0) note_failed_write();
-        refresh();
+        // The key is asked before the lock is taken: no one waits on a menu.
+        const int sort_key = romdef_sort_key(cx_, ui_);
+        bool wrote = false;
+        const int result = apply([&] {
+          const int n = romdef_count_get(cx_);
+          if (n < 0 || !romdef_sort_records(cx_, n, sort_key)) return -1;
+          wrote = true;
+          return 0;
+        });
+        if (result < 0 && wrote) note_failed_write();
       }
     } else if (k == 'L') {
       if (romdef_list_file(cx_) < 0) {
@@ -250,7 +314,8 @@ void RomDefine::run() {
   menu_close(ui_, kDeviceListMenu);
   // The bottom row is the main screen's prompt area, which it does not blank.
   ui_.scr.put_field(0, kNoteRow, 80, "", attr_white);
-  if (writable_) romdef_count_put(cx_, count_);
+  // Each change has put its count on the disk with it, under the lock:
+  // nothing is left to write as the editor ends.
   romdef_close(cx_);
 }
 

@@ -62,7 +62,7 @@ std::string Romdef_sort1(Context& cx, int i) {
   }
 }
 
-void romdef_rom_sort(Context& cx, ScreenUi& ui, int count) {
+int romdef_sort_key(Context& cx, ScreenUi& ui) {
   ui.menus[kSortMenu].item_text = [&cx](int i) { return Romdef_sort1(cx, i); };
   menu_open(ui, kSortMenu, "  Sort  ", 2);
   int key_item = 0;
@@ -71,7 +71,10 @@ void romdef_rom_sort(Context& cx, ScreenUi& ui, int count) {
     menu_select(ui, kSortMenu, "  Sort  ", key_item, key);
   } while (key != key_return);
   menu_close(ui, kSortMenu);
+  return key_item;
+}
 
+bool romdef_sort_records(Context& cx, int count, int key_item) {
   // Each pass carries the smallest record of d..count-1 (the bubble, slot
   // 1) down to position s.
   RomDef& slot0 = cx.device.scratch[0];
@@ -89,9 +92,7 @@ void romdef_rom_sort(Context& cx, ScreenUi& ui, int count) {
       }
     }
   }
-  // A sort that could not read a record is not written at all.
-  if (!ok) romdef_discard(cx);
-  menu_refresh(ui, kDeviceListMenu, kDeviceListTitle, count);
+  return ok;
 }
 
 }  // namespace rw

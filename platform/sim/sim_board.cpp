@@ -56,6 +56,13 @@ std::vector<BoardProblem> SimBoard::take_problems() {
 
 std::string SimBoard::power_refusal() {
   if (settings_.empty_socket || socket_ == nullptr) return {};
+  // A socket fault this part cannot have (a line it lacks, a supply pin left
+  // open) is a setting that does not fit: nothing is powered with it.
+  const std::string unwired =
+      SimSocket().wire(settings_.lines, part_datasheet(socket_->name), socket_->name);
+  if (!unwired.empty()) {
+    return std::string(kSimEnvironment) + ": " + unwired + ": the board was not powered";
+  }
   // One run at a time on one image: a second one would write its part over
   // the first one's, and one of the two Writes would be lost.
   if (!settings_.image.empty() && !image_lock_.held() &&
@@ -255,8 +262,11 @@ void SimBoard::update_pulse() {
   pulse_on_ = true;
   pulse_start_ns_ = now_ns_;
   pulse_address_ = address();
-  pulse_low_ = ppi_.latch(0);
-  pulse_high_ = ppi_.drives_b() ? ppi_.latch(1) : uint8_t{0xFF};
+  // The data the part's pins get, through the socket.
+  const uint16_t at_pins = wiring_.to_part(static_cast<uint16_t>(
+      ppi_.latch(0) | (ppi_.drives_b() ? ppi_.latch(1) : uint8_t{0xFF}) << 8));
+  pulse_low_ = static_cast<uint8_t>(at_pins);
+  pulse_high_ = static_cast<uint8_t>(at_pins >> 8);
   pulse_vpp_mv_ = vpp_mv();
   pulse_in_range_ = vcc_mv() >= d.prog_vcc_min_mv && vcc_mv() <= d.prog_vcc_max_mv &&
                     pulse_vpp_mv_ >= d.prog_vpp_min_mv && pulse_vpp_mv_ <= d.prog_vpp_max_mv;
@@ -298,7 +308,9 @@ void SimBoard::lines_changed() {
     if (eep_writing_ && !writing && powered()) {
       eeprom_time();
       const int32_t a = address();
-      if (!eeprom_.cycle(part_, a, ppi_.drives_a() ? ppi_.latch(0) : uint8_t{0xFF}, now_ns_)) {
+      const uint8_t driven = ppi_.drives_a() ? ppi_.latch(0) : uint8_t{0xFF};
+      const auto at_pins = static_cast<uint8_t>(wiring_.to_part(uint16_t{0xFF00} | driven));
+      if (!eeprom_.cycle(part_, a, at_pins, now_ns_)) {
         note(SimRule::eeprom_write_busy, a);
       }
       eeprom_time();
@@ -363,10 +375,17 @@ uint8_t SimBoard::bus_read(int port) {
       // Data polling reads the last byte loaded; any other read gets status
       // bits where it wanted data.
       if (a != eeprom_.last_address()) note(SimRule::eeprom_read_busy, a);
-      return port == 0 ? eeprom_.status_read(part_, now_ns_) : uint8_t{0xFF};
+      return port == 0 ? seen(0, eeprom_.status_read(part_, now_ns_), 0xFF) : uint8_t{0xFF};
     }
   }
-  return port == 0 ? part_.read_low(a) : part_.read_high(a);
+  if (wiring_.data_sound()) return port == 0 ? part_.read_low(a) : part_.read_high(a);
+  const uint8_t low = part_.read_low(a);
+  return seen(port, low, part_.read_high(a));
+}
+
+uint8_t SimBoard::seen(int port, uint8_t low, uint8_t high) const {
+  const uint16_t word = wiring_.to_board(static_cast<uint16_t>(low | high << 8));
+  return static_cast<uint8_t>(port == 0 ? word : word >> 8);
 }
 
 void SimBoard::write_power(uint8_t value) {
@@ -401,6 +420,7 @@ void SimBoard::ensure_part() {
                               : sim_image_load(settings_.image, SimPart::size_for(c)),
                settings_);
   category_ = c;
+  wiring_.wire(settings_.lines, part_.sheet(), c.name);
   if (settings_.erase && !erased_once_) part_.erase_all();
   erased_once_ = true;
 }
@@ -415,6 +435,7 @@ void SimBoard::power_on() {
   if (part_.same_part(c)) {
     part_.rewire(c);
     category_ = c;
+    wiring_.wire(settings_.lines, part_.sheet(), c.name);
   } else {
     save_image();
     part_ = SimPart();

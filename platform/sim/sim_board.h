@@ -19,7 +19,9 @@
 // 100 mV while bit 5 is set; Vpp = channel 4 x 100 mV while a Vpp switch of
 // the category is closed. The part's data sheet (PartDatasheet) decides what
 // a programming pulse does and which rules are broken (SimRule); each broken
-// rule is counted and handed to the operation's report.
+// rule is counted and handed to the operation's report. The socket's
+// wiring faults of the settings (SimSocket) lie between the board and the
+// part: the address and data the part sees, the data the board reads.
 #pragma once
 
 #include <array>
@@ -37,6 +39,7 @@
 #include "platform/sim/sim_part.h"
 #include "platform/sim/sim_ppi.h"
 #include "platform/sim/sim_settings.h"
+#include "platform/sim/sim_socket.h"
 #include "platform/sim/sim_timer.h"
 
 namespace rw {
@@ -108,8 +111,13 @@ class SimBoard : public BoardPort {
   bool part_drives() const;
   // The page-writing classes: an EEPROM with its own write cycle.
   bool eeprom() const { return part_.traits().page_write; }
-  int32_t address() const { return part_.device_address(latch_[0], latch_[1], latch_[2]); }
+  // The device address at the part's pins (through the socket's wiring).
+  int32_t address() const {
+    return wiring_.address(part_.device_address(latch_[0], latch_[1], latch_[2]));
+  }
   uint8_t bus_read(int port);
+  // A byte the part drives on D0-D7 (port 0) or D8-D15, as the board reads it.
+  uint8_t seen(int port, uint8_t low, uint8_t high) const;
 
   const RomCategory* socket_;
   Console* console_ = nullptr;
@@ -123,6 +131,7 @@ class SimBoard : public BoardPort {
   SimPart part_;
   SimEeprom eeprom_;
   RomCategory category_{};  // the category of the part in the socket
+  SimSocket wiring_;        // the socket's faults, wired for that part
 
   int64_t now_ns_ = 0;       // virtual time
   int64_t deadline_ns_ = 0;  // end of the running timer period

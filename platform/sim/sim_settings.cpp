@@ -31,6 +31,39 @@ bool parse_pair(std::string_view text, int64_t& a, int64_t& b) {
   return parse_hex(text.substr(0, colon), a) && parse_hex(text.substr(colon + 1), b);
 }
 
+bool parse_decimal(std::string_view text, int max, int& value) {
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, value, 10);
+  return !text.empty() && ec == std::errc() && p == end && value >= 0 && value <= max;
+}
+
+// "D3" or "A12" (the letter given), the line in range.
+bool parse_line(std::string_view text, char letter, int lines, int& line) {
+  return !text.empty() && text[0] == letter && parse_decimal(text.substr(1), lines - 1, line);
+}
+
+// The line faults: "Dn:V", "An:V", "N", "Di:Dj".
+bool parse_line_fault(std::string_view key, std::string_view value, SimLineFault& f) {
+  const std::size_t colon = value.find(':');
+  const std::string_view left = value.substr(0, colon);
+  const std::string_view right =
+      colon == std::string_view::npos ? std::string_view() : value.substr(colon + 1);
+  if (key == "open_pin") {
+    f.kind = SimLineFault::Kind::open_pin;
+    return colon == std::string_view::npos && parse_decimal(value, 99, f.first) && f.first > 0;
+  }
+  if (key == "swapped_data") {
+    f.kind = SimLineFault::Kind::swapped_data;
+    return parse_line(left, 'D', 16, f.first) && parse_line(right, 'D', 16, f.second) &&
+           f.first != f.second;
+  }
+  const bool data = key == "stuck_data";
+  if (!data && key != "stuck_addr") return false;
+  f.kind = data ? SimLineFault::Kind::stuck_data : SimLineFault::Kind::stuck_address;
+  return parse_line(left, data ? 'D' : 'A', data ? 16 : 20, f.first) &&
+         parse_decimal(right, 1, f.second);
+}
+
 bool apply(std::string_view key, std::string_view value, SimSettings& s) {
   int64_t a = 0;
   int64_t b = 0;
@@ -77,6 +110,13 @@ bool apply(std::string_view key, std::string_view value, SimSettings& s) {
   if (key == "stuck") {
     if (!parse_pair(value, a, b) || a < 0 || a > 0x7FFFFFFF || b < 0 || b > 0xFF) return false;
     s.stuck.push_back({static_cast<int32_t>(a), static_cast<uint8_t>(b)});
+    return true;
+  }
+  if (key == "stuck_data" || key == "stuck_addr" || key == "open_pin" || key == "swapped_data") {
+    SimLineFault f;
+    f.setting = std::string(key) + "=" + std::string(value);
+    if (!parse_line_fault(key, value, f)) return false;
+    s.lines.push_back(std::move(f));
     return true;
   }
   if (key == "weak") {

@@ -17,8 +17,20 @@
 //   dq7=early      an EEPROM with the toggle bit shows DQ7 true one poll
 //                  (20 us) before its write cycle ends and DQ6 stops
 //                  toggling, as real parts whose bits settle apart
+//   stuck_data=Dn:V  the socket's data line Dn (decimal) is held at V (0 or
+//                  1): the part's pin takes V whatever the board drives, and
+//                  the board reads V there
+//   stuck_addr=An:V  the part's address line An is held at V
+//   open_pin=N     pin N of the part's package (decimal, pin 1 at the notch)
+//                  is not connected: a data or address pin floats to its
+//                  pull-up, 1; a supply or control pin, or a pin the package
+//                  lacks, is refused when the part is powered
+//   swapped_data=Di:Dj  the socket crosses data lines Di and Dj: what the
+//                  board drives on Di reaches the part's Dj and back
 //
-// stuck and weak may be given more than once.
+// stuck, weak and the line faults may be given more than once. The line
+// faults are those of the socket, between the board and the part: they
+// apply to every access, programming and reading alike.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +55,16 @@ struct SimWeakCell {
   int pulses = 1;  // programming pulses the cell needs before it takes
 };
 
+// A fault of the socket's wiring, as given (the lines and pins are resolved
+// against the part's pin map when the part is powered: SimSocket).
+struct SimLineFault {
+  enum class Kind : uint8_t { stuck_data, stuck_address, open_pin, swapped_data };
+  Kind kind = Kind::stuck_data;
+  int first = 0;        // the line (Dn, An) or the pin
+  int second = 0;       // the value a stuck line holds, or the other line of a swap
+  std::string setting;  // the pair as given, for the refusal that names it
+};
+
 struct SimSettings {
   std::string image = kSimDefaultImage;  // empty: no file
   bool erase = false;
@@ -54,6 +76,7 @@ struct SimSettings {
   bool dq7_early = false;
   std::vector<SimStuckCell> stuck;
   std::vector<SimWeakCell> weak;
+  std::vector<SimLineFault> lines;
 };
 
 // Applies the pairs of text to settings; returns one line per pair it could

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "program_fixture.h"
+#include "support/record_text.h"
 
 namespace rw {
 namespace {
 
+using test::hex2;
 using test::ScreenWorkspace;
 
 // The message window at the end, its lines joined with single blanks (a
@@ -24,12 +26,6 @@ std::string window_text(const ScreenUi& ui) {
     if (!l.empty()) out += (out.empty() ? "" : " ") + l;
   }
   return out;
-}
-
-std::string hex2(unsigned v) {
-  char b[3];
-  std::snprintf(b, sizeof b, "%02X", v & 0xFF);
-  return b;
 }
 
 // 16-byte Intel hex records of image from address 0 ("\r\n" ends each).

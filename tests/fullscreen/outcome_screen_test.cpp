@@ -12,16 +12,14 @@
 #include "core/job/log/job_recorder.h"
 #include "program_fixture.h"
 #include "support/outcome_cases.h"
+#include "support/record_text.h"
 
 namespace rw {
 namespace {
 
+using test::has;
 using test::OutcomeCase;
 using test::ScreenWorkspace;
-
-bool has(const std::string& text, const std::string& what) {
-  return text.find(what) != std::string::npos;
-}
 
 std::string window_text(const ScreenUi& ui) {
   std::string out;

@@ -94,6 +94,9 @@ std::vector<WriteFileCase> write_file_cases() {
   const std::string big = test::image_bytes(0x80000, 7);
   constexpr std::size_t kBlock = MediaFile::kWriteBufferSize;
   static_assert(2 * kBlock <= 0x80000);
+  // Copied into a file with two names in three steps of 1 MiB.
+  const std::string linked = test::image_bytes((2 << 20) + 0x1000, 3);
+  const std::size_t linked_blocks = (linked.size() + kBlock - 1) / kBlock;
   return {
       {"a Read that ends well replaces the old file whole",
        [part](const Workspace& ws) {
@@ -141,6 +144,50 @@ std::vector<WriteFileCase> write_file_cases() {
          EXPECT_TRUE(contains(r.out, "File write error \n")) << r.out;
          EXPECT_EQ(ws.read("OUT.S"), kOld);
          EXPECT_EQ(changed_files(before, snapshot(ws)), std::set<std::string>{});
+       }},
+      // A write file with a second name is filled in place from the finished
+      // version; each copy step is a write step after the version's writes,
+      // its sync and the step of the rename.
+      {"a write file with two names whose fill fails at once keeps both names' old data and "
+       "says the new version is whole in OUT.BIN.partial",
+       [linked](const Workspace& ws) {
+         ws.write("IN.BIN", linked);
+         ws.write("OUT.BIN", kOld);
+         fs::create_hard_link(ws.path("OUT.BIN"), ws.path("OTHER"));
+       },
+       {"-MC", "-S1", "-TIN.BIN", "-U1", "-VOUT.BIN", "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"},
+       {"ROMW_WRITE_FAULT=fail:" + std::to_string(linked_blocks + 3)},
+       [linked](const Workspace& ws, const ProgramRun& r, const test::Snapshot&) {
+         EXPECT_EQ(r.status, 0);
+         EXPECT_TRUE(contains(r.out, "File write error \n")) << r.out;
+         EXPECT_EQ(ws.read("OUT.BIN"), kOld);
+         EXPECT_EQ(ws.read("OTHER"), kOld);
+         EXPECT_EQ(ws.read("OUT.BIN.partial"), linked);
+         EXPECT_TRUE(contains(r.err,
+                              "OUT.BIN was left as it was; the new version is whole in "
+                              "OUT.BIN.partial\n"))
+             << r.err;
+         EXPECT_TRUE(contains(r.err, "FAILED: the write file could not be written")) << r.err;
+       }},
+      {"a write file with two names whose fill fails half way says it is incomplete and the "
+       "new version is whole in OUT.BIN.partial",
+       [linked](const Workspace& ws) {
+         ws.write("IN.BIN", linked);
+         ws.write("OUT.BIN", kOld);
+         fs::create_hard_link(ws.path("OUT.BIN"), ws.path("OTHER"));
+       },
+       {"-MC", "-S1", "-TIN.BIN", "-U1", "-VOUT.BIN", "-LA", "-X0", "-Y", "-Z0", "-C", "-Q"},
+       {"ROMW_WRITE_FAULT=fail:" + std::to_string(linked_blocks + 4)},
+       [linked](const Workspace& ws, const ProgramRun& r, const test::Snapshot&) {
+         EXPECT_EQ(r.status, 0);
+         EXPECT_NE(ws.read("OUT.BIN"), kOld);
+         EXPECT_EQ(ws.read("OTHER"), ws.read("OUT.BIN")) << "one file, two names";
+         EXPECT_EQ(ws.read("OUT.BIN.partial"), linked);
+         EXPECT_TRUE(contains(r.err,
+                              "OUT.BIN is incomplete: filling it in place (it has other names) "
+                              "failed; the new version is whole in OUT.BIN.partial\n"))
+             << r.err;
+         EXPECT_FALSE(contains(r.err, "left as it was")) << r.err;
        }},
       {"a write file that is a link: the link stays, the file it names is replaced",
        [](const Workspace& ws) {

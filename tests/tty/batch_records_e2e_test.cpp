@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "support/record_text.h"
 #include "tty_run.h"
 
 namespace rw {
 namespace {
 
+using test::ihex_record;
 using test::TtyResult;
 using test::Workspace;
 
@@ -192,23 +194,6 @@ TEST(BatchRecords, ACopyOfObjcopysIntelHexGivesTheSameBytes) {
             std::string::npos)
       << r.err;
   EXPECT_TRUE(ws.read("back.bin") == image);
-}
-
-// One Intel hex record: ":", count, address, type, data, checksum, CR LF.
-std::string ihex_record(int type, unsigned address, const std::string& data) {
-  std::string bytes = {static_cast<char>(data.size()), static_cast<char>(address >> 8),
-                       static_cast<char>(address), static_cast<char>(type)};
-  bytes += data;
-  unsigned sum = 0;
-  std::string line = ":";
-  char digits[3];
-  for (const char c : bytes) {
-    sum += static_cast<uint8_t>(c);
-    std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned>(static_cast<uint8_t>(c)));
-    line += digits;
-  }
-  std::snprintf(digits, sizeof digits, "%02X", (0x100u - (sum & 0xFF)) & 0xFFu);
-  return line + digits + "\r\n";
 }
 
 // A head with a segment record (the segment form's fit) and a linear record

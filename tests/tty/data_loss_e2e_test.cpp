@@ -16,24 +16,17 @@
 #include <string>
 #include <vector>
 
+#include "support/record_text.h"
 #include "tty_run.h"
 
 namespace rw {
 namespace {
 
+using test::has;
+using test::hex2;
 using test::pattern;
 using test::TtyResult;
 using test::Workspace;
-
-bool has(const std::string& text, const std::string& what) {
-  return text.find(what) != std::string::npos;
-}
-
-std::string hex2(unsigned v) {
-  char b[3];
-  std::snprintf(b, sizeof b, "%02X", v & 0xFF);
-  return b;
-}
 
 // The data records of image (16 bytes each from address 0), one per line,
 // without line ends; the end record is not among them.

@@ -7,17 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "support/record_text.h"
 #include "tty_run.h"
 
 namespace rw {
 namespace {
 
+using test::has;
 using test::TtyResult;
 using test::Workspace;
-
-bool has(const std::string& text, const std::string& what) {
-  return text.find(what) != std::string::npos;
-}
 
 // Data at 0000h-0001h, then at 0003h: the text output keeps the gap at
 // 0002h (a new record at 0003h), it never fills it with FFh.

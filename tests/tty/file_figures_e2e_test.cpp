@@ -21,37 +21,18 @@
 #include <vector>
 
 #include "support/crc32_ref.h"
+#include "support/record_text.h"
 #include "tty_run.h"
 
 namespace rw {
 namespace {
 
+using test::has;
+using test::hex2;
+using test::ihex_record;
 using test::pattern;
 using test::TtyResult;
 using test::Workspace;
-
-bool has(const std::string& text, const std::string& what) {
-  return text.find(what) != std::string::npos;
-}
-
-std::string hex2(unsigned v) {
-  char b[3];
-  std::snprintf(b, sizeof b, "%02X", v & 0xFF);
-  return b;
-}
-
-// One Intel hex record of any type, CR LF.
-std::string ihex_record(unsigned type, unsigned address, const std::string& data) {
-  unsigned sum =
-      static_cast<unsigned>(data.size()) + ((address >> 8) & 0xFF) + (address & 0xFF) + type;
-  std::string line = ":" + hex2(static_cast<unsigned>(data.size())) + hex2(address >> 8) +
-                     hex2(address) + hex2(type);
-  for (unsigned char c : data) {
-    sum += c;
-    line += hex2(c);
-  }
-  return line + hex2(0x100 - (sum & 0xFF)) + "\r\n";
-}
 
 std::string upper_record(unsigned upper) {
   return ihex_record(4, 0, std::string{static_cast<char>(upper >> 8), static_cast<char>(upper)});

@@ -14,52 +14,28 @@
 #include <string>
 #include <vector>
 
+#include "support/record_text.h"
 #include "tty_run.h"
 
 namespace rw {
 namespace {
 
+using test::has;
+using test::hex2;
+using test::ihex_record;
+using test::srec_record;
 using test::TtyResult;
 using test::TtySignal;
 using test::Workspace;
 
-bool has(const std::string& text, const std::string& what) {
-  return text.find(what) != std::string::npos;
-}
-
-std::string hex2(unsigned v) {
-  char b[3];
-  std::snprintf(b, sizeof b, "%02X", v & 0xFF);
-  return b;
-}
-
 // An Intel hex record of `type` at 16-bit `address`.
 std::string ihex(unsigned address, unsigned type, const std::string& data) {
-  unsigned sum = static_cast<unsigned>(data.size()) + (address >> 8) + (address & 0xFF) + type;
-  std::string line = ":" + hex2(static_cast<unsigned>(data.size())) + hex2(address >> 8) +
-                     hex2(address) + hex2(type);
-  for (unsigned char c : data) {
-    sum += c;
-    line += hex2(c);
-  }
-  return line + hex2(0x100 - (sum & 0xFF)) + "\r\n";
+  return ihex_record(type, address, data);
 }
 
 // An S-record of type digit `type` with an address of `width` bytes.
 std::string srec(char type, int width, uint32_t address, const std::string& data) {
-  unsigned count = static_cast<unsigned>(data.size()) + static_cast<unsigned>(width) + 1;
-  unsigned sum = count;
-  std::string line = std::string("S") + type + hex2(count);
-  for (int i = width - 1; i >= 0; --i) {
-    const unsigned b = (address >> (8 * i)) & 0xFF;
-    sum += b;
-    line += hex2(b);
-  }
-  for (unsigned char c : data) {
-    sum += c;
-    line += hex2(c);
-  }
-  return line + hex2(~sum) + "\r\n";
+  return srec_record(type, width, address, data);
 }
 
 std::string bytes_from(unsigned first, unsigned n) {

@@ -9,18 +9,16 @@
 #include <vector>
 
 #include "support/outcome_cases.h"
+#include "support/record_text.h"
 #include "tty_run.h"
 
 namespace rw {
 namespace {
 
+using test::has;
 using test::OutcomeCase;
 using test::TtyResult;
 using test::Workspace;
-
-bool has(const std::string& text, const std::string& what) {
-  return text.find(what) != std::string::npos;
-}
 
 // The Result line of a run (standard error).
 std::string result_of(const std::string& err) {

@@ -9,19 +9,17 @@
 #include <vector>
 
 #include "robustness/program_run.h"
+#include "support/record_text.h"
 #include "tty_run.h"
 
 namespace rw {
 namespace {
 
+using test::has;
 using test::kScreen;
 using test::kTty;
 using test::ProgramRun;
 using test::Workspace;
-
-bool has(const std::string& text, const std::string& what) {
-  return text.find(what) != std::string::npos;
-}
 
 std::size_t count(const std::string& text, const std::string& what) {
   std::size_t n = 0;

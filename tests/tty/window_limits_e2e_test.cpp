@@ -19,11 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "support/record_text.h"
 #include "tty_run.h"
 
 namespace rw {
 namespace {
 
+using test::has;
 using test::pattern;
 using test::TtyResult;
 using test::without_times;
@@ -35,10 +37,6 @@ std::size_t lines_with(const std::string& text, const std::string& what) {
   for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1))
     if (p == 0 || text[p - 1] == '\n') ++n;
   return n;
-}
-
-bool has(const std::string& text, const std::string& what) {
-  return text.find(what) != std::string::npos;
 }
 
 // One run of a job: its arguments and what it must leave.

@@ -146,6 +146,8 @@ bool ReplacementFile::open(const std::string& target) {
   size_ = 0;
   behind_ = 0;
   failed_ = false;
+  left_partial_.clear();
+  target_torn_ = false;
   target_ = resolved(target);
   if (target_.empty()) {
     errno_ = errno != 0 ? errno : EACCES;
@@ -313,6 +315,7 @@ bool ReplacementFile::fill_in_place() {
   if (!ok) errno_ = errno;
   std::vector<char> buf(ok ? kChunk : 0);
   off_t at = 0;
+  bool touched = false;  // a write or the cut reached the target
   while (ok) {
     const ssize_t n = ::read(from, buf.data(), buf.size());
     if (n < 0 && errno == EINTR) continue;
@@ -327,6 +330,7 @@ bool ReplacementFile::fill_in_place() {
       break;
     }
     for (ssize_t done = 0; ok && done < n;) {
+      touched = true;
       const ssize_t w = ::pwrite(to, buf.data() + done, static_cast<std::size_t>(n - done), at);
       if (w < 0 && errno == EINTR) continue;
       if (w <= 0) {
@@ -338,6 +342,7 @@ bool ReplacementFile::fill_in_place() {
       at += w;
     }
   }
+  if (ok) touched = true;
   if (ok && (::ftruncate(to, at) != 0 || ::fsync(to) != 0)) {
     errno_ = errno;
     ok = false;
@@ -347,7 +352,11 @@ bool ReplacementFile::fill_in_place() {
     errno_ = errno;
     ok = false;
   }
-  if (!ok) return false;
+  if (!ok) {
+    left_partial_ = partial;
+    target_torn_ = touched;
+    return false;
+  }
   ::unlink(partial.c_str());
   sync_dir(dir_of(target_));
   return true;

@@ -49,8 +49,14 @@ class ReplacementFile {
   // with more than one name (hard links) is the exception: the new version
   // is copied into it, so that every name sees it; it waits as
   // TARGET.partial until the copy is whole, and stays there when the copy
-  // fails (the target is then incomplete).
+  // fails (the target is then incomplete): see left_partial().
   bool commit();
+  // After a commit that failed filling a target with hard links in place:
+  // the path of the whole new version it left (TARGET.partial), else empty;
+  // and whether the target was written into before the copy stopped (its
+  // old contents are then lost, the new ones incomplete).
+  const std::string& left_partial() const { return left_partial_; }
+  bool target_torn() const { return target_torn_; }
   // Removes the new version; the target stays as it was.
   void discard();
   // Keeps what was written under path (on the target's file system), the
@@ -81,6 +87,8 @@ class ReplacementFile {
   std::string target_;
   std::string temp_;
   std::vector<std::string> stale_;
+  std::string left_partial_;
+  bool target_torn_ = false;
   int fd_ = -1;
   int errno_ = 0;
   std::size_t size_ = 0;

@@ -46,9 +46,13 @@ class CatalogueFile {
     dirty_ = false;
     bytes_.clear();
     depth = 0;
+    changing = false;
   }
 
   int depth = 0;  // nested romdef_open calls still holding the file
+  // A change runs under the catalogue's lock (romdef_change): one inside it
+  // runs in the same lock.
+  bool changing = false;
   // Why the last line could not be read or written, or the last change not
   // put on the disk, since the file was opened (kept after the close).
   std::string failure;

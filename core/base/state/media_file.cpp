@@ -31,6 +31,8 @@ bool MediaFile::open(const std::string& path, const char* mode, bool text, bool 
   errno_ = 0;
   base_ = 0;
   partial_path_.clear();
+  partial_whole_ = false;
+  target_torn_ = false;
   partial_error_ = 0;
   file_ = std::fopen(path.c_str(), mode);
   if (file_ == nullptr) {
@@ -53,6 +55,8 @@ bool MediaFile::open_special(const std::string& path, bool text) {
   errno_ = 0;
   base_ = 0;
   partial_path_.clear();
+  partial_whole_ = false;
+  target_torn_ = false;
   partial_error_ = 0;
   // The file is there already: nothing is created, nothing cut. Should a
   // regular file have taken its name meanwhile, it is not written here.
@@ -81,6 +85,8 @@ bool MediaFile::open_write(const std::string& path, bool text, WriteSeam* seam) 
   errno_ = 0;
   base_ = 0;
   partial_path_.clear();
+  partial_whole_ = false;
+  target_torn_ = false;
   partial_error_ = 0;
   replacement_.use_seam(seam);
   if (!replacement_.open(path)) {
@@ -96,6 +102,11 @@ bool MediaFile::close_replacement(bool flushed) {
   if (outcome_ == Outcome::complete && ok) {
     if (replacement_.commit()) return true;
     errno_ = replacement_.error_number();
+    if (!replacement_.left_partial().empty()) {
+      partial_path_ = replacement_.left_partial();
+      partial_whole_ = true;
+      target_torn_ = replacement_.target_torn();
+    }
     return false;
   }
   // Stopped: the file keeps its old contents; what the run wrote, if

@@ -51,6 +51,12 @@ class MediaFile {
   // After a close that kept the data of a stopped run: where it is (the
   // write file's name and ".partial"); else empty.
   const std::string& partial_path() const { return partial_path_; }
+  // Also after a complete run whose write file has other names (hard links)
+  // and could not be filled in place: the whole new version waits there;
+  // partial_whole() then tells so, and target_torn() whether the write
+  // file was written into (its old contents gone, the new ones cut short).
+  bool partial_whole() const { return partial_whole_; }
+  bool target_torn() const { return target_torn_; }
   // After a close that could not keep it there: why (an errno value); else 0.
   int partial_error() const { return partial_error_; }
   static constexpr const char* kPartialSuffix = ".partial";
@@ -168,6 +174,8 @@ class MediaFile {
   ReplacementFile replacement_;  // open while a new version is written
   Outcome outcome_ = Outcome::none;
   std::string partial_path_;
+  bool partial_whole_ = false;
+  bool target_torn_ = false;
   int partial_error_ = 0;
   std::string path_;
   int errno_ = 0;

@@ -50,7 +50,8 @@ enum class Cause : uint8_t {
   voltage_undefined,  // VC.CFG lacks a voltage the device names: the board was not powered
   board_no_answer,    // the board timer does not answer
   board_rule,         // a rule of the part broken on the simulated board
-  part_image,         // the simulated part's image holds another part or could not be written
+  part_image,         // the simulated part's image holds another part or could not be written,
+                      // or a socket fault of the settings does not fit the part
   no_method,          // no programming method for this device on this board
   interrupted,        // Ctrl-C, SIGTERM, SIGHUP
   compare_failed,     // the compare could not be made (the board or the buffer did not answer)

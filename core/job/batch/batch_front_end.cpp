@@ -88,6 +88,9 @@ int BatchFrontEnd::ask_read_medium() {
   if (!j.given.read_name && (!j.given.read_fmt || needs_file(cx_, j.read_fmt))) {
     return missing("the file to read: --write, --verify or --copy FILE (or -T)");
   }
+  // A medium that opens no file (Rom) needs no name: the question would ask
+  // for one all the same, and a batch run reads no answer.
+  if (!j.given.read_name) j.given.read_name = 1;
   if (!j.given.read_fmt && guess_read_format() < 0) return -1;
   return inner_.ask_read_medium();
 }
@@ -127,6 +130,8 @@ int BatchFrontEnd::ask_write_medium() {
   if (!j.given.write_name && (!j.given.write_fmt || needs_file(cx_, j.write_fmt))) {
     return missing("the file to write: --read FILE or the second file of --copy (or -V)");
   }
+  // The hex dump, Memory and the verify sinks open no file: no name is asked.
+  if (!j.given.write_name) j.given.write_name = 1;
   if (!j.given.write_fmt) {
     const std::optional<Medium> f = format_by_extension(j.write_name);
     if (!f) {

@@ -48,7 +48,10 @@ std::string result_line(const JobRecord& record) {
   std::string line = "Result: " + record.operation;
   if (record.dry_run) line += " (dry run)";
   for (const JobFile& f : record.files) {
-    line += ", file " + visible_name(f.name) + " (" + f.format + ")";
+    if (f.is_file)
+      line += ", file " + visible_name(f.name) + " (" + f.format + ")";
+    else
+      line += (f.role == "read" ? ", from " : ", to ") + f.name;
   }
   if (record.uses_device)
     line += ", device " + (record.device.empty() ? "-" : visible_name(record.device));

@@ -15,9 +15,10 @@ namespace rw {
 struct Context;
 
 struct JobFile {
-  std::string role;    // "read" or "write"
-  std::string name;    // as the job holds it
-  std::string format;  // "ihex", "bin" ... or the medium's name ("Memory", "Rom")
+  std::string role;     // "read" or "write"
+  std::string name;     // as the job holds it
+  std::string format;   // "ihex", "bin" ... or the medium's name ("Memory", "Rom")
+  bool is_file = true;  // false: the buffer, the part, a verify sink or the hex dump
 };
 
 struct BoardProblemRecord {

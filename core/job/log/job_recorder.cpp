@@ -46,18 +46,26 @@ bool format_unknown(const Context& cx, int16_t given) {
   return cx.job.job_error == -1 && given == 0;
 }
 
+// A file the job names, or the medium that stands in its place. A job that
+// stopped before its medium was chosen shows the name it was given.
+JobFile job_file(const Context& cx, const char* role, const std::string& name, int16_t given,
+                 int16_t code, Medium m) {
+  const bool unknown = format_unknown(cx, given);
+  const bool file = is_file_medium(m) || unknown;
+  return {role, file ? name : std::string(medium_info(m).name),
+          unknown ? "unknown" : format_text(cx, code, m), file};
+}
+
 JobFile read_file(const Context& cx) {
-  const Medium m = read_medium(cx, cx.job.read_fmt);
-  return {
-      "read", is_file_medium(m) ? cx.job.read_name : std::string(medium_info(m).name),
-      format_unknown(cx, cx.job.given.read_fmt) ? "unknown" : format_text(cx, cx.job.read_fmt, m)};
+  const JobParams& j = cx.job;
+  return job_file(cx, "read", j.read_name, j.given.read_fmt, j.read_fmt,
+                  read_medium(cx, j.read_fmt));
 }
 
 JobFile write_file(const Context& cx) {
-  const Medium m = write_medium(cx, cx.job.write_fmt);
-  return {"write", is_file_medium(m) ? cx.job.write_name : std::string(medium_info(m).name),
-          format_unknown(cx, cx.job.given.write_fmt) ? "unknown"
-                                                     : format_text(cx, cx.job.write_fmt, m)};
+  const JobParams& j = cx.job;
+  return job_file(cx, "write", j.write_name, j.given.write_fmt, j.write_fmt,
+                  write_medium(cx, j.write_fmt));
 }
 
 // The job's parameters as they stand when the operation ends.

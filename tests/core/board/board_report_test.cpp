@@ -1,7 +1,7 @@
 // The board's report at the end of an operation: each fault as a note (line
 // mode: standard error; full screen: the message window), and a fault (not a
 // warning) fails the operation.
-#include "core/board/board_report.h"
+#include "core/board/report/board_report.h"
 
 #include <gtest/gtest.h>
 

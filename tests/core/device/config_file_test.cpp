@@ -1,5 +1,6 @@
 // Finding the configuration files and refusing malformed ones.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -270,6 +271,45 @@ class DiskFull : public WriteSeam {
  public:
   int before_step(WriteStep) override { return ENOSPC; }
 };
+
+// Fails one step of a file replacement (counted from 1) as a full disk would.
+class FailStep : public WriteSeam {
+ public:
+  explicit FailStep(int step) : step_(step) {}
+  int before_step(WriteStep) override { return ++seen_ == step_ ? ENOSPC : 0; }
+
+ private:
+  int step_;
+  int seen_ = 0;
+};
+
+// A catalogue with a second name is filled in place; when that copy fails,
+// the alert names where the new version is, instead of a plain "left as it
+// was".
+TEST(CatalogueFile, ACatalogueWithTwoNamesWhoseCopyFailsNamesItsPartialFile) {
+  test::TempWorkDir dir;
+  const std::string content = test::rom_cfg({{"A", 1}, {"B", 2}});
+  test::write_file("ROM.CFG", content);
+  ASSERT_EQ(::link("ROM.CFG", "OTHER.CFG"), 0);
+  test::CfgContext c(Program::romwriter);
+  romdef_open(c.cx);
+  const std::string rec = test::CfgRecord{"C", 3}.text();
+  ASSERT_EQ(romdef_line_write(c.cx, 0, rec), 0);
+  FailStep copy(4);  // the version's write, its sync, the rename's step, then the copy
+  c.cx.write_seam = &copy;
+  EXPECT_EQ(romdef_commit(c.cx), -1);
+  c.cx.write_seam = nullptr;
+  ASSERT_FALSE(c.fe.msgs.empty());
+  EXPECT_EQ(c.fe.msgs.back().first,
+            "ROM.CFG write error: No space left on device; the file was left as it was; the new "
+            "version is whole in ROM.CFG.partial");
+  EXPECT_EQ(test::read_file("ROM.CFG"), content);
+  EXPECT_EQ(test::read_file("OTHER.CFG"), content);
+  std::string expected = content;
+  expected.replace(66 * 12, 66, test::cfg_line(rec));
+  EXPECT_EQ(test::read_file("ROM.CFG.partial"), expected);
+  romdef_close(c.cx);
+}
 
 // Lines written stay in memory until the commit; a commit that fails says
 // which file and why, and the catalogue then holds what the disk holds.

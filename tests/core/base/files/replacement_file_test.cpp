@@ -234,13 +234,14 @@ TEST(ReplacementFile, AFileWithAnotherNameIsFilledInPlaceAndEveryNameSeesTheNewD
     std::string old_bytes;
     std::string new_bytes;
     int fail_step;  // 0: none; else the step of the seam that fails
+    bool torn;      // the copy stopped after it had written into DATA
   };
   const std::string big(3 << 20, 'n');  // three writes and three copies of 1 MiB
   const Case cases[] = {
-      {"longer than before", "old", big, 0},
-      {"shorter than before: the rest is cut", big, "new", 0},
-      {"the first copy step fails", "old", big, 6},
-      {"the last copy step fails", "old", big, 8},
+      {"longer than before", "old", big, 0, false},
+      {"shorter than before: the rest is cut", big, "new", 0, false},
+      {"the first copy step fails", "old", big, 6, false},
+      {"the last copy step fails", "old", big, 8, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -250,7 +251,10 @@ TEST(ReplacementFile, AFileWithAnotherNameIsFilledInPlaceAndEveryNameSeesTheNewD
     struct stat before {};
     ASSERT_EQ(::stat("DATA", &before), 0);
     FailAt seam(c.fail_step);
-    const int e = replace_file("DATA", c.new_bytes, &seam);
+    ReplacementFile f(&seam);
+    ASSERT_TRUE(f.open("DATA"));
+    const bool done = f.write(c.new_bytes.data(), c.new_bytes.size()) && f.commit();
+    const int e = done ? 0 : f.error_number();
     struct stat after {};
     ASSERT_EQ(::stat("DATA", &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << "replaced by a rename";
@@ -260,8 +264,14 @@ TEST(ReplacementFile, AFileWithAnotherNameIsFilledInPlaceAndEveryNameSeesTheNewD
       EXPECT_EQ(read("OTHER"), c.new_bytes);
       EXPECT_EQ(read("DATA"), c.new_bytes);
       EXPECT_EQ(names("."), (std::set<std::string>{"DATA", "OTHER"}));
+      EXPECT_EQ(f.left_partial(), "");
     } else {
       EXPECT_EQ(e, ENOSPC);
+      EXPECT_EQ(f.left_partial(), "DATA.partial");
+      EXPECT_EQ(f.target_torn(), c.torn);
+      if (!c.torn) {
+        EXPECT_EQ(read("DATA"), c.old_bytes);
+      }
       EXPECT_EQ(read("DATA.partial"), c.new_bytes) << "the whole new version is kept";
       EXPECT_EQ(names("."), (std::set<std::string>{"DATA", "DATA.partial", "OTHER"}));
     }

@@ -1,4 +1,4 @@
-#include "core/board/board_report.h"
+#include "core/board/report/board_report.h"
 
 #include <cinttypes>
 #include <cstdio>
