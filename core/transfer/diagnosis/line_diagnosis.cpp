@@ -1,5 +1,6 @@
 #include "core/transfer/diagnosis/line_diagnosis.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -44,28 +45,68 @@ std::optional<std::string> data_line(const DiagnosisInput& in) {
               pin_words(in.pins, in.pins ? in.pins->data : nullptr, line, true).c_str());
 }
 
-// Every difference read the image's byte of the address with one address
-// bit changed, and all of them lie on the same side of that bit.
-std::optional<std::string> address_line(const DiagnosisInput& in) {
+// What the differences say of one address line that would not switch.
+enum class LineFit {
+  no,           // some difference the line does not explain
+  reads_back,   // each read the image's byte of the address with the bit changed
+  shared_cell,  // each holds both addresses' bytes programmed into one cell
+  undecided,    // nothing against it, but the image at some changed address is unknown
+};
+
+LineFit address_fit(const DiagnosisInput& in, int32_t flip) {
+  const bool side = (in.differences.front().address & flip) != 0;
+  bool reads_back = true;
+  bool shared = true;
+  bool unknown = false;
+  for (const ReadDifference& d : in.differences) {
+    const int other = in.wanted(d.address ^ flip);
+    if (other < 0) {
+      unknown = true;
+      continue;
+    }
+    // A part whose cells only clear bits, programmed through both addresses.
+    shared = shared && d.read == (d.wanted & other);
+    reads_back = reads_back && ((d.address & flip) != 0) == side && d.read == other;
+    if (!reads_back && !shared) return LineFit::no;
+  }
+  if (unknown) return LineFit::undecided;
+  return reads_back ? LineFit::reads_back : LineFit::shared_cell;
+}
+
+std::string block(int32_t at, int32_t size) {
+  return strf("%04x-%04x", static_cast<unsigned>(at), static_cast<unsigned>(at + size - 1));
+}
+
+// An address line that does not switch. Where the image at the changed
+// addresses is unknown (a verify reads its source as it goes), the lines
+// from the first such one up are not judged: `undecided` says so.
+std::optional<std::string> address_line(const DiagnosisInput& in, std::string& undecided) {
   if (!in.wanted) return std::nullopt;
   const int byte_shift = in.data_width == 16 ? 1 : 0;
   for (int line = 0; line < in.address_width && line + byte_shift < 31; ++line) {
     const int32_t flip = int32_t{1} << (line + byte_shift);
-    const bool side = (in.differences.front().address & flip) != 0;
-    bool all = true;
-    for (const ReadDifference& d : in.differences) {
-      if (((d.address & flip) != 0) != side || in.wanted(d.address ^ flip) != d.read) {
-        all = false;
-        break;
-      }
-    }
-    if (!all) continue;
+    const LineFit fit = address_fit(in, flip);
+    if (fit == LineFit::no) continue;
     const int32_t at = in.differences.front().address & ~(flip - 1);
     const int32_t from = at ^ flip;
-    return strf("address line A%d does not switch: the data of %04x-%04x reads back at %04x-%04x%s",
-                line, static_cast<unsigned>(from), static_cast<unsigned>(from + flip - 1),
-                static_cast<unsigned>(at), static_cast<unsigned>(at + flip - 1),
-                pin_words(in.pins, in.pins ? in.pins->address : nullptr, line, false).c_str());
+    const std::string pin = pin_words(in.pins, in.pins ? in.pins->address : nullptr, line, false);
+    if (fit == LineFit::undecided) {
+      if (undecided.empty())
+        undecided = strf(
+            "address lines from A%d up could not be checked: the image was not "
+            "read where they would read from",
+            line);
+      continue;
+    }
+    if (fit == LineFit::shared_cell) {
+      return strf(
+          "address line A%d does not switch: %s and %s were programmed into the same "
+          "cells%s",
+          line, block(std::min(at, from), flip).c_str(), block(std::max(at, from), flip).c_str(),
+          pin.c_str());
+    }
+    return strf("address line A%d does not switch: the data of %s reads back at %s%s", line,
+                block(from, flip).c_str(), block(at, flip).c_str(), pin.c_str());
   }
   return std::nullopt;
 }
@@ -134,11 +175,14 @@ std::vector<std::string> counts(const DiagnosisInput& in) {
 std::vector<std::string> diagnose_differences(const DiagnosisInput& in) {
   if (in.differences.size() < kDiagnosisMinDifferences) return {};
   if (auto s = data_line(in)) return {*s};
-  if (auto s = address_line(in)) return {*s};
+  std::string undecided;
+  if (auto s = address_line(in, undecided)) return {*s};
   if (auto s = lane_of_set(in)) return {*s};
   std::vector<std::string> out;
   if (auto s = byte_lane(in)) out.push_back(*s);
   for (std::string& s : counts(in)) out.push_back(std::move(s));
+  // A line the image read so far could not judge is no line ruled out.
+  if (!undecided.empty()) out.back() = undecided;
   return out;
 }
 

@@ -24,9 +24,12 @@ constexpr SocketPinMap kDip40 = {
     .address = {21, 22, 23, 24, 25, 26, 27, 28, 29, 31, 32, 33, 34, 35, 36, 37},
 };
 
-// An image whose bytes change with the high address bits too, so that a
-// folded address line shows.
-int image(int32_t a) { return (a * 7 + (a >> 8) * 13 + (a >> 12) * 61) & 0xFF; }
+// An image whose bytes change with every address bit (a multiplicative
+// hash), so that a folded address line shows and no two lines fold alike.
+int image(int32_t a) {
+  const uint32_t h = static_cast<uint32_t>(a) * 2654435761u;
+  return static_cast<int>((h >> 13) & 0xFF);
+}
 
 // How the faulty part reads byte address a of the image.
 using Fault = int (*)(int32_t a);
@@ -97,6 +100,15 @@ TEST(LineDiagnosis, NamesTheLineAndItsPin) {
        [](int32_t a) { return image(a | 0x1000); },
        {"address line A12 does not switch: the data of 1000-1fff reads back at 0000-0fff "
         "(socket pin 2)"}},
+      // A Write through a stuck line programs both halves' bytes into one
+      // cell, which only clears bits: either address reads their AND.
+      {"A12 stuck, programmed through both addresses",
+       8,
+       15,
+       &kDip28,
+       [](int32_t a) { return image(a & ~0x1000) & image(a | 0x1000); },
+       {"address line A12 does not switch: 0000-0fff and 1000-1fff were programmed into the "
+        "same cells (socket pin 2)"}},
       {"16-bit part, word line A3 stuck at 0 (byte address bit 4)",
        16,
        16,
@@ -119,7 +131,7 @@ TEST(LineDiagnosis, NamesTheLineAndItsPin) {
 
 TEST(LineDiagnosis, TooFewDifferencesOrAGoodPartNameNoLine) {
   const auto d3 = [](int32_t a) { return image(a) & ~0x08; };
-  // image(a) has bit 3 set at a = 1, 2, 4, 6 ... among the first bytes.
+  // Among the first 64 bytes of the image more than four have D3 set.
   std::vector<ReadDifference> all = differences_of(0x40, d3);
   ASSERT_GE(all.size(), 4u);
   const std::vector<ReadDifference> three(all.begin(), all.begin() + 3);
@@ -143,6 +155,27 @@ TEST(LineDiagnosis, ALineThatSwitchesTheOtherWayOrBothLevelsIsNoStuckLine) {
     ASSERT_FALSE(said.empty());
     EXPECT_EQ(said.back(), "no single line explains the differences");
   }
+}
+
+// A verify that stopped early has read the image only as far as it got:
+// the address lines that would read from beyond are not ruled out.
+TEST(LineDiagnosis, LinesTheImageReadSoFarCannotJudgeAreNotRuledOut) {
+  const std::vector<ReadDifference> d =
+      differences_of(0x20, [](int32_t a) { return image(a | 0x1000); });
+  DiagnosisInput in;
+  in.differences = d;
+  in.wanted = [](int32_t a) { return a < 0x20 ? image(a) : -1; };
+  in.address_width = 15;
+  const auto said = diagnose_differences(in);
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.back(),
+            "address lines from A5 up could not be checked: the image was not read where they "
+            "would read from");
+  // The whole image known: the line is named.
+  in.wanted = image;
+  EXPECT_EQ(diagnose_differences(in),
+            std::vector<std::string>{"address line A12 does not switch: the data of 1000-1fff "
+                                     "reads back at 0000-0fff"});
 }
 
 TEST(LineDiagnosis, CountsEachLineBothWaysWhenNoLineExplains) {
