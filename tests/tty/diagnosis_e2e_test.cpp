@@ -39,6 +39,7 @@ std::vector<std::string> diagnosis_of(const std::string& err) {
 }
 
 constexpr std::size_t k27C256 = 0x8000;
+constexpr std::size_t k27C1024 = 0x20000;
 
 struct DiagnosisCase {
   const char* what;
@@ -51,6 +52,7 @@ struct DiagnosisCase {
   std::function<std::string(const std::string&)> part;
   const char* sim;   // more ROMW_SIM settings
   const char* said;  // the first diagnosis line; nullptr: none
+  const char* ends;  // how it ends (the socket pin); nullptr: said alone tells
 };
 
 std::string blank(std::size_t n) { return std::string(n, '\xFF'); }
@@ -74,6 +76,20 @@ const char* d7_reads_one_in_first_block() {
   return sim.c_str();
 }
 
+std::string image_256() { return test::pattern(k27C256, 3); }
+// Bytes that change with every address bit (a multiplicative hash): no two
+// lanes or halves differ in one bit only, nor hold one another's bits.
+std::string hashed(std::size_t n) {
+  std::string s(n, '\0');
+  for (std::size_t a = 0; a < n; ++a)
+    s[a] = static_cast<char>((static_cast<uint32_t>(a) * 2654435761u) >> 13);
+  return s;
+}
+std::string image_1024() { return hashed(k27C1024); }
+std::string same(const std::string& img) { return img; }
+std::string blank_256(const std::string&) { return std::string(k27C256, '\xFF'); }
+std::string blank_1024(const std::string&) { return std::string(k27C1024, '\xFF'); }
+
 const std::vector<DiagnosisCase>& cases() {
   static const std::vector<DiagnosisCase> table = {
       {"verify, A12 does not switch", "27C256", "V", "A", k27C256,
@@ -85,14 +101,15 @@ const std::vector<DiagnosisCase>& cases() {
        },
        "",
        "Diagnosis: address line A12 does not switch: the data of 0000-0fff reads back at "
-       "1000-1fff"},
+       "1000-1fff",
+       nullptr},
       {"verify, D3 reads 0", "27C256", "V", "A", k27C256, [] { return test::pattern(k27C256, 3); },
        [](const std::string& img) {
          std::string p = img;
          for (char& c : p) c = static_cast<char>(c & ~0x08);
          return p;
        },
-       "", "Diagnosis: data line D3 reads 0 at all "},
+       "", "Diagnosis: data line D3 reads 0 at all ", nullptr},
       {"verify, a part of a lane set holding lane 2 where its job is lane 1", "27C256", "V", "G1",
        k27C256, [] { return test::pattern(4 * k27C256, 7); },
        [](const std::string& img) {
@@ -100,7 +117,7 @@ const std::vector<DiagnosisCase>& cases() {
          for (std::size_t a = 0; a < p.size(); ++a) p[a] = img[4 * a + 2];
          return p;
        },
-       "", "Diagnosis: this part holds lane 2 of 4; its job is lane 1"},
+       "", "Diagnosis: this part holds lane 2 of 4; its job is lane 1", nullptr},
       {"verify, 16-bit part with wrong odd bytes", "27C1024", "V", "A", 0x20000,
        [] { return test::pattern(0x20000, 3); },
        [](const std::string& img) {
@@ -108,25 +125,84 @@ const std::vector<DiagnosisCase>& cases() {
          for (std::size_t a = 1; a < p.size(); a += 2) p[a] = static_cast<char>(p[a] ^ 0x5A);
          return p;
        },
-       "", "Diagnosis: only the odd bytes (D8-D15) differ"},
+       "", "Diagnosis: only the odd bytes (D8-D15) differ", nullptr},
       // A blank part whose D3 reads 0 looks programmed: the check before
       // the first pulse stops the Write and names the line.
       {"write, blank part with D3 reading 0", "27C256", "W", "A", k27C256,
        [] { return test::pattern(k27C256, 3); },
        [](const std::string&) { return std::string(k27C256, '\xF7'); }, "",
-       "Diagnosis: data line D3 reads 0 at all "},
+       "Diagnosis: data line D3 reads 0 at all ", nullptr},
       // D7 stuck at 1 in the first cells: "Can't writed" twice and the
       // programming stops; the verify pass then reads blank cells the
       // programming never reached, which tell nothing of D7: two
       // differences are too few.
       {"write, D7 reading 1 in the first block", "27C256", "W", "A", k27C256,
        [] { return test::pattern(k27C256, 5); }, [](const std::string&) { return blank(k27C256); },
-       d7_reads_one_in_first_block(), nullptr},
+       d7_reads_one_in_first_block(), nullptr, nullptr},
+      // The socket's own faults, on a part written elsewhere (a Verify)
+      // and on a blank part (a Write): the line and its pin.
+      {"verify, socket D3 held at 0", "27C256", "V", "A", k27C256, image_256, same,
+       "stuck_data=D3:0", "Diagnosis: data line D3 reads 0 at all ",
+       ": a stuck or open data line (socket pin 15 on a 28-pin part)"},
+      {"verify, socket pin 17 (D5) open", "27C256", "V", "A", k27C256, image_256, same,
+       "open_pin=17", "Diagnosis: data line D5 reads 1 at all ",
+       ": a stuck or open data line (socket pin 17 on a 28-pin part)"},
+      {"verify, socket A12 held at 0", "27C256", "V", "A", k27C256, image_256, same,
+       "stuck_addr=A12:0",
+       "Diagnosis: address line A12 does not switch: the data of 0000-0fff reads back at "
+       "1000-1fff (socket pin 2)",
+       nullptr},
+      {"write, socket D3 held at 0", "27C256", "W", "A", k27C256, image_256, blank_256,
+       "stuck_data=D3:0", "Diagnosis: data line D3 reads 0 at all ",
+       ": a stuck or open data line (socket pin 15 on a 28-pin part)"},
+      {"write, socket A12 held at 0", "27C256", "W", "A", k27C256, image_256, blank_256,
+       "stuck_addr=A12:0",
+       "Diagnosis: address line A12 does not switch: 0000-0fff and 1000-1fff were programmed "
+       "into the same cells (socket pin 2)",
+       nullptr},
+      {"write, socket pin 2 (A12) open", "27C256", "W", "A", k27C256, image_256, blank_256,
+       "open_pin=2",
+       "Diagnosis: address line A12 does not switch: 0000-0fff and 1000-1fff were programmed "
+       "into the same cells (socket pin 2)",
+       nullptr},
+      {"verify, 16-bit part, socket D10 held at 0", "27C1024", "V", "A", k27C1024, image_1024, same,
+       "stuck_data=D10:0", "Diagnosis: data line D10 reads 0 at all ",
+       ": a stuck or open data line (socket pin 8 on a 40-pin part)"},
+      {"verify, 16-bit part, socket A3 held at 0", "27C1024", "V", "A", k27C1024, image_1024, same,
+       "stuck_addr=A3:0",
+       "Diagnosis: address line A3 does not switch: the data of 0000-000f reads back at "
+       "0010-001f (socket pin 24)",
+       nullptr},
+      {"write, 16-bit part, socket D10 held at 0", "27C1024", "W", "A", k27C1024, image_1024,
+       blank_1024, "stuck_data=D10:0", "Diagnosis: data line D10 reads 0 at all ",
+       ": a stuck or open data line (socket pin 8 on a 40-pin part)"},
+      {"write, 16-bit part, socket A3 held at 1", "27C1024", "W", "A", k27C1024, image_1024,
+       blank_1024, "stuck_addr=A3:1",
+       "Diagnosis: address line A3 does not switch: 0000-000f and 0010-001f were programmed "
+       "into the same cells (socket pin 24)",
+       nullptr},
+      // A two-part lane set (a 16-bit image on two 8-bit parts): the part of
+      // the even bytes in the socket of the odd ones.
+      {"verify, the part of lane 0 where lane 1 belongs", "27C256", "V", "D1", k27C256,
+       [] { return hashed(2 * k27C256); },
+       [](const std::string& img) {
+         std::string p(k27C256, '\0');
+         for (std::size_t a = 0; a < p.size(); ++a) p[a] = img[2 * a];
+         return p;
+       },
+       "", "Diagnosis: this part holds lane 0 of 2; its job is lane 1", nullptr},
+      // Crossed data lines: a Write and a Verify on the same socket agree.
+      {"write, socket D1 and D2 crossed", "27C256", "W", "A", k27C256, image_256, blank_256,
+       "swapped_data=D1:D2", nullptr, nullptr},
+      // Held at 1, a data line fails two bytes of the programming, which
+      // then stops: too few to tell.
+      {"write, socket D5 held at 1", "27C256", "W", "A", k27C256, image_256, blank_256,
+       "stuck_data=D5:1", nullptr, nullptr},
       {"verify, a good part", "27C256", "V", "A", k27C256, [] { return test::pattern(k27C256, 3); },
-       [](const std::string& img) { return img; }, "", nullptr},
+       [](const std::string& img) { return img; }, "", nullptr, nullptr},
       {"verify, one stuck cell", "27C256", "V", "A", k27C256,
        [] { return test::pattern(k27C256, 3); }, [](const std::string& img) { return img; },
-       "stuck=123:00", nullptr},
+       "stuck=123:00", nullptr, nullptr},
   };
   return table;
 }
@@ -163,6 +239,9 @@ TEST(DiagnosisE2e, NamesTheLineOrTheLaneAfterTheRunsOwnLines) {
     }
     ASSERT_FALSE(said.empty()) << r.out << r.err;
     EXPECT_TRUE(said[0].starts_with(c.said)) << said[0];
+    if (c.ends != nullptr) {
+      EXPECT_TRUE(said[0].ends_with(c.ends)) << said[0];
+    }
     // After the run's own lines: only diagnosis lines follow, then the
     // Result line.
     const std::string tail = r.err.substr(r.err.find("Diagnosis: "));
