@@ -278,6 +278,8 @@ std::string without_clock(std::string record) {
 
 struct DiagnoseCase {
   const char* what;
+  const char* device;
+  std::size_t part_size;
   const char* format;  // -S
   const char* file;
   // The image file's bytes, from the image.
@@ -287,10 +289,15 @@ struct DiagnoseCase {
 
 TEST(DiagnosisE2e, DiagnoseReadsTheWindowAgainAndLeavesTheRunsReports) {
   const std::vector<DiagnoseCase> table = {
-      {"binary", "1", "img.bin", [](const std::string& img) { return img; }, k27C256},
+      {"binary", "27C256", k27C256, "1", "img.bin", [](const std::string& img) { return img; },
+       k27C256},
+      // Past FFFFh, where the job's write medium (Intel hex, bound again
+      // when the Verify ended) would end.
+      {"binary, a 128 KiB part", "27C010", 0x20000, "1", "img.bin",
+       [](const std::string& img) { return img; }, 0x20000},
       // The run stops long before the last record, whose checksum is wrong;
       // the extra read meets it, and the run's reasons must not.
-      {"Intel hex, the last record broken", "4", "img.hex",
+      {"Intel hex, the last record broken", "27C256", k27C256, "4", "img.hex",
        [](const std::string& img) {
          std::string hex = test::ihex_of(img);
          const std::size_t last = hex.rfind(":10");
@@ -299,11 +306,11 @@ TEST(DiagnosisE2e, DiagnoseReadsTheWindowAgainAndLeavesTheRunsReports) {
        },
        k27C256 - 16},
   };
-  const std::string img = test::pattern(k27C256, 3);
-  std::string part = img;
-  for (char& c : part) c = static_cast<char>(c & ~0x08);  // D3 reads 0
   for (const DiagnoseCase& c : table) {
     SCOPED_TRACE(c.what);
+    const std::string img = test::pattern(c.part_size, 3);
+    std::string part = img;
+    for (char& ch : part) ch = static_cast<char>(ch & ~0x08);  // D3 reads 0
     long with_d3 = 0;
     for (std::size_t a = 0; a < c.reached; ++a) with_d3 += (img[a] & 0x08) != 0 ? 1 : 0;
     TtyResult runs[2];
@@ -312,7 +319,7 @@ TEST(DiagnosisE2e, DiagnoseReadsTheWindowAgainAndLeavesTheRunsReports) {
       Workspace ws;
       ws.write(c.file, c.file_bytes(img));
       ws.write("part.bin", part);
-      std::vector<std::string> args = {"-R27C256",
+      std::vector<std::string> args = {std::string("-R") + c.device,
                                        "-MV",
                                        "-I1",
                                        std::string("-S") + c.format,

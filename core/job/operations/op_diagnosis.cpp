@@ -5,6 +5,7 @@
 #include "core/base/services/silent_front_end.h"
 #include "core/base/state/context.h"
 #include "core/board/power_sequence.h"
+#include "core/device/category_table.h"
 #include "core/job/operations/operations.h"
 #include "core/transfer/diagnosis/compare_diagnosis.h"
 #include "core/transfer/job_files.h"
@@ -28,6 +29,7 @@ class RunStateKept {
         report_(cx.media.report),
         err_count_(cx.job.err_count),
         writer_(cx.media.writer),
+        sink_limit_(cx.job.Maxad1b_wt),
         fe_(cx.fe) {
     cx_.fe = &quiet_;
   }
@@ -36,6 +38,7 @@ class RunStateKept {
     cx_.media.report = report_;
     cx_.job.err_count = err_count_;
     cx_.media.writer = writer_;
+    cx_.job.Maxad1b_wt = sink_limit_;
     cx_.fe = fe_;
     cx_.media.dry_run = false;
     cx_.media.pass = "transfer";
@@ -49,6 +52,7 @@ class RunStateKept {
   TransferReport report_;
   int16_t err_count_;
   MediaWriter writer_;
+  int32_t sink_limit_;
   FrontEnd* fe_;
   SilentFrontEnd quiet_;
 };
@@ -62,7 +66,9 @@ void read_window_again(Context& cx) {
     close_job(cx);
     return;
   }
+  // The operation has bound its write medium again: the sink is the part.
   cx.media.writer = rom_compare_rd;
+  cx.job.Maxad1b_wt = maxad1b_of(cx.device.setup);
   cx.media.dry_run = true;
   cx.media.pass = "diagnosis";
   transfer(cx);
