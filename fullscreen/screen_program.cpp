@@ -54,6 +54,10 @@ int run_with(KeySource& keys, Console& console, InterruptSource& interrupt,
   const auto write_faults = WriteFaults::from_environment();
   cx.write_seam = write_faults.get();
   cx.media.hex_path = hex_path_from_environment(cx.media.hex_path);
+  // ROMW_DIAGNOSE=1: a failed Write or Verify reads its window once more
+  // for the diagnosis of its differences (romwriter_tty: --diagnose).
+  const char* diagnose = std::getenv("ROMW_DIAGNOSE");
+  cx.media.diagnose_read = diagnose != nullptr && std::string_view(diagnose) == "1";
   // Chosen before the screen is taken over, so that a refusal is read on a
   // plain terminal; it ends the program before anything is powered.
   std::unique_ptr<BoardPort> board;

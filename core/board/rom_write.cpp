@@ -46,6 +46,12 @@ int rom_write1(Context& cx) {
     if (algorithm(cx, b0, b1, static_cast<int16_t>(tries * cx.device.setup.mul)) != 0) return -1;
   }
   if (!failed) return 0;
+  // What the part holds where it would not take the image, for the
+  // diagnosis of the differences.
+  const int32_t at = job.one_address << (word ? 1 : 0);
+  if (r0 >= 0) cx.media.compare.note(at, static_cast<uint8_t>(r0), static_cast<uint8_t>(b0));
+  if (word && r1 >= 0)
+    cx.media.compare.note(at + 1, static_cast<uint8_t>(r1), static_cast<uint8_t>(b1));
   report_not_written(cx, job.one_address, b0, b1, job.d0, job.d1);
   return -1;
 }

@@ -103,7 +103,9 @@ constexpr std::string_view kBatchOptions =
     "      --serial=ADDR,START[,STEP[,FORMAT]]  a Write puts the number START at\n"
     "                            part address ADDR (FORMAT le16, le32, be16, be32,\n"
     "                            asciiN); STEP is added after each part ended OK\n"
-    "      --serial-file=FILE    the next serial number, kept in FILE across runs\n";
+    "      --serial-file=FILE    the next serial number, kept in FILE across runs\n"
+    "      --diagnose            after a failed Write or Verify, read the window\n"
+    "                            once more to tell which line of the part fails\n";
 
 constexpr std::string_view kCatalogueOptions =
     "      --list-devices[=PATTERN]  the catalogue with sizes, voltages and methods;\n"

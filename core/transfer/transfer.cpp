@@ -177,15 +177,30 @@ void count_sink_drop(const JobParams& job, const TransferState& ts, TransferRepo
   }
 }
 
+// A mode that takes one byte of each read element: the whole elements that
+// `elements` write elements come from, by the sink address of each, for the
+// diagnosis of a part that holds another lane.
+void note_lanes(const JobParams& job, const TransferState& ts, CompareLog& log, int elements) {
+  if (!log.on() || job.elmnt_wt != 1 || job.elmnt_rd < 2) return;
+  const int32_t first = static_cast<int32_t>(int64_t{ts.wt_adrs} + ts.sink_count);
+  for (int e = 0; e < elements; ++e) {
+    std::array<int16_t, 4> lanes{-1, -1, -1, -1};
+    for (int k = 0; k < job.elmnt_rd; ++k)
+      lanes[static_cast<std::size_t>(k)] = ts.src_q[(ts.q_head + e * job.elmnt_rd + k) & kRingMask];
+    log.note_lanes(first + e, lanes);
+  }
+}
+
 // Moves whole read elements from the source ring into the sink ring while
 // the sink ring has room for a write element; true when all were moved.
-bool convert_some(const JobParams& job, TransferState& ts, TransferReport& rep) {
+bool convert_some(const JobParams& job, TransferState& ts, TransferReport& rep, CompareLog& log) {
   const int rd = job.elmnt_rd;
   const int wt = job.elmnt_wt;
   int elements = ts.q_count / rd;
   int room = kRingSize - ts.sink_count;
   if (elements * wt > room) elements = room / wt;
   if (elements > 0) {
+    note_lanes(job, ts, log, elements);
     map_elements(job, ts, elements);
     ts.q_head = (ts.q_head + elements * rd) & kRingMask;
     ts.q_count = static_cast<int16_t>(ts.q_count - elements * rd);
@@ -261,7 +276,7 @@ void write_blocks(Context& cx, TransferState& ts) {
 // the sink ring (an expanding alignment such as H doubles the units).
 void convert_and_write(Context& cx, TransferState& ts) {
   for (;;) {
-    bool all = convert_some(cx.job, ts, cx.media.report);
+    bool all = convert_some(cx.job, ts, cx.media.report, cx.media.compare);
     write_blocks(cx, ts);
     if (all) return;
   }

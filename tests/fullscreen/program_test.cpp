@@ -180,5 +180,35 @@ TEST(RomwriterProgram, EnglishByTheOptionOrTheVariable) {
       << no_catalogue.out;
 }
 
+// ROMW_DIAGNOSE=1 makes a failed Verify read the part once more for the
+// diagnosis in the message window: it then counts every byte the part
+// gets wrong, where the run itself stopped after its first block.
+TEST(RomwriterProgram, DiagnoseSettingReadsThePartAgainForTheDiagnosis) {
+  std::string image(0x8000, '\0');
+  for (std::size_t a = 0; a < image.size(); ++a)
+    image[a] = static_cast<char>((a & 0xFF) ^ ((a >> 8) * 0x1D + 3));
+  std::string part = image;
+  long with_d3 = 0;
+  for (char& c : part) {
+    with_d3 += (c & 0x08) != 0 ? 1 : 0;
+    c = static_cast<char>(c & ~0x08);  // D3 reads 0
+  }
+  const std::string whole = std::to_string(with_d3) + " differences: a stuck or open";
+  for (const char* setting : {"0", "1"}) {
+    SCOPED_TRACE(setting);
+    ScreenWorkspace ws;
+    ws.write("img.bin", image);
+    ws.write("SOCKET.BIN", part);
+    ::setenv("ROMW_DIAGNOSE", setting, 1);
+    const ProgramResult r = run_romwriter(
+        ws, {"-R27C256", "-MV", "-I0", "-S0", "-Timg.bin", "-LA", "-X0", "-Y", "-Z0", "-Q"},
+        "{enter}{enter}");
+    ::unsetenv("ROMW_DIAGNOSE");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("Diagnosis: data line D3 reads 0 at all"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(whole) != std::string::npos, setting[0] == '1') << r.out;
+  }
+}
+
 }  // namespace
 }  // namespace rw

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/base/state/blank_map.h"
+#include "core/base/state/compare_log.h"
 #include "core/base/state/media_file.h"
 #include "core/base/state/serial_number.h"
 #include "core/base/state/transfer_report.h"
@@ -85,6 +86,13 @@ struct MediaState {
   BulkWriter check_span_writer = nullptr;
   // The Write's check before programming: which bytes the part read as FFh.
   BlankMap blank;
+  // What the compares of a Write or a Verify saw, for the diagnosis of its
+  // differences; off outside them.
+  CompareLog compare;
+  // After a failed Write or Verify, one more read of the window against the
+  // image for that diagnosis (--diagnose, ROMW_DIAGNOSE=1); off: the
+  // diagnosis reads nothing beyond what the operation read.
+  bool diagnose_read = false;
   // Runs of data may move as spans of bytes past the rings (span_path.h);
   // off, every unit takes the unit path (the tests compare the two).
   bool span_path = true;

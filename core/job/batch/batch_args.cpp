@@ -34,6 +34,7 @@ enum class Kind {
   lang,
   serial,
   serial_file,
+  diagnose,
 };
 
 struct LongOption {
@@ -44,7 +45,7 @@ struct LongOption {
   bool both_programs;  // romwriter has it too (the jobs, the catalogue, the log)
 };
 
-constexpr std::array<LongOption, 21> kLongOptions = {{
+constexpr std::array<LongOption, 22> kLongOptions = {{
     {"device", Kind::device, 1, false, true},
     {"write", Kind::write, 1, false, true},
     {"read", Kind::read, 1, false, true},
@@ -66,6 +67,7 @@ constexpr std::array<LongOption, 21> kLongOptions = {{
     {"lang", Kind::lang, 1, false, true},
     {"serial", Kind::serial, 1, false, false},
     {"serial-file", Kind::serial_file, 1, false, false},
+    {"diagnose", Kind::diagnose, 0, false, false},
 }};
 
 struct Split {
@@ -404,6 +406,9 @@ BatchArgs parse_batch_args(Program program, std::span<const char* const> args) {
         break;
       case Kind::json:
         out.json = true;
+        break;
+      case Kind::diagnose:
+        out.diagnose = true;
         break;
       case Kind::lang:
         out.lang = lang_by_name(v[0]);

@@ -36,6 +36,9 @@ struct BatchArgs {
   std::optional<Lang> lang;  // --lang=NAME (ja, en); nothing: ROMW_LANG decides
   // --serial=ADDR,START[,STEP[,FORMAT]] and --serial-file=FILE.
   SerialNumber serial;
+  // --diagnose: a failed Write or Verify reads its window once more for the
+  // diagnosis of its differences.
+  bool diagnose = false;
   // The single-letter options, given or made from the long ones, in order.
   std::vector<std::string> letters;
   // A usage error in the long options (the whole message, without the

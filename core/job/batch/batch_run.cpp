@@ -60,6 +60,7 @@ int run_with_long_options(Context& cx, const BatchArgs& args) {
   }
 
   cx.media.serial = args.serial;
+  cx.media.diagnose_read = args.diagnose;
   if (!args.serial.file.empty()) {
     std::string error;
     bool found = false;

@@ -10,6 +10,7 @@
 #include "core/board/class_traits.h"
 #include "core/job/input_error.h"
 #include "core/transfer/media/formats/verify_dump.h"
+#include "core/transfer/media/media_binding.h"
 #include "core/transfer/media/text_record.h"
 #include "core/transfer/transfer.h"
 
@@ -144,6 +145,10 @@ SinkRulesScope::SinkRulesScope(Context& cx, SinkRules rules) : cx_(cx) {
 }
 
 SinkRulesScope::~SinkRulesScope() { cx_.media.sink_rules = SinkRules{}; }
+
+WriteMediumRebind::~WriteMediumRebind() {
+  if (!skip_) bind_write_medium(cx_, cx_.job.write_fmt);
+}
 
 bool note_interrupt(Context& cx) {
   if (!interrupted(cx)) return false;

@@ -71,6 +71,22 @@ class SinkRulesScope {
   Context& cx_;
 };
 
+// The job's write medium bound again when the scope ends: a Write's and a
+// Verify's runs install sinks of their own. Not after a read file that did
+// not open (skip()), where binding could only add a second message.
+class WriteMediumRebind {
+ public:
+  explicit WriteMediumRebind(Context& cx) : cx_(cx) {}
+  ~WriteMediumRebind();
+  WriteMediumRebind(const WriteMediumRebind&) = delete;
+  WriteMediumRebind& operator=(const WriteMediumRebind&) = delete;
+  void skip() { skip_ = true; }
+
+ private:
+  Context& cx_;
+  bool skip_ = false;
+};
+
 // The rules of the operations: a Read and a Copy drop data below the sink as
 // their offset asks; a Write and a Verify against the part leave out FFh
 // beyond the part.

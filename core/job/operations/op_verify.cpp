@@ -3,6 +3,7 @@
 #include "core/base/services/stopwatch.h"
 #include "core/base/state/context.h"
 #include "core/board/power_sequence.h"
+#include "core/job/operations/op_diagnosis.h"
 #include "core/job/operations/op_steps.h"
 #include "core/job/operations/operations.h"
 #include "core/job/questions.h"
@@ -12,8 +13,11 @@
 
 namespace rw {
 
-int cmd_verify(Context& cx) {
+namespace {
+
+int verify_job(Context& cx) {
   JobParams& j = cx.job;
+  WriteMediumRebind rebind(cx);
   post(cx, "Verify command", Tone::normal);
   ask(cx, Question::read_medium);
   ask(cx, Question::verify_medium);
@@ -27,17 +31,14 @@ int cmd_verify(Context& cx) {
   ask(cx, Question::offset);
   check_alignment(cx);
 
-  if (j.job_error == -1) {
-    op_exit(cx);
-    bind_write_medium(cx, j.write_fmt);
+  if (j.job_error == -1) return op_exit(cx);
+  if (!op_confirm(cx, {"Verify command ok? {enter}", "Verify start ok? Yes:{ENTER}/No:{N}"}))
+    return 0;
+  // A read file that did not open ends the operation at once.
+  if (open_read_file(cx) != 0) {
+    rebind.skip();
     return -1;
   }
-  if (!op_confirm(cx, {"Verify command ok? {enter}", "Verify start ok? Yes:{ENTER}/No:{N}"})) {
-    bind_write_medium(cx, j.write_fmt);
-    return 0;
-  }
-  // A read file that did not open ends the operation at once.
-  if (open_read_file(cx) != 0) return -1;
   const bool part = verify_medium(cx, j.verify_fmt) == Medium::rom_verify;
   const SinkRulesScope rules(cx, part ? kPartRules : SinkRules{});
 
@@ -62,7 +63,15 @@ int cmd_verify(Context& cx) {
   } else {
     close_job(cx);
   }
-  bind_write_medium(cx, j.write_fmt);
+  return result;
+}
+
+}  // namespace
+
+int cmd_verify(Context& cx) {
+  CompareDiagnosis diagnosis(cx);
+  const int result = verify_job(cx);
+  diagnosis.finish(verify_medium(cx, cx.job.verify_fmt) == Medium::rom_verify);
   return result;
 }
 

@@ -18,13 +18,13 @@
 #include "core/board/class_traits.h"
 #include "core/board/power_sequence.h"
 #include "core/device/category_table.h"
+#include "core/job/operations/op_diagnosis.h"
 #include "core/job/operations/op_serial.h"
 #include "core/job/operations/op_steps.h"
 #include "core/job/operations/operations.h"
 #include "core/job/questions.h"
 #include "core/transfer/job_files.h"
 #include "core/transfer/media/formats/rom_media.h"
-#include "core/transfer/media/media_binding.h"
 #include "core/transfer/media/media_codes.h"
 #include "core/transfer/media/text_record.h"
 #include "core/transfer/transfer.h"
@@ -58,8 +58,14 @@ int run_pass(Context& cx, bool programming, MediaWriter sink, const Message& sto
 }
 
 // The writer of the pass before programming: takes every unit, keeps none.
+// It notes the image for the diagnosis of what the later passes find.
 int16_t null_wt(Context& cx, int16_t n) {
-  run_state(cx).taken(n);
+  TransferState& ts = run_state(cx);
+  for (int16_t i = 0; i < n; ++i) {
+    const int16_t u = ts.peek_sink(0);
+    if (u >= 0) cx.media.compare.note_wanted(ts.wt_adrs, static_cast<uint8_t>(u));
+    ts.take();
+  }
   return 0;
 }
 
@@ -145,22 +151,23 @@ class ExpectedUnits {
 };
 
 // The Write ends before programming: says so, nothing was programmed.
-int write_refused(Context& cx, int check) {
+int write_refused(Context& cx, int check, WriteMediumRebind& rebind) {
   if (check == kPassFailed) {
     cx.fe->fe_note(kWriteStopped, Tone::alert);
     cx.fe->fe_note("Nothing was programmed", Tone::alert);
     note_interrupt(cx);
   }
-  // A read file that did not open ends the operation without a re-binding
-  // (which could only add a second message).
-  if (check != kPassNotOpened) bind_write_medium(cx, cx.job.write_fmt);
+  if (check == kPassNotOpened) rebind.skip();
   return -1;
 }
 
 }  // namespace
 
-int cmd_write(Context& cx) {
+namespace {
+
+int write_job(Context& cx) {
   JobParams& j = cx.job;
+  WriteMediumRebind rebind(cx);
   post(cx, "Write command", Tone::normal);
   if (cx.rules().write_asks_device_first) {
     ask(cx, Question::device);
@@ -178,51 +185,43 @@ int cmd_write(Context& cx) {
   ask(cx, Question::offset);
   check_alignment(cx);
 
-  if (j.job_error == -1 || serial_refused(cx)) {
-    op_exit(cx);
-    bind_write_medium(cx, j.write_fmt);
-    return -1;
-  }
-  if (!op_confirm(cx, {"Write command ok? {enter}", "Write start ok? Yes:{ENTER}/No:{N}"})) {
-    bind_write_medium(cx, j.write_fmt);
+  if (j.job_error == -1 || serial_refused(cx)) return op_exit(cx);
+  if (!op_confirm(cx, {"Write command ok? {enter}", "Write start ok? Yes:{ENTER}/No:{N}"}))
     return 0;
-  }
   const bool page = class_traits(cx.device.setup.alg).page_write;
-  if (!device_writable(cx)) {
-    bind_write_medium(cx, j.write_fmt);
-    return -1;
-  }
+  if (!device_writable(cx)) return -1;
   const BlankMapScope blank_map(cx);
   const SinkRulesScope rules(cx, kPartRules);
   const SerialScope serial(cx);
   int check = write_source_check(cx);
-  if (check == kPassRan && read_medium(cx, j.read_fmt) != Medium::rom &&
-      serial_outside_window(cx)) {
-    bind_write_medium(cx, j.write_fmt);
+  if (check == kPassRan && read_medium(cx, j.read_fmt) != Medium::rom && serial_outside_window(cx))
     return -1;
-  }
   // A Rom source is not read before (write_source_check).
   const ExpectedUnits expected(cx, read_medium(cx, j.read_fmt) != Medium::rom);
   if (check == kPassRan && clears_bits_only(cx)) check = part_checked(cx);
-  if (check != kPassRan) return write_refused(cx, check);
+  if (check != kPassRan) return write_refused(cx, check, rebind);
 
   const int written = run_pass(cx, true, page ? rom_page_wt : rom_wt, kWriteStopped);
-  if (written != kPassRan) {
-    if (written == kPassNoBoard) bind_write_medium(cx, j.write_fmt);
-    return -1;
-  }
-  if (note_interrupt(cx)) {
-    bind_write_medium(cx, j.write_fmt);
-    return -1;
-  }
+  if (written == kPassNotOpened) rebind.skip();
+  if (written != kPassRan) return -1;
+  if (note_interrupt(cx)) return -1;
 
   // The device's last byte stays the sink limit for the verify pass.
   post(cx, "All address verify", Tone::normal);
   // A failed address of the programming pass stays a failure of the Write
   // (its outcome keeps it), whatever the verify pass finds.
   const int verified = run_pass(cx, false, rom_vf, "Verify stopped");
-  if (verified != kPassNotOpened) bind_write_medium(cx, j.write_fmt);
+  if (verified == kPassNotOpened) rebind.skip();
   return verified == kPassRan ? 0 : -1;
+}
+
+}  // namespace
+
+int cmd_write(Context& cx) {
+  CompareDiagnosis diagnosis(cx);
+  const int result = write_job(cx);
+  diagnosis.finish(true);
+  return result;
 }
 
 }  // namespace rw

@@ -27,6 +27,20 @@ inline int read_word(Context& cx, int32_t device_address, int16_t& lo, int16_t& 
   return rom_read1(cx, lo, hi);
 }
 
+// A compare of the image's unit with what the part read there: for the
+// run's figures and the diagnosis of its differences.
+inline void note_compare(Context& cx, int32_t address, int16_t unit, int16_t read) {
+  note_read_back(cx.media.report, read);
+  cx.media.compare.note(address, static_cast<uint8_t>(unit), static_cast<uint8_t>(read & 0xFF));
+}
+
+// The programming pass reaches the image's unit at the sink head, for the
+// diagnosis of the differences a later compare finds.
+inline void note_programmed(Context& cx, const TransferState& ts) {
+  const int16_t u = ts.sink_q[ts.sink_head];
+  if (u >= 0) cx.media.compare.note_programmed(ts.wt_adrs, static_cast<uint8_t>(u));
+}
+
 }  // namespace
 
 ReadStatus rom_rd(Context& cx) {
@@ -114,11 +128,13 @@ int16_t rom_wt(Context& cx, int16_t n) {
     j.d0 = -1;
     j.d1 = -1;
     if (width == 0 || (ts.wt_adrs & 1) == 0) {
+      note_programmed(cx, ts);
       j.d0 = ts.take();
       --left;
     }
     // A word split between two calls is programmed twice, once per byte.
     if (width == 1 && left > 0) {
+      note_programmed(cx, ts);
       j.d1 = ts.take();
       --left;
     }
@@ -196,6 +212,7 @@ int16_t rom_page_wt(Context& cx, int16_t n) {
       pg.units.fill(-1);
       pg.lo = position;
     }
+    note_programmed(cx, ts);
     pg.units[static_cast<std::size_t>(position)] = ts.take();
     pg.hi = position;
     const bool flushed = result == 0 && position == 63;
@@ -231,7 +248,7 @@ int16_t rom_vf(Context& cx, int16_t n) {
     if (width == 0 || (ts.wt_adrs & 1) == 0) {
       // verify_err reads the write address of the unit, so compare first.
       const int16_t u = ts.sink_q[ts.sink_head];
-      if (u >= 0) note_read_back(cx.media.report, lo);
+      if (u >= 0) note_compare(cx, ts.wt_adrs, u, lo);
       if (u >= 0 && u != (lo & 0xFF)) verify_err(cx, "Rom", u, lo & 0xFF);
       ts.take();
       --left;
@@ -239,12 +256,35 @@ int16_t rom_vf(Context& cx, int16_t n) {
     if (width == 1) {
       if (left == 0) break;  // the next call reads this word again for its odd byte
       const int16_t u = ts.sink_q[ts.sink_head];
-      if (u >= 0) note_read_back(cx.media.report, hi);
+      if (u >= 0) note_compare(cx, ts.wt_adrs, u, hi);
       if (u >= 0 && u != (hi & 0xFF)) verify_err(cx, "Rom", u, hi & 0xFF);
       ts.take();
       --left;
     }
     if (cx.job.err_count > 1) return -1;
+  }
+  return 0;
+}
+
+int16_t rom_compare_rd(Context& cx, int16_t n) {
+  TransferState& ts = run_state(cx);
+  const int width = cx.device.setup.width;
+  if (interrupted(cx)) {
+    ts.taken(n);
+    return -1;
+  }
+  for (int16_t left = n; left > 0; --left) {
+    int16_t lo = 0;
+    int16_t hi = 0;
+    if (read_word(cx, ts.wt_adrs >> width, lo, hi) != 0) {
+      ts.taken(left);
+      return -1;
+    }
+    const int16_t u = ts.peek_sink(0);
+    const int16_t part = (width == 1 && (ts.wt_adrs & 1) != 0) ? hi : lo;
+    if (u >= 0)
+      cx.media.compare.note(ts.wt_adrs, static_cast<uint8_t>(u), static_cast<uint8_t>(part & 0xFF));
+    ts.take();
   }
   return 0;
 }
@@ -270,6 +310,10 @@ int16_t rom_blank_ck(Context& cx, int16_t n) {
     cx.media.blank.note(ts.wt_adrs, (part & 0xFF) == 0xFF);
     const int16_t u = ts.peek_sink(0);
     // A cell can only go from 1 to 0: the image needs a 1 the part has lost.
+    // What the image wants that the part lacks is the difference.
+    if (u >= 0)
+      cx.media.compare.note(ts.wt_adrs, static_cast<uint8_t>(u),
+                            static_cast<uint8_t>(u & part & 0xFF));
     if (u >= 0 && (u & ~part & 0xFF) != 0) {
       if (rep.not_blank == 0) rep.not_blank_first = ts.wt_adrs;
       ++rep.not_blank;

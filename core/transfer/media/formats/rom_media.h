@@ -42,6 +42,9 @@ int16_t rom_vf(Context& cx, int16_t n);
 // part holds a 0 (they cannot be programmed), with the first address, and
 // notes in cx.media.blank which bytes read FFh.
 int16_t rom_blank_ck(Context& cx, int16_t n);
+// Reads the device at each unit and notes it in cx.media.compare only: no
+// difference is reported or counted (the extra read for the diagnosis).
+int16_t rom_compare_rd(Context& cx, int16_t n);
 
 inline constexpr MediumInfo kRomFormat = {
     .medium = Medium::rom,
