@@ -28,7 +28,7 @@ std::vector<std::string> compare_diagnosis(const Context& cx) {
   in.wanted = [&log](int32_t a) { return log.wanted(a); };
   in.data_width = setup.width == 1 ? 16 : 8;
   in.address_width = address_lines(setup);
-  if (const PartDatasheet* sheet = find_part_datasheet(setup.name)) in.pins = sheet->pins;
+  in.pins = part_datasheet(setup.sheet).pins;
   // A mode that puts one byte of each read element on an 8-bit part: the
   // part holds that lane of the image.
   if (job.elmnt_wt == 1 && job.elmnt_rd > 1 && job.almnt[0] >= 0) {
