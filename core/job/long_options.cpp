@@ -103,7 +103,9 @@ constexpr std::string_view kBatchOptions =
     "      --serial=ADDR,START[,STEP[,FORMAT]]  a Write puts the number START at\n"
     "                            part address ADDR (FORMAT le16, le32, be16, be32,\n"
     "                            asciiN); STEP is added after each part ended OK\n"
-    "      --serial-file=FILE    the next serial number, kept in FILE across runs\n";
+    "      --serial-file=FILE    the next serial number, kept in FILE across runs\n"
+    "      --repeat[=N]          with --batch: the job once per part, the next part\n"
+    "                            asked for on the terminal; N parts at most\n";
 
 constexpr std::string_view kCatalogueOptions =
     "      --list-devices[=PATTERN]  the catalogue with sizes, voltages and methods;\n"
