@@ -1,7 +1,8 @@
 // The built romwriter_tty in a production run on a real pseudo-terminal: the
 // questions between parts come on the controlling terminal and are answered
 // there while standard input holds a "q" that must never be read; without a
-// controlling terminal --repeat is refused before anything is powered.
+// controlling terminal --repeat is refused before anything is powered. The
+// README's Makefile and jq line, run as they stand.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -10,7 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,15 +34,16 @@ struct PtyRun {
   int status = -1;  // -1: killed at the bound
 };
 
-// Runs the program in ws with its controlling terminal on a pseudo-terminal
-// (or, own_terminal false, in a session of its own without one), standard
-// input from .stdin, answering each question on the terminal with RETURN.
-// The whole run is bounded at 10 s.
-PtyRun run_on_pty(const test::Workspace& ws, const std::vector<std::string>& args,
-                  const std::string& sim, bool own_terminal = true) {
-  const std::string binary = std::string(ROMW_BINARY_DIR) + "/tty/romwriter_tty";
+// Runs command (its first word found on PATH) in ws with its controlling
+// terminal on a pseudo-terminal (or, own_terminal false, in a session of its
+// own without one), standard input from .stdin holding a "q" that no one
+// may read, env added to its environment. Each question on the terminal is
+// answered with RETURN, the quit_at-th (from 1; 0: none) with q RETURN. The
+// whole run is bounded at 10 s.
+PtyRun run_on_pty(const test::Workspace& ws, const std::vector<std::string>& command,
+                  const std::vector<std::string>& env, bool own_terminal = true,
+                  std::size_t quit_at = 0) {
   ws.write(".stdin", "q\n");
-  const std::string env = "ROMW_SIM=" + sim;
   int master = -1;
   const pid_t pid = own_terminal ? forkpty(&master, nullptr, nullptr, nullptr) : fork();
   if (pid < 0) return {};
@@ -51,12 +57,12 @@ PtyRun run_on_pty(const test::Workspace& ws, const std::vector<std::string>& arg
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    putenv(const_cast<char*>(env.c_str()));
     unsetenv("ROMW_BOARD");
-    std::vector<char*> argv = {const_cast<char*>(binary.c_str())};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
+    std::vector<char*> argv;
+    for (const auto& a : command) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   PtyRun r;
@@ -78,7 +84,8 @@ PtyRun run_on_pty(const test::Workspace& ws, const std::vector<std::string>& arg
            at = r.terminal.find(question, at + 1))
         ++asked;
       for (; answered < asked; ++answered) {
-        if (write(master, "\r", 1) != 1) break;
+        const bool quit = answered + 1 == quit_at;
+        if (write(master, quit ? "q\r" : "\r", quit ? 2 : 1) < 0) break;
       }
     } else {
       usleep(20000);
@@ -96,6 +103,8 @@ PtyRun run_on_pty(const test::Workspace& ws, const std::vector<std::string>& arg
   r.err = ws.read(".stderr");
   return r;
 }
+
+const std::string kProgram = std::string(ROMW_BINARY_DIR) + "/tty/romwriter_tty";
 
 // The text of a field inside an object of a JSON line: ("programmed",
 // "crc32") or, with object empty, a field of the record itself.
@@ -125,7 +134,8 @@ bool iso_with_ms(const std::string& t) {
   return true;
 }
 
-const std::vector<std::string> kJob = {"--batch",
+const std::vector<std::string> kJob = {kProgram,
+                                       "--batch",
                                        "--repeat=3",
                                        "--write=pattern27256.hex",
                                        "--device=27C256",
@@ -135,7 +145,7 @@ const std::vector<std::string> kJob = {"--batch",
 
 TEST(RepeatOnATerminal, ThreePartsTheSecondStuckAskedOnTheTerminalNotOnStandardInput) {
   test::Workspace ws;
-  const PtyRun r = run_on_pty(ws, kJob, "image=part%03d.img,stuck=7ff0:ff@2");
+  const PtyRun r = run_on_pty(ws, kJob, {"ROMW_SIM=image=part%03d.img,stuck=7ff0:ff@2"});
   ASSERT_EQ(r.status, 1) << r.err << "\nterminal:\n" << r.terminal;
   EXPECT_NE(r.terminal.find("Part 1 done: OK. Insert the next part and press RETURN"),
             std::string::npos)
@@ -176,7 +186,7 @@ TEST(RepeatOnATerminal, ThreePartsTheSecondStuckAskedOnTheTerminalNotOnStandardI
 
 TEST(RepeatOnATerminal, WithoutAControllingTerminalNothingIsPowered) {
   test::Workspace ws;
-  const PtyRun r = run_on_pty(ws, kJob, "image=part%03d.img", false);
+  const PtyRun r = run_on_pty(ws, kJob, {"ROMW_SIM=image=part%03d.img"}, false);
   EXPECT_EQ(r.status, 2) << r.err;
   EXPECT_NE(r.err.find("option '--repeat' asks for each next part on the terminal"),
             std::string::npos)
@@ -184,6 +194,53 @@ TEST(RepeatOnATerminal, WithoutAControllingTerminalNothingIsPowered) {
   EXPECT_FALSE(ws.exists("part001.img"));
   EXPECT_FALSE(ws.exists("jobs.jsonl"));
   EXPECT_FALSE(ws.exists("next.txt"));
+}
+
+// The text of one block of the README's section on a production line that
+// follows the line `opening` ("```make"), without its fence.
+std::string readme_block(const std::string& opening) {
+  std::ifstream f(std::string(ROMW_SOURCE_DIR) + "/README.md");
+  const std::string readme{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  const std::size_t section = readme.find("\n## On a production line\n");
+  if (section == std::string::npos) return {};
+  const std::size_t end = readme.find("\n## ", section + 1);
+  const std::size_t open = readme.find("\n" + opening + "\n", section);
+  if (open == std::string::npos || open > end) return {};
+  const std::size_t from = open + opening.size() + 2;
+  return readme.substr(from, readme.find("\n```", from) + 1 - from);
+}
+
+// The README's Makefile burns parts on a terminal, and its jq line lists
+// the one that failed from the log the program wrote.
+TEST(ProductionLineReadme, TheMakefileBurnsAndTheJqLineListsTheFailedPart) {
+  if (std::system("command -v make >/dev/null 2>&1 && command -v jq >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "make or jq is not installed";
+  const std::string makefile = readme_block("```make");
+  const std::string jq = readme_block("```sh");
+  ASSERT_NE(makefile.find("burn:"), std::string::npos) << makefile;
+  ASSERT_TRUE(jq.starts_with("jq ")) << jq;
+  test::Workspace ws;
+  ws.write("Makefile", makefile);
+  const char* path = std::getenv("PATH");
+  const PtyRun r = run_on_pty(ws, {"make", "burn", "LANE=G1"},
+                              {"PATH=" + std::string(ROMW_BINARY_DIR) +
+                                   "/tty:" + (path != nullptr ? path : "/usr/bin:/bin"),
+                               "ROMW_SIM=image=part%03d.img,stuck=1ff0:ff@2"},
+                              true, 3);
+  EXPECT_EQ(r.status, 2) << "make reports the failed part\n" << r.err << r.out << r.terminal;
+  EXPECT_NE(r.err.find("3 parts: 2 OK, 1 FAILED (part 2: "), std::string::npos) << r.err;
+  EXPECT_EQ(ws.read("serial-G1.txt"), "102\n");
+
+  const std::string listed = ws.path(".listed").string();
+  ASSERT_EQ(std::system(("cd '" + ws.dir.string() + "' && " + jq.substr(0, jq.size() - 1) + " > '" +
+                         listed + "'")
+                            .c_str()),
+            0);
+  const std::string out = ws.read(".listed");
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  EXPECT_NE(out.find("Z part 2 serial 257 lane G1: 1 failed byte, the first at address 1ff0"),
+            std::string::npos)
+      << out;
 }
 
 }  // namespace
