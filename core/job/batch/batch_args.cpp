@@ -283,8 +283,10 @@ int long_option_values(Program program, std::string_view arg) {
 
 bool batch_requested(std::span<const char* const> args) {
   for (const char* a : args) {
-    const std::string_view v(a);
-    if (v == "--batch" || v == "--dry-run") return true;
+    const Split s = split(a);
+    if (s.option != nullptr && !s.joined &&
+        (s.option->kind == Kind::batch || s.option->kind == Kind::dry_run))
+      return true;
   }
   return false;
 }

@@ -37,12 +37,12 @@ struct PtyRun {
 // Runs command (its first word found on PATH) in ws with its controlling
 // terminal on a pseudo-terminal (or, own_terminal false, in a session of its
 // own without one), standard input from .stdin holding a "q" that no one
-// may read, env added to its environment. Each question on the terminal is
-// answered with RETURN, the quit_at-th (from 1; 0: none) with q RETURN. The
-// whole run is bounded at 10 s.
+// may read, env added to its environment. The k-th question on the
+// terminal is answered with answers[k - 1] as typed, past them with RETURN.
+// The whole run is bounded at 10 s.
 PtyRun run_on_pty(const test::Workspace& ws, const std::vector<std::string>& command,
                   const std::vector<std::string>& env, bool own_terminal = true,
-                  std::size_t quit_at = 0) {
+                  const std::vector<std::string>& answers = {}) {
   ws.write(".stdin", "q\n");
   int master = -1;
   const pid_t pid = own_terminal ? forkpty(&master, nullptr, nullptr, nullptr) : fork();
@@ -84,8 +84,8 @@ PtyRun run_on_pty(const test::Workspace& ws, const std::vector<std::string>& com
            at = r.terminal.find(question, at + 1))
         ++asked;
       for (; answered < asked; ++answered) {
-        const bool quit = answered + 1 == quit_at;
-        if (write(master, quit ? "q\r" : "\r", quit ? 2 : 1) < 0) break;
+        const std::string typed = answered < answers.size() ? answers[answered] : "\r";
+        if (write(master, typed.data(), typed.size()) < 0) break;
       }
     } else {
       usleep(20000);
@@ -196,6 +196,21 @@ TEST(RepeatOnATerminal, WithoutAControllingTerminalNothingIsPowered) {
   EXPECT_FALSE(ws.exists("next.txt"));
 }
 
+// Ctrl-C at the question ends the run there: no further part is powered,
+// the summary counts the parts done.
+TEST(RepeatOnATerminal, CtrlCAtTheQuestionStopsTheRun) {
+  test::Workspace ws;
+  std::vector<std::string> job = kJob;
+  job[2] = "--repeat";
+  const PtyRun r = run_on_pty(ws, job, {"ROMW_SIM=image=part%03d.img"}, true, {"\x03"});
+  EXPECT_NE(r.status, -1) << "still waiting after Ctrl-C\n" << r.terminal;
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(ws.exists("part001.img"));
+  EXPECT_FALSE(ws.exists("part002.img"));
+  EXPECT_TRUE(r.err.ends_with("1 part: 1 OK\n")) << r.err;
+  EXPECT_EQ(ws.read("next.txt"), "101\n");
+}
+
 // The text of one block of the README's section on a production line that
 // follows the line `opening` ("```make"), without its fence.
 std::string readme_block(const std::string& opening) {
@@ -226,7 +241,7 @@ TEST(ProductionLineReadme, TheMakefileBurnsAndTheJqLineListsTheFailedPart) {
                               {"PATH=" + std::string(ROMW_BINARY_DIR) +
                                    "/tty:" + (path != nullptr ? path : "/usr/bin:/bin"),
                                "ROMW_SIM=image=part%03d.img,stuck=1ff0:ff@2"},
-                              true, 3);
+                              true, {"\r", "\r", "q\r"});
   EXPECT_EQ(r.status, 2) << "make reports the failed part\n" << r.err << r.out << r.terminal;
   EXPECT_NE(r.err.find("3 parts: 2 OK, 1 FAILED (part 2: "), std::string::npos) << r.err;
   EXPECT_EQ(ws.read("serial-G1.txt"), "102\n");
