@@ -460,6 +460,13 @@ BatchArgs parse_batch_args(Program program, std::span<const char* const> args) {
   if (out.quiet && !out.batch) t.fail("option '--quiet' goes with '--batch'");
   if (out.repeat && out.dry_run) t.fail("option '--repeat' does not go with '--dry-run'");
   if (out.repeat && !out.batch) t.fail("option '--repeat' goes with '--batch'");
+  // The operation is the last -M letter, given or made from a long option.
+  std::string_view mode;
+  for (const std::string& l : out.letters)
+    if (l.starts_with("-M")) mode = std::string_view(l).substr(2);
+  if (out.repeat && (mode == "R" || mode == "C"))
+    t.fail(
+        "option '--repeat' does not go with a Read or a Copy: each part would write its file over");
   if (!out.serial.file.empty() && !out.serial.given && out.error.empty())
     t.fail("option '--serial-file' goes with --serial");
   t.finish();

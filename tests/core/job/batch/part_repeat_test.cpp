@@ -14,7 +14,7 @@
 namespace rw {
 namespace {
 
-TEST(RepeatOption, CountIsDecimalAndGoesWithBatchOnly) {
+TEST(RepeatOption, CountIsDecimalGoesWithBatchAndNoFileWrittenPerPart) {
   struct Case {
     std::vector<const char*> args;
     int parts;  // -1: refused
@@ -29,6 +29,15 @@ TEST(RepeatOption, CountIsDecimalAndGoesWithBatchOnly) {
       {{"--batch", "--repeat="}, -1, "option '--repeat': bad value ''"},
       {{"--repeat=3"}, -1, "option '--repeat' goes with '--batch'"},
       {{"--dry-run", "--repeat"}, -1, "option '--repeat' does not go with '--dry-run'"},
+      // One write file for every part: each would replace the last.
+      {{"--batch", "--repeat", "--read=part.bin"}, -1, "option '--repeat' does not go with a Read"},
+      {{"--batch", "--repeat", "-MR", "-Vpart.bin"},
+       -1,
+       "option '--repeat' does not go with a Read"},
+      {{"--batch", "--repeat", "--copy", "a.hex", "b.bin"}, -1, "option '--repeat' does not go"},
+      {{"--batch", "--repeat", "-MR", "-MV"}, 0, ""},  // the later letter wins
+      {{"--batch", "--repeat=2", "--verify=a.hex"}, 2, ""},
+      {{"--batch", "--repeat", "--blank-check"}, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
