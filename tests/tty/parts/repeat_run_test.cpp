@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/base/state/context.h"
@@ -33,11 +35,30 @@ struct RunResult {
   std::string err;
   std::size_t port_accesses = 0;
   std::vector<std::string> questions;
+  std::vector<std::string> seen;  // the watched file at each question
 };
 
-// terminal_given false: the run has no terminal at all.
+// A scripted terminal that also notes, at each question, what a file holds
+// then.
+class WatchingTerminal : public test::ScriptTerminal {
+ public:
+  WatchingTerminal(std::vector<std::string> answers, std::string watched)
+      : ScriptTerminal(std::move(answers)), watched_(std::move(watched)) {}
+  std::optional<std::string> ask(std::string_view question) override {
+    std::ifstream f(watched_);
+    seen.emplace_back(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return ScriptTerminal::ask(question);
+  }
+  std::vector<std::string> seen;
+
+ private:
+  std::string watched_;
+};
+
+// terminal_given false: the run has no terminal at all. watched: a file
+// whose contents are noted at each question (in RunResult::seen).
 RunResult run(const std::vector<std::string>& args, const std::vector<std::string>& answers,
-              bool terminal_given = true) {
+              bool terminal_given = true, const std::string& watched = "next.txt") {
   Context cx(Program::romwriter_tty);
   test::ScriptConsole console;
   test::FixedClock clock;
@@ -48,7 +69,7 @@ RunResult run(const std::vector<std::string>& args, const std::vector<std::strin
   const auto board = make_default_board(cx);
   TracePort trace(board.get());
   cx.port = &trace;
-  test::ScriptTerminal terminal(answers);
+  WatchingTerminal terminal(answers, watched);
   std::vector<const char*> argv;
   for (const auto& a : args) argv.push_back(a.c_str());
   RunResult r;
@@ -58,6 +79,7 @@ RunResult run(const std::vector<std::string>& args, const std::vector<std::strin
   r.err = console.err;
   r.port_accesses = trace.log.size();
   r.questions = terminal.questions;
+  r.seen = terminal.seen;
   return r;
 }
 
@@ -132,6 +154,9 @@ TEST_F(RepeatRun, EachPartGetsItsImageItsNumberItsRecordAndItsResultLine) {
   EXPECT_EQ(read("part001.img").substr(0x7FF0, 4), std::string("\x00\x01\x00\x00", 4));
   EXPECT_EQ(read("part003.img").substr(0x7FF0, 4), std::string("\x01\x01\x00\x00", 4));
   EXPECT_EQ(read("next.txt"), "102\n");
+  // Replaced after each OK part, before the next one is asked for: a run cut
+  // short never hands out a number twice.
+  EXPECT_EQ(r.seen, (std::vector<std::string>{"101\n", "101\n"}));
 
   const std::vector<std::string> log = log_lines();
   ASSERT_EQ(log.size(), 3u);
