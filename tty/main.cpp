@@ -12,6 +12,7 @@
 #include "core/job/long_options.h"
 #include "core/job/output_status.h"
 #include "platform/board/default_board.h"
+#include "platform/controlling_terminal.h"
 #include "platform/file_size_signal.h"
 #include "platform/hex_path_setting.h"
 #include "platform/interrupt_signals.h"
@@ -44,12 +45,14 @@ int main(int argc, char** argv) {
   const auto write_faults = rw::WriteFaults::from_environment();
   cx.write_seam = write_faults.get();
   cx.media.hex_path = rw::hex_path_from_environment(cx.media.hex_path);
+  // --repeat asks for each next part here, never on standard input.
+  const auto terminal = batch.repeat ? rw::ControllingTerminal::open() : nullptr;
   int status = 0;
   try {
     // A board that cannot be used ends the program here, before anything is powered.
     const auto board = rw::make_default_board(cx);
     cx.port = board.get();
-    status = rw::run_with_long_options(cx, batch);
+    status = rw::run_with_long_options(cx, batch, terminal.get());
   } catch (const rw::ProgramExit& e) {
     // A board that cannot be used is a configuration error in batch mode.
     status = batch.batch && e.status == 1 ? rw::kBatchUsage : e.status;

@@ -105,7 +105,9 @@ constexpr std::string_view kBatchOptions =
     "                            asciiN); STEP is added after each part ended OK\n"
     "      --serial-file=FILE    the next serial number, kept in FILE across runs\n"
     "      --diagnose            after a failed Write or Verify, read the window\n"
-    "                            once more to tell which line of the part fails\n";
+    "                            once more to tell which line of the part fails\n"
+    "      --repeat[=N]          with --batch: the job once per part, the next part\n"
+    "                            asked for on the terminal; N parts at most\n";
 
 constexpr std::string_view kCatalogueOptions =
     "      --list-devices[=PATTERN]  the catalogue with sizes, voltages and methods;\n"

@@ -88,6 +88,9 @@ int open_read_file(Context& cx) {
   if (!cx.media.read_file.open_read(path, is_text_medium(m))) {
     return open_failure(cx, "Read file open error", path, cx.media.read_file.error_number());
   }
+  // The image of a Write or a Verify is named in the job log with its own
+  // figures; a Copy's source is not.
+  if (cx.job.exec_mode != "C") cx.media.read_file.count_figures();
   return 0;
 }
 

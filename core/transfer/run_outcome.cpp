@@ -65,6 +65,8 @@ void record_run(Context& cx, RunEnd end) {
   p.not_pulsed = rep.not_pulsed;
   p.board_start_ns = rep.board_start_ns;
   p.completed = rep.completed;
+  MediaFile& in = cx.media.read_file;
+  if (in.is_open() && !in.writing()) p.file = in.whole_figures();
   if (!p.check) cx.outcome.transfer_ran = true;
   record_causes(cx, p, end);
   cx.outcome.passes.push_back(std::move(p));

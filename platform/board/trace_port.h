@@ -44,6 +44,9 @@ class TracePort : public BoardPort {
   std::string part_file() const override {
     return forward_ != nullptr ? forward_->part_file() : std::string();
   }
+  void insert_part(int part) override {
+    if (forward_ != nullptr) forward_->insert_part(part);
+  }
 
   void clear() { log.clear(); }
   // The values written to one port, in order.

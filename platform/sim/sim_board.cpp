@@ -9,12 +9,14 @@
 #include "core/board/board_dac.h"
 #include "core/board/board_ports.h"
 #include "platform/sim/sim_image.h"
+#include "platform/sim/sim_image_name.h"
 
 namespace rw {
 
 SimBoard::SimBoard(const RomCategory* socket, SimSettings settings)
     : socket_(socket),
       settings_(std::move(settings)),
+      image_(sim_image_name(settings_.image, 1).value_or(settings_.image)),
       timer_(settings_.realtime, settings_.dead_timer) {
   eeprom_.set_dq7_early(settings_.dq7_early);
 }
@@ -24,15 +26,15 @@ SimBoard::~SimBoard() {
   if (part_.inserted() && eeprom()) eeprom_.advance(part_, std::numeric_limits<int64_t>::max());
   save_image();
   if (image_unreported_ > 0 && !image_reported_ && console_ != nullptr) {
-    console_->write_error(std::string(kSimEnvironment) + ": cannot write the image file " +
-                          settings_.image + ": " + image_reason_ + "\n");
+    console_->write_error(std::string(kSimEnvironment) + ": cannot write the image file " + image_ +
+                          ": " + image_reason_ + "\n");
   }
 }
 
 void SimBoard::save_image() {
   if (!part_.inserted() || !part_.dirty() || image_refused_) return;
   int error_number = 0;
-  if (sim_image_save(settings_.image, part_.contents(), seam_, &error_number)) {
+  if (sim_image_save(image_, part_.contents(), seam_, &error_number)) {
     part_.saved();
   } else {
     ++counters_.image_errors;
@@ -41,12 +43,25 @@ void SimBoard::save_image() {
   }
 }
 
+void SimBoard::insert_part(int part) {
+  if (part_.inserted() && eeprom()) eeprom_.advance(part_, std::numeric_limits<int64_t>::max());
+  save_image();
+  part_ = SimPart();
+  image_refused_ = false;
+  erased_once_ = false;
+  part_number_ = part;
+  const std::string name = sim_image_name(settings_.image, part).value_or(settings_.image);
+  if (name == image_) return;
+  // Another file: its own lock, taken before it is first powered.
+  image_lock_.release();
+  image_ = name;
+}
+
 std::vector<BoardProblem> SimBoard::take_problems() {
   std::vector<BoardProblem> out = counters_.rules.take_new();
   if (image_unreported_ > 0) {
-    out.push_back({std::string(kSimEnvironment) + ": cannot write the image file " +
-                       settings_.image + ": " + image_reason_ +
-                       "; the part's new contents were not kept",
+    out.push_back({std::string(kSimEnvironment) + ": cannot write the image file " + image_ + ": " +
+                       image_reason_ + "; the part's new contents were not kept",
                    -1, image_unreported_, true});
     image_unreported_ = 0;
     image_reported_ = true;
@@ -65,9 +80,8 @@ std::string SimBoard::power_refusal() {
   }
   // One run at a time on one image: a second one would write its part over
   // the first one's, and one of the two Writes would be lost.
-  if (!settings_.image.empty() && !image_lock_.held() &&
-      !image_lock_.take(file_lock_name("part", settings_.image))) {
-    return std::string(kSimEnvironment) + ": the image file " + settings_.image +
+  if (!image_.empty() && !image_lock_.held() && !image_lock_.take(file_lock_name("part", image_))) {
+    return std::string(kSimEnvironment) + ": the image file " + image_ +
            ": the part is in use by another run" +
            (image_lock_.holder() > 0 ? strf(" (process %d)", static_cast<int>(image_lock_.holder()))
                                      : std::string()) +
@@ -75,10 +89,10 @@ std::string SimBoard::power_refusal() {
   }
   const RomCategory& c = *socket_;
   if (part_.same_part(c)) return {};  // the part stays in the socket
-  const std::string why = sim_image_refusal(settings_.image, SimPart::size_for(c));
+  const std::string why = sim_image_refusal(image_, SimPart::size_for(c));
   if (why.empty()) return {};
-  return std::string(kSimEnvironment) + ": the image file " + settings_.image + " " + why + " (" +
-         c.name + "): the board was not powered and the file was left as it is";
+  return std::string(kSimEnvironment) + ": the image file " + image_ + " " + why + " (" + c.name +
+         "): the board was not powered and the file was left as it is";
 }
 
 void SimBoard::out(uint8_t port, uint8_t value) {
@@ -414,11 +428,11 @@ void SimBoard::ensure_part() {
   if (part_.inserted() || settings_.empty_socket || socket_ == nullptr) return;
   const RomCategory& c = *socket_;
   // A file that holds another part is never taken, nor written over.
-  image_refused_ = !sim_image_refusal(settings_.image, SimPart::size_for(c)).empty();
+  image_refused_ = !sim_image_refusal(image_, SimPart::size_for(c)).empty();
   part_.insert(c,
                image_refused_ ? std::vector<uint8_t>(SimPart::size_for(c), 0xFF)
-                              : sim_image_load(settings_.image, SimPart::size_for(c)),
-               settings_);
+                              : sim_image_load(image_, SimPart::size_for(c)),
+               settings_, part_number_);
   category_ = c;
   wiring_.wire(settings_.lines, part_.sheet(), c.name);
   if (settings_.erase && !erased_once_) part_.erase_all();

@@ -71,7 +71,11 @@ class SimBoard : public BoardPort {
   // is never written. The first call takes the image's lock for the
   // board's life.
   std::string power_refusal() override;
-  std::string part_file() const override { return settings_.image; }
+  std::string part_file() const override { return image_; }
+  // The part goes out of the socket with its contents saved; the next one
+  // comes from its own image file when first powered (erased first with
+  // erase=1, as the first part was).
+  void insert_part(int part) override;
 
   const SimCounters& counters() const { return counters_; }
   // The contents of the part in the socket (empty before its first power-up).
@@ -123,6 +127,8 @@ class SimBoard : public BoardPort {
   Console* console_ = nullptr;
   WriteSeam* seam_ = nullptr;
   SimSettings settings_;
+  std::string image_;    // the image file of the part in the socket
+  int part_number_ = 1;  // its number in a production run
   ProcessLock image_lock_;
   SimCounters counters_;
   SimPpi ppi_;

@@ -30,7 +30,7 @@ bool SimPart::same_part(const RomCategory& category) const {
 }
 
 void SimPart::insert(const RomCategory& category, std::vector<uint8_t> contents,
-                     const SimSettings& faults) {
+                     const SimSettings& faults, int part) {
   traits_ = &class_traits(category.alg);
   width_ = category.width == 1 ? 1 : 0;
   max_ad_ = category.max_ad;
@@ -44,7 +44,7 @@ void SimPart::insert(const RomCategory& category, std::vector<uint8_t> contents,
   damaged_ = false;
   const auto size = static_cast<int64_t>(cells_.size());
   for (const SimStuckCell& s : faults.stuck) {
-    if (s.address < size) stuck_.push_back(s);
+    if (s.address < size && (s.part == 0 || s.part == part)) stuck_.push_back(s);
   }
   for (const SimWeakCell& w : faults.weak) {
     if (w.address < size) weak_.push_back({w.address, w.pulses, 0});

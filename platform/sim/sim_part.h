@@ -20,9 +20,10 @@ namespace rw {
 class SimPart {
  public:
   // Puts a part of this category into the socket with the given contents
-  // (size_for(category) bytes).
-  void insert(const RomCategory& category, std::vector<uint8_t> contents,
-              const SimSettings& faults);
+  // (size_for(category) bytes), the part-th of a production run (its own
+  // stuck cells, stuck=A:V@P, beside those of every part).
+  void insert(const RomCategory& category, std::vector<uint8_t> contents, const SimSettings& faults,
+              int part = 1);
   bool inserted() const { return !cells_.empty(); }
   // Whether a part of this category is the one already in the socket.
   bool same_part(const RomCategory& category) const;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/sim/sim_image_name.h"
+
 namespace rw {
 
 namespace {
@@ -68,6 +70,7 @@ bool apply(std::string_view key, std::string_view value, SimSettings& s) {
   int64_t a = 0;
   int64_t b = 0;
   if (key == "image") {
+    if (!sim_image_name(value, 1)) return false;
     s.image = std::string(value);
     return true;
   }
@@ -108,8 +111,17 @@ bool apply(std::string_view key, std::string_view value, SimSettings& s) {
     return true;
   }
   if (key == "stuck") {
+    // A:V, or A:V@P for the P-th part only.
+    int part = 0;
+    const std::size_t at = value.find('@');
+    if (at != std::string_view::npos) {
+      const std::string_view p = value.substr(at + 1);
+      auto [end, ec] = std::from_chars(p.data(), p.data() + p.size(), part, 10);
+      if (p.empty() || ec != std::errc() || end != p.data() + p.size() || part < 1) return false;
+      value = value.substr(0, at);
+    }
     if (!parse_pair(value, a, b) || a < 0 || a > 0x7FFFFFFF || b < 0 || b > 0xFF) return false;
-    s.stuck.push_back({static_cast<int32_t>(a), static_cast<uint8_t>(b)});
+    s.stuck.push_back({static_cast<int32_t>(a), static_cast<uint8_t>(b), part});
     return true;
   }
   if (key == "stuck_data" || key == "stuck_addr" || key == "open_pin" || key == "swapped_data") {

@@ -2,10 +2,14 @@
 // variable ROMW_SIM, separated by blanks, commas or semicolons.
 //
 //   image=FILE     file holding the socket's contents between runs
-//                  (default SOCKET.BIN; "image=" keeps them in memory only)
+//                  (default SOCKET.BIN; "image=" keeps them in memory only);
+//                  a field %d or %0Nd is the part number of a production
+//                  run, one file per part (sim_image_name.h)
 //   erase=1        erase the part before first use (the UV eraser)
 //   realtime=1     timer periods take their real length
-//   stuck=A:V      the cell at byte address A (hex) always reads V (hex)
+//   stuck=A:V      the cell at byte address A (hex) always reads V (hex);
+//                  stuck=A:V@P only on the P-th part (decimal) of a
+//                  production run
 //   weak=A:K       the cell at byte address A takes only its K-th pulse
 //   socket=empty   no part in the socket
 //   timer=dead     the timer never reports a period done
@@ -48,6 +52,7 @@ inline constexpr const char* kSimDefaultImage = "SOCKET.BIN";
 struct SimStuckCell {
   int32_t address = 0;  // byte address in the part
   uint8_t value = 0;
+  int part = 0;  // the part of a production run it is on (1, 2 ...); 0: every part
 };
 
 struct SimWeakCell {
@@ -66,7 +71,7 @@ struct SimLineFault {
 };
 
 struct SimSettings {
-  std::string image = kSimDefaultImage;  // empty: no file
+  std::string image = kSimDefaultImage;  // empty: no file; may hold the part number's field
   bool erase = false;
   bool realtime = false;
   bool empty_socket = false;

@@ -138,6 +138,10 @@ TEST(LongOptions, FirstDoubleDashArgumentDecides) {
       {{"--HELP"}, 1, "--HELP"},
       {{"--help=all"}, 1, "--help=all"},
       {{"--vers"}, 1, "--vers"},
+      // In batch mode, wherever it is asked for, a usage error is status 2.
+      {{"--frobnicate", "--batch"}, 2, "--frobnicate"},
+      {{"--dry-run", "--frobnicate"}, 2, "--frobnicate"},
+      {{"--batch=yes"}, 1, "--batch=yes"},
   };
   for (const auto& c : cases) {
     const Answer a = answer(Program::romwriter_tty, c.args);

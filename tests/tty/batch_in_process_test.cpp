@@ -343,7 +343,10 @@ TEST_F(BatchInProcess, JobLogHoldsOneJsonObjectPerOperation) {
   EXPECT_EQ(w.at("part"), "1");
   EXPECT_EQ(w.at("status"), "0");
   EXPECT_EQ(w.at("reason"), "null");
-  EXPECT_EQ(w.at("image"), "{\"name\":\"pattern27256.hex\",\"format\":\"ihex32\"}");
+  // The file's own figures: the 92173 bytes of the example as on the disk.
+  EXPECT_EQ(w.at("image"),
+            "{\"name\":\"pattern27256.hex\",\"format\":\"ihex32\",\"bytes\":92173,\"crc32\":"
+            "\"f800d861\",\"sum16\":\"125e\"}");
   // What was programmed is what the verify pass read back.
   EXPECT_NE(w.at("programmed").find("\"crc32\":\"" + w.at("crc32") + "\""), std::string::npos)
       << w.at("programmed");

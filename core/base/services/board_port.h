@@ -55,6 +55,11 @@ class BoardPort {
   // The file the board keeps the part's contents in (the simulated board's
   // image file); empty for none. A job must never write its data there.
   virtual std::string part_file() const { return {}; }
+  // The operator has put the next part of a production run in the socket,
+  // the part-th of the run (1, 2 ...), while the board is off. The
+  // simulated board takes that part's image file; a real board has nothing
+  // to do (no port is touched).
+  virtual void insert_part(int part) { (void)part; }
 };
 
 }  // namespace rw

@@ -21,4 +21,11 @@ class DataChecksums {
   uint16_t sum_ = 0;
 };
 
+// A file's own figures as the program read it: its size and the sums of its
+// bytes as they are on the disk (a text file with its line ends).
+struct FileFigures {
+  int64_t bytes = 0;
+  DataChecksums sums;
+};
+
 }  // namespace rw

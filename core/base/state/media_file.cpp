@@ -23,6 +23,9 @@ void MediaFile::reset_buffer(bool text, bool writing) {
   at_marker_ = false;
   status_ = kEnd;
   outcome_ = Outcome::complete;
+  counting_ = false;
+  skipped_ = false;
+  figures_ = FileFigures{};
 }
 
 bool MediaFile::open(const std::string& path, const char* mode, bool text, bool writing) {
@@ -148,6 +151,10 @@ bool MediaFile::refill() {
   base_ += static_cast<int64_t>(len_);
   pos_ = 0;
   len_ = std::fread(buf_.get(), 1, kBufferSize, file_);
+  if (counting_ && len_ > 0) {
+    figures_.bytes += static_cast<int64_t>(len_);
+    figures_.sums.add(buf_.get(), len_);
+  }
   if (len_ > 0) return true;
   if (std::ferror(file_)) errno_ = errno;
   status_ = std::ferror(file_) ? kError : kEnd;
@@ -169,6 +176,7 @@ int64_t MediaFile::skip(int64_t n) {
       base_ = at + jump;
       pos_ = len_ = 0;
       done = jump;
+      skipped_ = true;
     }
   }
   while (done < n) {
@@ -271,6 +279,28 @@ bool MediaFile::fill(uint8_t c, int64_t n) {
     n -= static_cast<int64_t>(take);
   }
   return true;
+}
+
+std::optional<FileFigures> MediaFile::whole_figures() {
+  if (!counting_ || file_ == nullptr || writing_ || status_ == kError) return std::nullopt;
+  if (regular_size() < 0) return figures_;
+  // The stream stands after the last block taken.
+  const off_t here = static_cast<off_t>(base_ + static_cast<int64_t>(len_));
+  FileFigures f = skipped_ ? FileFigures{} : figures_;
+  if (fseeko(file_, skipped_ ? 0 : here, SEEK_SET) != 0) return std::nullopt;
+  std::vector<uint8_t> block(kBufferSize);
+  bool ok = true;
+  for (;;) {
+    const std::size_t n = std::fread(block.data(), 1, block.size(), file_);
+    f.bytes += static_cast<int64_t>(n);
+    f.sums.add(block.data(), n);
+    if (n == block.size()) continue;
+    ok = std::ferror(file_) == 0;
+    break;
+  }
+  std::clearerr(file_);
+  if (fseeko(file_, here, SEEK_SET) != 0 || !ok) return std::nullopt;
+  return f;
 }
 
 int64_t MediaFile::regular_size() const {

@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/base/files/replacement_file.h"
+#include "core/base/state/checksums.h"
 
 namespace rw {
 
@@ -94,6 +96,20 @@ class MediaFile {
 
   // Reads and discards up to n bytes; the number actually skipped.
   int64_t skip(int64_t n);
+
+  // A read file just opened: the bytes taken from the stream are summed
+  // from now on, for the file's own figures.
+  void count_figures() {
+    counting_ = true;
+    figures_ = FileFigures{};
+    skipped_ = false;
+  }
+  // The figures of the whole file as this stream reads it: the bytes taken
+  // so far and the rest up to its end, read now (a file passed over by a
+  // seek is read from its start). The place of the next byte is kept. For a
+  // stream that is no regular file (its end cannot be awaited), what it
+  // gave so far. Nothing when not counted or after a read error.
+  std::optional<FileFigures> whole_figures();
 
   // One byte as given (a binary file). False once the stream failed.
   bool put(uint8_t c) {
@@ -191,6 +207,9 @@ class MediaFile {
   bool failed_ = false;
   bool at_marker_ = false;
   int status_ = kEnd;
+  bool counting_ = false;  // count_figures
+  bool skipped_ = false;   // bytes were passed over by a seek
+  FileFigures figures_;    // of the bytes taken from the stream
 };
 
 }  // namespace rw

@@ -81,6 +81,7 @@ struct PassOutcome {
   bool check = false;                // a pass that only checks, before anything is programmed
   Figures sink;                      // the data the sink took and holds
   std::optional<Figures> part_read;  // a verify: what it read back from the part (or the buffer)
+  std::optional<FileFigures> file;   // the read file as the pass read it, whole
   int64_t failed_units = 0;          // failed addresses or verify differences counted
   int32_t failed_first = 0;
   int64_t dropped = 0;          // data units a limit cut off

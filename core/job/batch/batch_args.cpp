@@ -35,6 +35,7 @@ enum class Kind {
   serial,
   serial_file,
   diagnose,
+  repeat,
 };
 
 struct LongOption {
@@ -45,7 +46,7 @@ struct LongOption {
   bool both_programs;  // romwriter has it too (the jobs, the catalogue, the log)
 };
 
-constexpr std::array<LongOption, 22> kLongOptions = {{
+constexpr std::array<LongOption, 23> kLongOptions = {{
     {"device", Kind::device, 1, false, true},
     {"write", Kind::write, 1, false, true},
     {"read", Kind::read, 1, false, true},
@@ -68,6 +69,7 @@ constexpr std::array<LongOption, 22> kLongOptions = {{
     {"serial", Kind::serial, 1, false, false},
     {"serial-file", Kind::serial_file, 1, false, false},
     {"diagnose", Kind::diagnose, 0, false, false},
+    {"repeat", Kind::repeat, 0, true, false},
 }};
 
 struct Split {
@@ -254,6 +256,20 @@ bool parse_serial(std::string_view text, SerialNumber& serial) {
   return true;
 }
 
+// N of --repeat=N: a number of parts, in decimal as the operator counts
+// them, 1 to 99999.
+bool parse_part_count(std::string_view text, int& parts) {
+  if (text.empty() || text.size() > 5) return false;
+  int n = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  if (n < 1) return false;
+  parts = n;
+  return true;
+}
+
 }  // namespace
 
 int long_option_values(Program program, std::string_view arg) {
@@ -269,8 +285,10 @@ int long_option_values(Program program, std::string_view arg) {
 
 bool batch_requested(std::span<const char* const> args) {
   for (const char* a : args) {
-    const std::string_view v(a);
-    if (v == "--batch" || v == "--dry-run") return true;
+    const Split s = split(a);
+    if (s.option != nullptr && !s.joined &&
+        (s.option->kind == Kind::batch || s.option->kind == Kind::dry_run))
+      return true;
   }
   return false;
 }
@@ -433,10 +451,27 @@ BatchArgs parse_batch_args(Program program, std::span<const char* const> args) {
         if (v[0].empty()) t.fail("option '--serial-file' requires a file name");
         out.serial.file = std::string(v[0]);
         break;
+      case Kind::repeat:
+        out.repeat = true;
+        out.repeat_parts = 0;
+        if (s.joined && !parse_part_count(s.value, out.repeat_parts)) {
+          t.fail(strf("option '--repeat': bad value '%.*s' (the number of parts, decimal, from 1)",
+                      static_cast<int>(s.value.size()), s.value.data()));
+        }
+        break;
     }
   }
   if (out.json && !out.list_devices) t.fail("option '--json' goes with '--list-devices'");
   if (out.quiet && !out.batch) t.fail("option '--quiet' goes with '--batch'");
+  if (out.repeat && out.dry_run) t.fail("option '--repeat' does not go with '--dry-run'");
+  if (out.repeat && !out.batch) t.fail("option '--repeat' goes with '--batch'");
+  // The operation is the last -M letter, given or made from a long option.
+  std::string_view mode;
+  for (const std::string& l : out.letters)
+    if (l.starts_with("-M")) mode = std::string_view(l).substr(2);
+  if (out.repeat && (mode == "R" || mode == "C"))
+    t.fail(
+        "option '--repeat' does not go with a Read or a Copy: each part would write its file over");
   if (!out.serial.file.empty() && !out.serial.given && out.error.empty())
     t.fail("option '--serial-file' goes with --serial");
   t.finish();

@@ -1,6 +1,7 @@
 // The GNU long options of the jobs (--device, --write FILE, --format NAME,
 // --top 0x8000, --count 32k ...) and of the batch face (--batch, --dry-run,
-// --quiet, --list-devices[=PATTERN], --json, --log=FILE) and the language of the
+// --quiet, --repeat[=N], --list-devices[=PATTERN], --json, --log=FILE) and the
+// language of the
 // texts (--lang=en). romwriter takes all but
 // --batch, --dry-run and --quiet, with its own medium codes. Each job option stands for
 // its single-letter option: the arguments are turned into the letters they
@@ -39,6 +40,11 @@ struct BatchArgs {
   // --diagnose: a failed Write or Verify reads its window once more for the
   // diagnosis of its differences.
   bool diagnose = false;
+  // --repeat[=N] (with --batch): the job once per part, the next part asked
+  // for on the terminal; N parts at most (decimal), 0: until the operator
+  // stops.
+  bool repeat = false;
+  int repeat_parts = 0;
   // The single-letter options, given or made from the long ones, in order.
   std::vector<std::string> letters;
   // A usage error in the long options (the whole message, without the

@@ -3,12 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "core/base/services/board_port.h"
 #include "core/base/services/console.h"
+#include "core/base/services/interrupt.h"
 #include "core/base/services/program_exit.h"
 #include "core/base/state/context.h"
 #include "core/base/text/utf8_text.h"
 #include "core/job/batch/batch_front_end.h"
 #include "core/job/batch/batch_status.h"
+#include "core/job/batch/part_prompt.h"
+#include "core/job/batch/parts_summary.h"
 #include "core/job/device_list.h"
 #include "core/job/log/job_log.h"
 #include "core/job/log/job_recorder.h"
@@ -31,9 +35,20 @@ struct ServicesBack {
   }
 };
 
+// One run of the job: the program's own status (1: a fatal configuration
+// error or an internal check).
+int run_job(Context& cx, const std::vector<const char*>& argv, bool batch) {
+  try {
+    return run_program(cx, argv);
+  } catch (const ProgramExit& e) {
+    if (!batch) throw;
+    return e.status;
+  }
+}
+
 }  // namespace
 
-int run_with_long_options(Context& cx, const BatchArgs& args) {
+int run_with_long_options(Context& cx, const BatchArgs& args, OperatorTerminal* terminal) {
   const std::string name = program_name(cx.program);
   if (!args.error.empty()) {
     cx.console->write_error(name + ": " + args.error + "\nTry '" + name +
@@ -41,6 +56,12 @@ int run_with_long_options(Context& cx, const BatchArgs& args) {
     return args.batch ? kBatchUsage : 1;
   }
   if (args.list_devices) return list_devices_command(cx, args.list_pattern, args.json);
+  if (args.repeat && terminal == nullptr) {
+    cx.console->write_error(name +
+                            ": option '--repeat' asks for each next part on the terminal "
+                            "(/dev/tty), and this run has none\n");
+    return kBatchUsage;
+  }
   std::string log_error;
   if (!args.log_file.empty() && !job_log_check(args.log_file, log_error)) {
     cx.console->write_error(name + ": job log " + visible_name(args.log_file) + ": " + log_error +
@@ -92,11 +113,25 @@ int run_with_long_options(Context& cx, const BatchArgs& args) {
   for (const std::string& l : letters) argv.push_back(l.c_str());
 
   int status = 0;
-  try {
-    status = run_program(cx, argv);
-  } catch (const ProgramExit& e) {
-    if (!args.batch) throw;
-    status = e.status;
+  if (!args.repeat) {
+    status = run_job(cx, argv, args.batch);
+  } else {
+    std::vector<PartEnd> parts;
+    for (int part = 1;; ++part) {
+      if (cx.port != nullptr) cx.port->insert_part(part);
+      recorder.start_part(part);
+      status = run_job(cx, argv, true);
+      const Outcome* outcome = recorder.part_outcome();
+      parts.push_back(part_end(part, outcome != nullptr ? *outcome : cx.outcome));
+      // Another part would meet the same refusal, the same configuration,
+      // or an operator who asked to stop.
+      if (status == 1 || batch_fe.usage_error() || outcome == nullptr || outcome->usage_error() ||
+          interrupted(cx))
+        break;
+      if (part == args.repeat_parts) break;
+      if (!ask_next_part(*terminal, part, parts.back().ok) || interrupted(cx)) break;
+    }
+    cx.console->write_error(parts_summary(parts) + "\n");
   }
   // The program's own status is 1 only when it ended on a fatal
   // configuration error or an internal check.

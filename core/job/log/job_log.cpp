@@ -113,10 +113,20 @@ std::string job_log_line(const JobRecord& r) {
   if (r.lanes > 0) s += strf(",\"lane\":%c,\"lanes\":%d", r.alignment_mode.back(), r.lanes);
   // The file a Write or a Verify reads, and what the program pass put on
   // the part.
+  // The file's own figures: its size and sums as the first pass read it.
+  const FileFigures* file = nullptr;
+  for (const PassOutcome& p : r.passes) {
+    if (p.file && file == nullptr) file = &*p.file;
+  }
   for (const JobFile& f : r.files) {
     if (f.role != "read" || r.exec_mode == "C") continue;
-    s += ",\"image\":{\"name\":" + json_string(f.name) + ",\"format\":" + json_string(f.format) +
-         "}";
+    s += ",\"image\":{\"name\":" + json_string(f.name) + ",\"format\":" + json_string(f.format);
+    if (file != nullptr) {
+      s += strf(",\"bytes\":%lld", static_cast<long long>(file->bytes)) +
+           ",\"crc32\":" + hex32(file->sums.crc32(), 8) +
+           ",\"sum16\":" + hex32(file->sums.sum16(), 4);
+    }
+    s += "}";
   }
   for (const PassOutcome& p : r.passes) {
     if (p.pass != "program") continue;

@@ -129,6 +129,7 @@ void JobRecorder::operation_ended(Context& cx) {
   r.run = options_.stamp.run;
   r.version = options_.stamp.version;
   r.host = options_.stamp.host;
+  r.part = part_;
   fill_job(cx, r);
   const Outcome& o = cx.outcome;
   r.passes.clear();
@@ -148,6 +149,8 @@ void JobRecorder::operation_ended(Context& cx) {
     if (start >= 0 && now > start) r.device_time_s = static_cast<double>(now - start) / 1e9;
   }
   run_.add(o);
+  part_outcome_ = o;
+  part_ended_ = true;
 
   if (options_.result_line) cx.fe->fe_note(result_line(r), r.ok ? Tone::normal : Tone::alert);
   if (options_.log != nullptr) {

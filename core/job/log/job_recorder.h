@@ -44,8 +44,21 @@ class JobRecorder : public JobObserver {
   // What batch mode's status needs to know of the run's operations so far.
   const RunOutcome& run() const { return run_; }
 
+  // A production run (--repeat) starts its part-th part (1, 2 ...): the
+  // records that follow carry that number.
+  void start_part(int part) {
+    part_ = part;
+    part_ended_ = false;
+  }
+  // The outcome of the operation that ended last in this part; null when
+  // none has ended in it.
+  const Outcome* part_outcome() const { return part_ended_ ? &part_outcome_ : nullptr; }
+
  private:
   RecorderOptions options_;
+  int part_ = 1;
+  bool part_ended_ = false;
+  Outcome part_outcome_;
   JobRecord record_;  // the operation in progress: its board problems so far
   RunOutcome run_;
 };
