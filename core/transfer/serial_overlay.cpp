@@ -22,6 +22,7 @@ int serial_length(const SerialNumber& serial) {
 }
 
 std::vector<uint8_t> serial_bytes(const SerialNumber& serial) {
+  if (serial.used_up) return {};
   const int length = serial_length(serial);
   uint32_t v = serial.value;
   std::vector<uint8_t> out(static_cast<std::size_t>(length));
@@ -40,6 +41,7 @@ std::vector<uint8_t> serial_bytes(const SerialNumber& serial) {
 }
 
 std::string serial_refusal(const SerialNumber& serial, int32_t last) {
+  if (serial.used_up) return "--serial: the numbers are used up: the last one was ffffffff";
   if (serial_bytes(serial).empty()) {
     return strf("--serial: the number %s does not fit its format",
                 lx(static_cast<int32_t>(serial.value)).c_str());

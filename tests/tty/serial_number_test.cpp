@@ -271,6 +271,25 @@ TEST_F(SerialNumbers, AFileThatCannotTakeTheNextNumberKeepsItsOwnAndTheRunFails)
   EXPECT_EQ(part_bytes(0x7FF0, 4), std::string("\x00\x02\x00\x00", 4));
 }
 
+TEST_F(SerialNumbers, TheNumbersEndAtFfffffffAndNoneIsGivenTwice) {
+  const std::vector<std::string> job = {"--batch", "--write=pattern27256.hex", "--device=27C256",
+                                        "--serial=7ff0,0", "--serial-file=next.txt"};
+  // A number past 7fffffff, as a large step leaves it.
+  std::ofstream(ws_.path() / "next.txt") << "FFFFFFFE\n";
+  ASSERT_EQ(run(job).status, 0);
+  EXPECT_EQ(read("next.txt"), "FFFFFFFF\n");
+  blank_part();
+  ASSERT_EQ(run(job).status, 0);
+  EXPECT_EQ(part_bytes(0x7FF0, 4), std::string("\xFF\xFF\xFF\xFF", 4));
+  // No number is left: the file says so, and the next run is refused
+  // instead of starting again at 0.
+  EXPECT_EQ(read("next.txt"), "100000000\n");
+  blank_part();
+  const RunResult after = run(job);
+  EXPECT_EQ(after.status, 2) << after.err;
+  EXPECT_EQ(after.port_accesses, 0u);
+}
+
 TEST_F(SerialNumbers, AFileWithoutANumberIsAUsageError) {
   for (const char* text : {"", "zz\n", "-1\n"}) {
     SCOPED_TRACE(text);

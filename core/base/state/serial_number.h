@@ -17,7 +17,8 @@ struct SerialNumber {
   uint32_t value = 0;   // the number of the next part
   uint32_t step = 1;    // added after each part that ended OK
   SerialFormat format = SerialFormat::le32;
-  int digits = 0;  // asciiN: N decimal digits
+  int digits = 0;        // asciiN: N decimal digits
+  bool used_up = false;  // the number moved on past ffffffff: no part may take it
   // --serial-file: where the next number is kept across runs; empty: none.
   std::string file;
 };

@@ -1,6 +1,8 @@
 #include "core/job/serial/serial_file.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -24,9 +26,18 @@ bool serial_file_read(const std::string& path, uint32_t& value, bool& found, std
   text << in.rdbuf();
   std::string s = text.str();
   while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
-  long long v = 0;
-  if (in.bad() || !parse_long_number(s, false, v)) {
+  // Any number of 32 bits (a run with a large step goes past 7fffffff), and
+  // the one past ffffffff that says the numbers are used up.
+  if (s.starts_with("0x") || s.starts_with("0X")) s.erase(0, 2);
+  uint64_t v = 0;
+  const char* const end = s.data() + s.size();
+  const auto [stop, ec] = std::from_chars(s.data(), end, v, 16);
+  if (in.bad() || s.empty() || ec != std::errc() || stop != end) {
     error = "no hexadecimal number in it";
+    return false;
+  }
+  if (v > UINT32_MAX) {
+    error = "its number passes ffffffff: the numbers of the serial are used up";
     return false;
   }
   found = true;
@@ -34,18 +45,23 @@ bool serial_file_read(const std::string& path, uint32_t& value, bool& found, std
   return true;
 }
 
-int serial_file_write(const std::string& path, uint32_t value, WriteSeam* seam) {
-  return replace_file(path, strf("%lX\n", static_cast<unsigned long>(value)), seam);
+int serial_file_write(const std::string& path, uint64_t value, WriteSeam* seam) {
+  return replace_file(path, strf("%llX\n", static_cast<unsigned long long>(value)), seam);
 }
 
 std::string serial_move_on(Context& cx) {
   SerialNumber& serial = cx.media.serial;
-  serial.value += serial.step;
+  const uint64_t next = uint64_t{serial.value} + serial.step;
+  // Past ffffffff there is no next number: the next part is refused rather
+  // than given 0 again, and the file keeps the number past the end, which
+  // the next run refuses too.
+  serial.used_up = next > UINT32_MAX;
+  serial.value = static_cast<uint32_t>(next);
   if (serial.file.empty()) return {};
-  const int e = serial_file_write(serial.file, serial.value, cx.write_seam);
+  const int e = serial_file_write(serial.file, next, cx.write_seam);
   if (e == 0) return {};
-  return strf("Serial file %s: the next number %lX was not saved: %s", serial.file.c_str(),
-              static_cast<unsigned long>(serial.value), std::strerror(e));
+  return strf("Serial file %s: the next number %llX was not saved: %s", serial.file.c_str(),
+              static_cast<unsigned long long>(next), std::strerror(e));
 }
 
 }  // namespace rw

@@ -17,7 +17,7 @@ bool serial_file_read(const std::string& path, uint32_t& value, bool& found, std
 
 // Replaces the file with value. 0, or the errno value of the failed step
 // (the file then holds the number it held).
-int serial_file_write(const std::string& path, uint32_t value, WriteSeam* seam);
+int serial_file_write(const std::string& path, uint64_t value, WriteSeam* seam);
 
 struct Context;
 

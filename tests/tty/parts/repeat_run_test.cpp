@@ -234,18 +234,37 @@ TEST_F(RepeatRun, NoTerminalOrAUsageErrorStopsBeforeTheNextPart) {
   EXPECT_TRUE(usage.questions.empty());
   EXPECT_EQ(usage.port_accesses, 0u);
 
-  // The second part's number no longer fits its format: refused before that
-  // part is powered, and no third part is asked for.
-  const RunResult full = run({"--batch", "--repeat", "--write=pattern27256.hex", "--device=27C256",
-                              "--serial=7ffe,ffff,1,le16", "--log=jobs.jsonl"},
-                             {"", "", ""});
-  EXPECT_EQ(full.status, 2) << full.err;
-  EXPECT_EQ(full.questions.size(), 1u);
-  EXPECT_EQ(log_lines().size(), 2u);
-  EXPECT_FALSE(exists("part002.img"));
-  EXPECT_TRUE(full.err.ends_with(
-      "2 parts: 1 OK, 1 FAILED (part 2: --serial: the number 10000 does not fit its format)\n"))
-      << full.err;
+  // The second part's number no longer fits its format, or there is none
+  // past ffffffff: refused before that part is powered, and no third part
+  // is asked for.
+  const struct {
+    const char* serial;
+    const char* file;  // the serial file's number before the run; nullptr: no file
+    const char* why;
+  } used_up[] = {
+      {"--serial=7ffe,ffff,1,le16", nullptr, "--serial: the number 10000 does not fit its format"},
+      {"--serial=7ffc,0,1,le32", "FFFFFFFF\n",
+       "--serial: the numbers are used up: the last one was ffffffff"},
+  };
+  for (const auto& c : used_up) {
+    SCOPED_TRACE(c.serial);
+    std::filesystem::remove(ws_.path() / "jobs.jsonl");
+    std::filesystem::remove(ws_.path() / "part001.img");
+    std::vector<std::string> args = {"--batch",         "--repeat", "--write=pattern27256.hex",
+                                     "--device=27C256", c.serial,   "--log=jobs.jsonl"};
+    if (c.file) {
+      std::ofstream(ws_.path() / "next.txt") << c.file;
+      args.emplace_back("--serial-file=next.txt");
+    }
+    const RunResult full = run(args, {"", "", ""});
+    EXPECT_EQ(full.status, 2) << full.err;
+    EXPECT_EQ(full.questions.size(), 1u);
+    EXPECT_EQ(log_lines().size(), 2u);
+    EXPECT_FALSE(exists("part002.img"));
+    EXPECT_TRUE(
+        full.err.ends_with(std::string("2 parts: 1 OK, 1 FAILED (part 2: ") + c.why + ")\n"))
+        << full.err;
+  }
 }
 
 }  // namespace
