@@ -53,7 +53,7 @@ int run_with(KeySource& keys, Console& console, InterruptSource& interrupt,
   cx.console = &console;
   const auto write_faults = WriteFaults::from_environment();
   cx.write_seam = write_faults.get();
-  cx.media.hex_path = hex_path_from_environment(cx.media.hex_path);
+  cx.media.hex_path = hex_path_from_environment(console);
   // Chosen before the screen is taken over, so that a refusal is read on a
   // plain terminal; it ends the program before anything is powered.
   std::unique_ptr<BoardPort> board;

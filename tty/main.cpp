@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   cx.interrupt = &signals;
   const auto write_faults = rw::WriteFaults::from_environment();
   cx.write_seam = write_faults.get();
-  cx.media.hex_path = rw::hex_path_from_environment(cx.media.hex_path);
+  cx.media.hex_path = rw::hex_path_from_environment(console);
   int status = 0;
   try {
     // A board that cannot be used ends the program here, before anything is powered.

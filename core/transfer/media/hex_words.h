@@ -1,21 +1,43 @@
 // Hex digit pairs sixteen bytes at a time: 16 bytes to their 32 upper-case
 // digits, and 32 digits (either case) back to 16 bytes with one check that
-// all of them were digits. Plain vector arithmetic on 16-byte words (SSE2 on
-// x86-64, NEON on ARM); no lookup table, so nothing to miss in the cache.
-// Shorter runs go through the 256-entry tables of hex_digits.h, and all of
-// them on the scalar path (HexPath::scalar, the reference the vector path is
-// compared with).
+// all of them were digits. Plain vector arithmetic (no lookup table, so
+// nothing to miss in the cache): on 16-byte words (SSE2 on x86-64, NEON on
+// ARM), or on HexPath::avx2 the 32 digits as one 32-byte word. Shorter runs
+// go through the 256-entry tables of hex_digits.h, and all of them on the
+// scalar path (HexPath::scalar, the reference the vector paths are compared
+// with).
+//
+// The 32-byte words are plain vector types, no intrinsics: a function that
+// is not compiled for AVX2 still runs them (as pairs of 16-byte halves), and
+// the AVX2 instructions appear only where a caller compiled for AVX2 takes
+// them in (the readers' and writers' AVX2 entries, span_avx2.h).
 #pragma once
 
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/base/state/media_state.h"
 #include "core/transfer/media/hex_digits.h"
 
+// The readers' and writers' entries for HexPath::avx2: compiled for AVX2
+// where the build targets x86 (the processor is asked before the path is
+// chosen, platform/hex_path_setting.h); elsewhere plain functions.
+#if defined(__x86_64__) || defined(__i386__)
+#define ROMW_AVX2_ENTRY __attribute__((target("avx2"), flatten))
+#else
+#define ROMW_AVX2_ENTRY
+#endif
+
 namespace rw::hex_words {
 
 typedef uint8_t Word16 __attribute__((vector_size(16)));
+typedef uint8_t Word32 __attribute__((vector_size(32)));
+// A 32-byte word as 16 lanes of two bytes (a digit pair, the first digit in
+// the low byte), and 16 bytes widened to such lanes.
+typedef uint16_t Pairs16 __attribute__((vector_size(32)));
 
 inline Word16 load16(const void* p) {
   Word16 v;
@@ -64,29 +86,81 @@ inline Word16 deinterleave(Word16 a, Word16 b) {
 #endif
 }
 
-// Upper-case digit of every lane (0-15).
-inline Word16 digits_of(Word16 n) {
-  const Word16 letter = reinterpret_cast<Word16>(n > 9);
-  return n + '0' + (letter & 7);
+// Every lane (0-15) to its upper-case digit, in a word of 16 or 32 lanes
+// (in place: a 32-byte word is never passed by value where AVX is not on).
+template <typename Word>
+inline void to_digits(Word& n) {
+  const Word letter = reinterpret_cast<Word>(n > 9);
+  n += '0' + (letter & 7);
 }
 
-// Value of every digit lane (0-15); lanes that are not digits set their bits in bad.
-inline Word16 values_of(Word16 c, Word16& bad) {
-  const Word16 d = c - '0';
-  const Word16 is_digit = reinterpret_cast<Word16>(d <= 9);
-  const Word16 l = (c | 0x20) - 'a';
-  const Word16 is_letter = reinterpret_cast<Word16>(l <= 5);
+// Every digit lane to its value (0-15), in place; lanes that are not digits
+// set their bits in bad.
+template <typename Word>
+inline void to_values(Word& c, Word& bad) {
+  const Word d = c - '0';
+  const Word is_digit = reinterpret_cast<Word>(d <= 9);
+  const Word l = (c | 0x20) - 'a';
+  const Word is_letter = reinterpret_cast<Word>(l <= 5);
   bad |= ~(is_digit | is_letter);
-  return (d & is_digit) | ((l + 10) & is_letter);
+  c = (d & is_digit) | ((l + 10) & is_letter);
+}
+
+inline Word16 digits_of(Word16 n) {
+  to_digits(n);
+  return n;
+}
+
+inline Word16 values_of(Word16 c, Word16& bad) {
+  to_values(c, bad);
+  return c;
+}
+
+// True when no lane of bad is set.
+template <typename Word>
+inline bool none_set(const Word& bad) {
+  uint64_t w[sizeof(Word) / 8];
+  std::memcpy(w, &bad, sizeof w);
+  uint64_t any = 0;
+  for (const uint64_t x : w) any |= x;
+  return any == 0;
+}
+
+// The 32 digits of the 16 bytes at in, as one 32-byte word: every byte
+// widened to a lane of two, its high nibble's digit in the low byte (the
+// first digit), its low nibble's in the high byte.
+inline void encode16_wide(const uint8_t* in, char* out) {
+  const Pairs16 w = __builtin_convertvector(load16(in), Pairs16);
+  Word32 d = reinterpret_cast<Word32>((w >> 4) | ((w & 15) << 8));
+  to_digits(d);
+  std::memcpy(out, &d, sizeof d);
+}
+
+// The 16 bytes of the 32 digits at in, as one 32-byte word; lanes that are
+// not digits set their bits in bad.
+inline void decode16_wide(const uint8_t* in, uint8_t* out, Word32& bad) {
+  Word32 c;
+  std::memcpy(&c, in, sizeof c);
+  to_values(c, bad);
+  const Pairs16 v = reinterpret_cast<Pairs16>(c);
+  const Pairs16 b = ((v & 15) << 4) | (v >> 8);
+  store16(out, __builtin_convertvector(b, Word16));
 }
 
 // The byte sum of the 16 bytes at p.
 inline unsigned sum16(const uint8_t* p) {
+#if defined(__SSE2__)
+  // Two sums of eight bytes each (PSADBW against zero).
+  const __m128i s =
+      _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
+  return static_cast<unsigned>(_mm_cvtsi128_si32(s) + _mm_extract_epi16(s, 4));
+#else
   constexpr uint64_t kLow = 0x00FF00FF00FF00FFull;
   uint64_t w[2];
   std::memcpy(w, p, sizeof w);
   uint64_t lanes = (w[0] & kLow) + ((w[0] >> 8) & kLow) + (w[1] & kLow) + ((w[1] >> 8) & kLow);
   return static_cast<unsigned>((lanes * 0x0001000100010001ull) >> 48);
+#endif
 }
 
 // The byte sum of n bytes.
@@ -102,7 +176,8 @@ inline unsigned sum_bytes(const uint8_t* p, int n) {
 template <HexPath kPath = HexPath::sse2>
 inline char* encode(const uint8_t* in, int n, char* out) {
   int i = 0;
-  for (; kPath != HexPath::scalar && i + 16 <= n; i += 16, out += 32) {
+  for (; kPath == HexPath::avx2 && i + 16 <= n; i += 16, out += 32) encode16_wide(in + i, out);
+  for (; kPath == HexPath::sse2 && i + 16 <= n; i += 16, out += 32) {
     const Word16 b = load16(in + i);
     const Word16 hi = digits_of(b >> 4);
     const Word16 lo = digits_of(b & 15);
@@ -118,14 +193,15 @@ inline char* encode(const uint8_t* in, int n, char* out) {
 template <HexPath kPath = HexPath::sse2>
 inline bool decode(const uint8_t* in, int n, uint8_t* out) {
   Word16 bad{};
+  Word32 wide_bad{};
   int i = 0;
-  for (; kPath != HexPath::scalar && i + 16 <= n; i += 16, in += 32) {
+  for (; kPath == HexPath::avx2 && i + 16 <= n; i += 16, in += 32)
+    decode16_wide(in, out + i, wide_bad);
+  for (; kPath == HexPath::sse2 && i + 16 <= n; i += 16, in += 32) {
     const Word16 a = values_of(load16(in), bad);
     const Word16 b = values_of(load16(in + 16), bad);
     store16(out + i, (deinterleave<false>(a, b) << 4) | deinterleave<true>(a, b));
   }
-  uint64_t w[2];
-  std::memcpy(w, &bad, sizeof w);
   unsigned rest = 0;
   for (; i < n; ++i, in += 2) {
     const unsigned hi = hex_table::kValue[in[0]];
@@ -133,7 +209,7 @@ inline bool decode(const uint8_t* in, int n, uint8_t* out) {
     rest |= hi | lo;
     out[i] = static_cast<uint8_t>((hi << 4) | (lo & 0xF));
   }
-  return (w[0] | w[1]) == 0 && rest <= 0xF;
+  return none_set(bad) && none_set(wide_bad) && rest <= 0xF;
 }
 
 // 8 bytes from the 16 digits at in (one word); false when any is not a digit.

@@ -4,7 +4,8 @@
 // address records, long records, bad records, windows and offsets at every
 // position inside a block, every alignment mode and sinks with limits; the
 // buffer as a source too. The spans run on every path of the hex digits
-// (scalar and SSE2), each compared with the unit path.
+// (scalar, SSE2, and AVX2 where the processor has it), each compared with
+// the unit path.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include "core/transfer/buffer_memory.h"
 #include "core/transfer/media/text_record.h"
+#include "platform/hex_path_setting.h"
 #include "support/line_status.h"
 #include "transfer_fixture.h"
 
@@ -198,9 +200,16 @@ struct Outcome {
   int16_t err_count = 0;
 };
 
-constexpr HexPath kHexPaths[] = {HexPath::scalar, HexPath::sse2};
+// Every path this processor runs.
+std::vector<HexPath> hex_paths() {
+  std::vector<HexPath> paths = {HexPath::scalar, HexPath::sse2};
+  if (best_hex_path() == HexPath::avx2) paths.push_back(HexPath::avx2);
+  return paths;
+}
 
-std::string path_name(HexPath p) { return p == HexPath::scalar ? "scalar" : "sse2"; }
+std::string path_name(HexPath p) {
+  return p == HexPath::scalar ? "scalar" : p == HexPath::sse2 ? "sse2" : "avx2";
+}
 
 Outcome run_job(const Job& j, bool spans, HexPath hex = HexPath::sse2) {
   TransferJob t(Program::romwriter_tty);
@@ -279,7 +288,7 @@ int64_t expect_same(const Job& j, const std::string& job) {
   const Outcome unit = run_job(j, false);
   EXPECT_EQ(unit.report.span_bytes, 0) << job;
   int64_t spanned = -1;
-  for (const HexPath path : kHexPaths) {
+  for (const HexPath path : hex_paths()) {
     const std::string what = job + " (" + path_name(path) + ")";
     const Outcome span = run_job(j, true, path);
     const int64_t n = expect_same_outcome(span, unit, what);

@@ -148,11 +148,38 @@ char* put_batch(RecordRun& r, char* c, int block) {
   return block == 16 ? put_records<kPath, 16>(r, c, block) : put_records<kPath, 0>(r, c, block);
 }
 
+ROMW_AVX2_ENTRY int read_records_avx2(Context& cx, int32_t at, int max, Span& span) {
+  return read_records<HexPath::avx2>(cx, at, max, span);
+}
+
+ROMW_AVX2_ENTRY char* put_batch_avx2(RecordRun& r, char* c, int block) {
+  return put_batch<HexPath::avx2>(r, c, block);
+}
+
+char* put_batch_on(HexPath path, RecordRun& r, char* c, int block) {
+  switch (path) {
+    case HexPath::scalar:
+      return put_batch<HexPath::scalar>(r, c, block);
+    case HexPath::sse2:
+      break;
+    case HexPath::avx2:
+      return put_batch_avx2(r, c, block);
+  }
+  return put_batch<HexPath::sse2>(r, c, block);
+}
+
 }  // namespace
 
 int ihex_span_rd(Context& cx, int32_t at, int max, Span& span) {
-  return cx.media.hex_path == HexPath::scalar ? read_records<HexPath::scalar>(cx, at, max, span)
-                                              : read_records<HexPath::sse2>(cx, at, max, span);
+  switch (cx.media.hex_path) {
+    case HexPath::scalar:
+      return read_records<HexPath::scalar>(cx, at, max, span);
+    case HexPath::sse2:
+      break;
+    case HexPath::avx2:
+      return read_records_avx2(cx, at, max, span);
+  }
+  return read_records<HexPath::sse2>(cx, at, max, span);
 }
 
 int ihex_span_wt(Context& cx, const uint8_t* p, int n) {
@@ -181,8 +208,7 @@ int ihex_span_wt(Context& cx, const uint8_t* p, int n) {
     const int64_t window_end = int64_t{st.base} + 0x10000;
     int32_t wt = ts.wt_adrs;
     RecordRun run{p, done, n, wt, st.base, room, ask, text, window_end};
-    char* c = cx.media.hex_path == HexPath::scalar ? put_batch<HexPath::scalar>(run, line, block)
-                                                   : put_batch<HexPath::sse2>(run, line, block);
+    char* c = put_batch_on(cx.media.hex_path, run, line, block);
     ts.wt_adrs = wt;
     f.commit(static_cast<std::size_t>(c - line));
   }

@@ -109,11 +109,38 @@ char* put_batch(SrecRun& r, char* c, int block) {
   return block == 16 ? put_records<kPath, 16>(r, c, block) : put_records<kPath, 0>(r, c, block);
 }
 
+ROMW_AVX2_ENTRY int read_records_avx2(Context& cx, int32_t at, int max, Span& span) {
+  return read_records<HexPath::avx2>(cx, at, max, span);
+}
+
+ROMW_AVX2_ENTRY char* put_batch_avx2(SrecRun& r, char* c, int block) {
+  return put_batch<HexPath::avx2>(r, c, block);
+}
+
+char* put_batch_on(HexPath path, SrecRun& r, char* c, int block) {
+  switch (path) {
+    case HexPath::scalar:
+      return put_batch<HexPath::scalar>(r, c, block);
+    case HexPath::sse2:
+      break;
+    case HexPath::avx2:
+      return put_batch_avx2(r, c, block);
+  }
+  return put_batch<HexPath::sse2>(r, c, block);
+}
+
 }  // namespace
 
 int sfmt_span_rd(Context& cx, int32_t at, int max, Span& span) {
-  return cx.media.hex_path == HexPath::scalar ? read_records<HexPath::scalar>(cx, at, max, span)
-                                              : read_records<HexPath::sse2>(cx, at, max, span);
+  switch (cx.media.hex_path) {
+    case HexPath::scalar:
+      return read_records<HexPath::scalar>(cx, at, max, span);
+    case HexPath::sse2:
+      break;
+    case HexPath::avx2:
+      return read_records_avx2(cx, at, max, span);
+  }
+  return read_records<HexPath::sse2>(cx, at, max, span);
 }
 
 int sfmt_span_wt(Context& cx, const uint8_t* p, int n) {
@@ -142,8 +169,7 @@ int sfmt_span_wt(Context& cx, const uint8_t* p, int n) {
     const std::size_t room = f.capacity() - f.buffered_out();
     uint32_t a = static_cast<uint32_t>(ts.wt_adrs);
     SrecRun run{p, done, n, a, room, ask, text, width};
-    char* c = cx.media.hex_path == HexPath::scalar ? put_batch<HexPath::scalar>(run, line, block)
-                                                   : put_batch<HexPath::sse2>(run, line, block);
+    char* c = put_batch_on(cx.media.hex_path, run, line, block);
     ts.wt_adrs = static_cast<int32_t>(a);
     f.commit(static_cast<std::size_t>(c - line));
   }
