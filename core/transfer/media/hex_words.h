@@ -225,6 +225,79 @@ inline bool decode8(const uint8_t* in, uint8_t* out) {
   return (w[0] | w[1]) == 0;
 }
 
+// The head of a record, decoded in one go before its length is known: the
+// 24 bytes of the 48 characters at in (those after the record's own digits
+// are decoded too, to be ignored), and a mask with bit i set where character
+// i is not a digit. The reader then takes the record's bytes and checks its
+// own characters' bits (head_digits_ok).
+inline constexpr int kHeadBytes = 24;
+inline constexpr int kHeadDigits = 2 * kHeadBytes;
+
+// The mask bits of one 16-lane word of bad lanes.
+inline uint64_t bad_bits(Word16 bad) {
+#if defined(__SSE2__)
+  return static_cast<uint32_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(bad)));
+#else
+  uint64_t bits = 0;
+  for (int i = 0; i < 16; ++i) bits |= uint64_t{bad[i] != 0} << i;
+  return bits;
+#endif
+}
+
+// 8 bytes of the 16 digits at in to out (8 bytes); the word's bad mask.
+inline uint64_t decode8_bits(const uint8_t* in, uint8_t* out) {
+  Word16 bad{};
+  const Word16 v = values_of(load16(in), bad);
+  const Word16 b = (deinterleave<false>(v, v) << 4) | deinterleave<true>(v, v);
+  std::memcpy(out, &b, 8);
+  return bad_bits(bad);
+}
+
+template <HexPath kPath>
+inline uint64_t decode_head(const uint8_t* in, uint8_t* out) {
+  if constexpr (kPath == HexPath::scalar) {
+    uint64_t bits = 0;
+    for (int i = 0; i < kHeadBytes; ++i) {
+      const unsigned hi = hex_table::kValue[in[2 * i]];
+      const unsigned lo = hex_table::kValue[in[2 * i + 1]];
+      bits |= (uint64_t{hi > 0xF} | uint64_t{lo > 0xF} << 1) << (2 * i);
+      out[i] = static_cast<uint8_t>((hi << 4) | (lo & 0xF));
+    }
+    return bits;
+  } else if constexpr (kPath == HexPath::avx2) {
+    Word32 bad{};
+    decode16_wide(in, out, bad);
+    Word16 halves[2];
+    std::memcpy(halves, &bad, sizeof halves);
+    return bad_bits(halves[0]) | bad_bits(halves[1]) << 16 | decode8_bits(in + 32, out + 16) << 32;
+  } else {
+    return decode8_bits(in, out) | decode8_bits(in + 16, out + 8) << 16 |
+           decode8_bits(in + 32, out + 16) << 32;
+  }
+}
+
+// True when the first bytes (at most kHeadBytes) of a head were all digits.
+inline bool head_digits_ok(uint64_t bad, int bytes) {
+  return (bad & ((uint64_t{1} << (2 * bytes)) - 1)) == 0;
+}
+
+// The byte sum of the first n (at most kHeadBytes) bytes of a head.
+inline unsigned head_sum(const uint8_t* head, int n) {
+#if defined(__SSE2__)
+  const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m128i first = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(head)),
+                                      _mm_cmplt_epi8(lanes, _mm_set1_epi8(static_cast<char>(n))));
+  const __m128i rest =
+      _mm_and_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(head + 16)),
+                    _mm_cmplt_epi8(lanes, _mm_set1_epi8(static_cast<char>(n - 16))));
+  const __m128i s = _mm_add_epi64(_mm_sad_epu8(first, _mm_setzero_si128()),
+                                  _mm_sad_epu8(rest, _mm_setzero_si128()));
+  return static_cast<unsigned>(_mm_cvtsi128_si32(s) + _mm_extract_epi16(s, 4));
+#else
+  return sum_bytes(head, n);
+#endif
+}
+
 // The data bytes of a record (the usual 16 with the length known at compile
 // time), their sum added to sum; false when a character is not a digit.
 template <HexPath kPath = HexPath::sse2>

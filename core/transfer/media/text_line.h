@@ -23,6 +23,11 @@ inline void end_record(Span& span, int at, int len) {
 // The start character of the next record at p (after at most one line end:
 // LF, or CR LF in text mode), or null when it is not there.
 inline const uint8_t* next_record(const uint8_t* p, const uint8_t* end, uint8_t start, bool text) {
+  // The usual cases first: LF (or CR LF in text mode), then the record.
+  if (end - p >= 3) {
+    if (p[0] == '\n') return p[1] == start ? p + 1 : nullptr;
+    if (text && p[0] == '\r' && p[1] == '\n') return p[2] == start ? p + 2 : nullptr;
+  }
   if (text && p < end && *p == '\r') ++p;
   if (p < end && *p == '\n') ++p;
   return p < end && *p == start ? p : nullptr;

@@ -47,7 +47,8 @@ std::vector<Path> paths() {
 // 256 values.
 std::vector<uint8_t> bytes(int n, int seed) {
   std::vector<uint8_t> v(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = static_cast<uint8_t>((i + seed) * 37 + 101);
+  for (int i = 0; i < n; ++i)
+    v[static_cast<std::size_t>(i)] = static_cast<uint8_t>((i + seed) * 37 + 101);
   return v;
 }
 
@@ -101,7 +102,8 @@ TEST(HexWords, EveryPathDecodesDigitsOfEitherCase) {
 // of them left out, takes them) and bytes with the top bit set, in every lane
 // of two words and of the rest after them.
 TEST(HexWords, EveryPathRefusesANonDigitInAnyLane) {
-  const char non_digits[] = {'/', ':', '@', 'G', '`', 'g', ' ', '\0', '\x80', '\xB0', '\xC6', '\xFF'};
+  const char non_digits[] = {'/', ':',  '@',    'G',    '`',    'g',
+                             ' ', '\0', '\x80', '\xB0', '\xC6', '\xFF'};
   constexpr int n = 35;  // two words and three bytes
   const std::string good = table_digits(bytes(n, 3));
   for (const Path& p : paths()) {
@@ -111,7 +113,8 @@ TEST(HexWords, EveryPathRefusesANonDigitInAnyLane) {
         digits[lane] = bad;
         std::vector<uint8_t> out(n);
         EXPECT_FALSE(p.decode(reinterpret_cast<const uint8_t*>(digits.data()), n, out.data()))
-            << p.name << " lane " << lane << " character " << static_cast<int>(static_cast<uint8_t>(bad));
+            << p.name << " lane " << lane << " character "
+            << static_cast<int>(static_cast<uint8_t>(bad));
       }
     }
   }

@@ -1,5 +1,7 @@
 // Intel hex in spans: runs of data records decoded straight from the read
 // file's buffer, and whole blocks encoded as records in the write file's.
+#include <cstring>
+
 #include "core/base/state/context.h"
 #include "core/transfer/media/formats/intel_hex.h"
 #include "core/transfer/media/hex_words.h"
@@ -36,6 +38,30 @@ int read_records(Context& cx, int32_t at, int max, Span& span) {
     const uint8_t* q = next_record(taken, end, ':', text);
     // ":" LL AAAA TT, then the data and the checksum.
     if (q == nullptr || end - q < 9) break;
+    // A short data record (the usual 16 bytes) decoded in one go.
+    if (end - q > hex_words::kHeadDigits) {
+      uint8_t h[32];
+      const uint64_t bad = hex_words::decode_head<kPath>(q + 1, h);
+      const int len = h[0];
+      const int bytes = len + 5;  // LL AAAA TT, the data, the checksum
+      if (h[3] == 0 && len > 0 && bytes <= hex_words::kHeadBytes) {
+        if (!hex_words::head_digits_ok(bad, bytes) || len > max - filled) break;
+        if (chunks + 1 > Span::kChunks || ((h[1] << 8) | h[2]) + base != want) break;
+        if ((hex_words::head_sum(h, bytes) & 0xFF) != 0) break;
+        uint8_t* d = out + filled;
+        if (len == 16) {
+          std::memcpy(d, h + 4, 16);
+        } else {
+          std::memcpy(d, h + 4, static_cast<std::size_t>(len));
+        }
+        src = at + filled;
+        filled += len;
+        span.ends[static_cast<std::size_t>(chunks++)] = filled;
+        want += len;
+        taken = q + 1 + 2 * bytes;
+        continue;
+      }
+    }
     // The header's digits (with the first data digits after them) as one word.
     uint8_t head[8];
     if (!(end - q >= 17 ? hex_words::decode8<kPath>(q + 1, head)

@@ -1,6 +1,8 @@
 // S-records in spans: runs of S1/S2/S3 data records decoded straight from the
 // read file's buffer, and whole blocks encoded as S3 records in the write
 // file's.
+#include <cstring>
+
 #include "core/base/state/context.h"
 #include "core/transfer/media/formats/srecord.h"
 #include "core/transfer/media/hex_words.h"
@@ -26,6 +28,33 @@ int read_records(Context& cx, int32_t at, int max, Span& span) {
     // "S" type count address data checksum; data records only.
     if (q == nullptr || end - q < 4 || q[1] < '1' || q[1] > '3') break;
     const int width = q[1] - '0' + 1;
+    // A short data record (the usual 16 bytes) decoded in one go.
+    if (end - q > 2 + hex_words::kHeadDigits) {
+      uint8_t h[32];
+      const uint64_t bad = hex_words::decode_head<kPath>(q + 2, h);
+      const int count = h[0];
+      const int len = count - width - 1;
+      const int bytes = count + 1;  // the count, the address, the data, the checksum
+      if (len > 0 && bytes <= hex_words::kHeadBytes) {
+        if (!hex_words::head_digits_ok(bad, bytes) || len > max - filled) break;
+        if (span.chunks + 1 > Span::kChunks) break;
+        uint32_t address = 0;
+        for (int i = 1; i <= width; ++i) address = (address << 8) | h[i];
+        if (int64_t{address} - cx.job.top_adrs != int64_t{at} + filled) break;
+        // The checksum is the complement of the sum of the bytes before it.
+        if ((hex_words::head_sum(h, bytes) & 0xFF) != 0xFF) break;
+        uint8_t* d = span.scratch.data() + filled;
+        if (len == 16) {
+          std::memcpy(d, h + 1 + width, 16);
+        } else {
+          std::memcpy(d, h + 1 + width, static_cast<std::size_t>(len));
+        }
+        span.end_chunk(filled + len);
+        filled += len;
+        taken = q + 2 + 2 * bytes;
+        continue;
+      }
+    }
     uint8_t head[5];
     if (end - q < 4 + 2 * width || !hex_words::decode<kPath>(q + 2, 1 + width, head)) break;
     const int count = head[0];
