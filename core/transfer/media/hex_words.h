@@ -172,6 +172,30 @@ inline unsigned sum_bytes(const uint8_t* p, int n) {
   return s;
 }
 
+// The header bytes of a record held in a word, first byte lowest: their 16
+// digits at out, in one word (those after the header's own are written
+// over by the data that follows them), or on the scalar path the digits of
+// its n bytes through the table. Returns the end of the n bytes' digits.
+template <HexPath kPath>
+inline char* encode_header(uint64_t header, int n, char* out) {
+  if constexpr (kPath == HexPath::scalar) {
+    for (int i = 0; i < n; ++i) out = hex_table::put_byte(out, (header >> (8 * i)) & 0xFF);
+    return out;
+  } else {
+    Word16 b{};
+    std::memcpy(&b, &header, sizeof header);
+    store16(out, interleave<false>(digits_of(b >> 4), digits_of(b & 15)));
+    return out + 2 * n;
+  }
+}
+
+// The byte sum of the eight bytes of a word.
+inline unsigned word_sum(uint64_t w) {
+  constexpr uint64_t kLow = 0x00FF00FF00FF00FFull;
+  const uint64_t lanes = (w & kLow) + ((w >> 8) & kLow);
+  return static_cast<unsigned>((lanes * 0x0001000100010001ull) >> 48);
+}
+
 // The 2n upper-case digits of n bytes at out.
 template <HexPath kPath = HexPath::sse2>
 inline char* encode(const uint8_t* in, int n, char* out) {
@@ -226,12 +250,64 @@ inline bool decode8(const uint8_t* in, uint8_t* out) {
 }
 
 // The head of a record, decoded in one go before its length is known: the
-// 24 bytes of the 48 characters at in (those after the record's own digits
-// are decoded too, to be ignored), and a mask with bit i set where character
-// i is not a digit. The reader then takes the record's bytes and checks its
-// own characters' bits (head_digits_ok).
+// 24 bytes of the 48 characters from its count on (those after the record's
+// own digits are decoded too, to be ignored), held in two words, and a mask
+// with bit i set where character i is not a digit. The reader then checks
+// its own characters' bits (digits_ok) and takes its bytes from the words
+// (no store and reload through memory, which would stall on the loads that
+// straddle the two stores).
 inline constexpr int kHeadBytes = 24;
 inline constexpr int kHeadDigits = 2 * kHeadBytes;
+
+struct Head {
+  Word16 low;   // bytes 0-15
+  Word16 high;  // bytes 16-23 (the other lanes 0)
+  uint64_t bad;
+
+  // True when the first n bytes (at most kHeadBytes) were all digits.
+  bool digits_ok(int n) const { return (bad & ((uint64_t{1} << (2 * n)) - 1)) == 0; }
+  // Bytes 0-7, the first lowest.
+  uint64_t first8() const {
+    uint64_t w;
+    std::memcpy(&w, &low, sizeof w);
+    return w;
+  }
+  // The 16 bytes from byte kAt on.
+  template <int kAt>
+  Word16 bytes_from() const {
+#if defined(__SSE2__)
+    return reinterpret_cast<Word16>(
+        _mm_or_si128(_mm_srli_si128(reinterpret_cast<__m128i>(low), kAt),
+                     _mm_slli_si128(reinterpret_cast<__m128i>(high), 16 - kAt)));
+#elif defined(__clang__)
+    return __builtin_shufflevector(low, high, kAt, kAt + 1, kAt + 2, kAt + 3, kAt + 4, kAt + 5,
+                                   kAt + 6, kAt + 7, kAt + 8, kAt + 9, kAt + 10, kAt + 11, kAt + 12,
+                                   kAt + 13, kAt + 14, kAt + 15);
+#else
+    return __builtin_shuffle(
+        low, high,
+        Word16{kAt, kAt + 1, kAt + 2, kAt + 3, kAt + 4, kAt + 5, kAt + 6, kAt + 7, kAt + 8, kAt + 9,
+               kAt + 10, kAt + 11, kAt + 12, kAt + 13, kAt + 14, kAt + 15});
+#endif
+  }
+  // The byte sum of the first n bytes (at most kHeadBytes).
+  unsigned sum(int n) const {
+    Word16 lanes;
+    for (int i = 0; i < 16; ++i) lanes[i] = static_cast<uint8_t>(i);
+    const Word16 first = low & reinterpret_cast<Word16>(lanes < static_cast<uint8_t>(n));
+    const Word16 rest = high & reinterpret_cast<Word16>(lanes + 16 < static_cast<uint8_t>(n));
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s = _mm_add_epi64(_mm_sad_epu8(reinterpret_cast<__m128i>(first), zero),
+                                    _mm_sad_epu8(reinterpret_cast<__m128i>(rest), zero));
+    return static_cast<unsigned>(_mm_cvtsi128_si32(s) + _mm_extract_epi16(s, 4));
+#else
+    unsigned s = 0;
+    for (int i = 0; i < 16; ++i) s += first[i] + rest[i];
+    return s;
+#endif
+  }
+};
 
 // The mask bits of one 16-lane word of bad lanes.
 inline uint64_t bad_bits(Word16 bad) {
@@ -244,58 +320,69 @@ inline uint64_t bad_bits(Word16 bad) {
 #endif
 }
 
-// 8 bytes of the 16 digits at in to out (8 bytes); the word's bad mask.
-inline uint64_t decode8_bits(const uint8_t* in, uint8_t* out) {
-  Word16 bad{};
-  const Word16 v = values_of(load16(in), bad);
-  const Word16 b = (deinterleave<false>(v, v) << 4) | deinterleave<true>(v, v);
-  std::memcpy(out, &b, 8);
-  return bad_bits(bad);
+// The bytes of the digit values in a and b (16 lanes each): lanes 0-7 from
+// a, 8-15 from b.
+inline Word16 join_pairs(Word16 a, Word16 b) {
+#if defined(__SSE2__)
+  typedef uint16_t Pairs8 __attribute__((vector_size(16)));
+  const Pairs8 pa = reinterpret_cast<Pairs8>(a);
+  const Pairs8 pb = reinterpret_cast<Pairs8>(b);
+  return reinterpret_cast<Word16>(
+      _mm_packus_epi16(reinterpret_cast<__m128i>(((pa & 15) << 4) | (pa >> 8)),
+                       reinterpret_cast<__m128i>(((pb & 15) << 4) | (pb >> 8))));
+#else
+  return (deinterleave<false>(a, b) << 4) | deinterleave<true>(a, b);
+#endif
 }
 
+// The 8 bytes of the 16 digits at in (in lanes 0-7, the others 0); the
+// word's bad lanes added to bits from bit `at` on.
+inline Word16 decode8_word(const uint8_t* in, uint64_t& bits, int at) {
+  Word16 bad{};
+  const Word16 v = values_of(load16(in), bad);
+  bits |= bad_bits(bad) << at;
+  return join_pairs(v, Word16{});
+}
+
+// The 16 bytes of the 32 digits at in; their bad lanes added to bits from bit `at` on.
 template <HexPath kPath>
-inline uint64_t decode_head(const uint8_t* in, uint8_t* out) {
-  if constexpr (kPath == HexPath::scalar) {
-    uint64_t bits = 0;
-    for (int i = 0; i < kHeadBytes; ++i) {
-      const unsigned hi = hex_table::kValue[in[2 * i]];
-      const unsigned lo = hex_table::kValue[in[2 * i + 1]];
-      bits |= (uint64_t{hi > 0xF} | uint64_t{lo > 0xF} << 1) << (2 * i);
-      out[i] = static_cast<uint8_t>((hi << 4) | (lo & 0xF));
-    }
-    return bits;
-  } else if constexpr (kPath == HexPath::avx2) {
+inline Word16 decode16_word(const uint8_t* in, uint64_t& bits, int at) {
+  if constexpr (kPath == HexPath::avx2) {
     Word32 bad{};
-    decode16_wide(in, out, bad);
+    Word16 b;
+    decode16_wide(in, reinterpret_cast<uint8_t*>(&b), bad);
     Word16 halves[2];
     std::memcpy(halves, &bad, sizeof halves);
-    return bad_bits(halves[0]) | bad_bits(halves[1]) << 16 | decode8_bits(in + 32, out + 16) << 32;
+    bits |= (bad_bits(halves[0]) | bad_bits(halves[1]) << 16) << at;
+    return b;
   } else {
-    return decode8_bits(in, out) | decode8_bits(in + 16, out + 8) << 16 |
-           decode8_bits(in + 32, out + 16) << 32;
+    Word16 bad_a{};
+    Word16 bad_b{};
+    const Word16 a = values_of(load16(in), bad_a);
+    const Word16 b = values_of(load16(in + 16), bad_b);
+    bits |= (bad_bits(bad_a) | bad_bits(bad_b) << 16) << at;
+    return join_pairs(a, b);
   }
 }
 
-// True when the first bytes (at most kHeadBytes) of a head were all digits.
-inline bool head_digits_ok(uint64_t bad, int bytes) {
-  return (bad & ((uint64_t{1} << (2 * bytes)) - 1)) == 0;
-}
-
-// The byte sum of the first n (at most kHeadBytes) bytes of a head.
-inline unsigned head_sum(const uint8_t* head, int n) {
-#if defined(__SSE2__)
-  const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  const __m128i first = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(head)),
-                                      _mm_cmplt_epi8(lanes, _mm_set1_epi8(static_cast<char>(n))));
-  const __m128i rest =
-      _mm_and_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(head + 16)),
-                    _mm_cmplt_epi8(lanes, _mm_set1_epi8(static_cast<char>(n - 16))));
-  const __m128i s = _mm_add_epi64(_mm_sad_epu8(first, _mm_setzero_si128()),
-                                  _mm_sad_epu8(rest, _mm_setzero_si128()));
-  return static_cast<unsigned>(_mm_cvtsi128_si32(s) + _mm_extract_epi16(s, 4));
-#else
-  return sum_bytes(head, n);
-#endif
+template <HexPath kPath>
+inline Head decode_head(const uint8_t* in) {
+  Head h{};
+  if constexpr (kPath == HexPath::scalar) {
+    uint8_t out[32] = {};
+    for (int i = 0; i < kHeadBytes; ++i) {
+      const unsigned hi = hex_table::kValue[in[2 * i]];
+      const unsigned lo = hex_table::kValue[in[2 * i + 1]];
+      h.bad |= (uint64_t{hi > 0xF} | uint64_t{lo > 0xF} << 1) << (2 * i);
+      out[i] = static_cast<uint8_t>((hi << 4) | (lo & 0xF));
+    }
+    std::memcpy(&h.low, out, 16);
+    std::memcpy(&h.high, out + 16, 16);
+  } else {
+    h.low = decode16_word<kPath>(in, h.bad, 0);
+    h.high = decode8_word(in + 32, h.bad, 32);
+  }
+  return h;
 }
 
 // The data bytes of a record (the usual 16 with the length known at compile

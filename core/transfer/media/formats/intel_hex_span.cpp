@@ -40,19 +40,20 @@ int read_records(Context& cx, int32_t at, int max, Span& span) {
     if (q == nullptr || end - q < 9) break;
     // A short data record (the usual 16 bytes) decoded in one go.
     if (end - q > hex_words::kHeadDigits) {
-      uint8_t h[32];
-      const uint64_t bad = hex_words::decode_head<kPath>(q + 1, h);
-      const int len = h[0];
+      const hex_words::Head h = hex_words::decode_head<kPath>(q + 1);
+      const uint64_t head = h.first8();
+      const int len = head & 0xFF;
       const int bytes = len + 5;  // LL AAAA TT, the data, the checksum
-      if (h[3] == 0 && len > 0 && bytes <= hex_words::kHeadBytes) {
-        if (!hex_words::head_digits_ok(bad, bytes) || len > max - filled) break;
-        if (chunks + 1 > Span::kChunks || ((h[1] << 8) | h[2]) + base != want) break;
-        if ((hex_words::head_sum(h, bytes) & 0xFF) != 0) break;
+      if (((head >> 24) & 0xFF) == 0 && len > 0 && bytes <= hex_words::kHeadBytes) {
+        if (!h.digits_ok(bytes) || len > max - filled || chunks + 1 > Span::kChunks) break;
+        const int32_t offset = static_cast<int32_t>(((head & 0xFF00) | ((head >> 16) & 0xFF)));
+        if (offset + base != want || (h.sum(bytes) & 0xFF) != 0) break;
+        const hex_words::Word16 data = h.bytes_from<4>();
         uint8_t* d = out + filled;
         if (len == 16) {
-          std::memcpy(d, h + 4, 16);
+          hex_words::store16(d, data);
         } else {
-          std::memcpy(d, h + 4, static_cast<std::size_t>(len));
+          std::memcpy(d, &data, static_cast<std::size_t>(len));
         }
         src = at + filled;
         filled += len;
@@ -146,11 +147,9 @@ char* put_records(RecordRun& r, char* c, int block_size) {
     const unsigned ol = off & 0xFF;
     char* const rec = c;
     *c++ = ':';
-    c = hex_table::put_byte(c, static_cast<unsigned>(block) & 0xFF);
-    c = hex_table::put_byte(c, oh);
-    c = hex_table::put_byte(c, ol);
-    *c++ = '0';
-    *c++ = '0';
+    // LL AAAA "00"
+    c = hex_words::encode_header<kPath>((static_cast<unsigned>(block) & 0xFF) | oh << 8 | ol << 16,
+                                        4, c);
     const uint8_t* bytes = r.p + done;
     c = hex_words::encode<kPath>(bytes, block, c);
     const unsigned sum =

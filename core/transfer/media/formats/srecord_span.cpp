@@ -30,24 +30,27 @@ int read_records(Context& cx, int32_t at, int max, Span& span) {
     const int width = q[1] - '0' + 1;
     // A short data record (the usual 16 bytes) decoded in one go.
     if (end - q > 2 + hex_words::kHeadDigits) {
-      uint8_t h[32];
-      const uint64_t bad = hex_words::decode_head<kPath>(q + 2, h);
-      const int count = h[0];
+      const hex_words::Head h = hex_words::decode_head<kPath>(q + 2);
+      const uint64_t head = h.first8();
+      const int count = head & 0xFF;
       const int len = count - width - 1;
       const int bytes = count + 1;  // the count, the address, the data, the checksum
       if (len > 0 && bytes <= hex_words::kHeadBytes) {
-        if (!hex_words::head_digits_ok(bad, bytes) || len > max - filled) break;
-        if (span.chunks + 1 > Span::kChunks) break;
-        uint32_t address = 0;
-        for (int i = 1; i <= width; ++i) address = (address << 8) | h[i];
+        if (!h.digits_ok(bytes) || len > max - filled || span.chunks + 1 > Span::kChunks) break;
+        // The address's bytes, most significant first, after the count.
+        const uint32_t address =
+            __builtin_bswap32(static_cast<uint32_t>(head >> 8)) >> (32 - 8 * width);
         if (int64_t{address} - cx.job.top_adrs != int64_t{at} + filled) break;
         // The checksum is the complement of the sum of the bytes before it.
-        if ((hex_words::head_sum(h, bytes) & 0xFF) != 0xFF) break;
+        if ((h.sum(bytes) & 0xFF) != 0xFF) break;
+        const hex_words::Word16 data = width == 2   ? h.bytes_from<3>()
+                                       : width == 3 ? h.bytes_from<4>()
+                                                    : h.bytes_from<5>();
         uint8_t* d = span.scratch.data() + filled;
         if (len == 16) {
-          std::memcpy(d, h + 1 + width, 16);
+          hex_words::store16(d, data);
         } else {
-          std::memcpy(d, h + 1 + width, static_cast<std::size_t>(len));
+          std::memcpy(d, &data, static_cast<std::size_t>(len));
         }
         span.end_chunk(filled + len);
         filled += len;
@@ -109,13 +112,10 @@ char* put_records(SrecRun& r, char* c, int block_size) {
     char* const rec = c;
     *c++ = 'S';
     *c++ = static_cast<char>('0' + w - 1);
-    c = hex_table::put_byte(c, count & 0xFF);
-    unsigned sum = count;
-    for (int i = w - 1; i >= 0; --i) {
-      const unsigned b = (a >> (8 * i)) & 0xFF;
-      sum += b;
-      c = hex_table::put_byte(c, b);
-    }
+    // The count, then the address's w bytes, most significant first.
+    const uint64_t header = (count & 0xFF) | uint64_t{__builtin_bswap32(a) >> (32 - 8 * w)} << 8;
+    c = hex_words::encode_header<kPath>(header, w + 1, c);
+    unsigned sum = hex_words::word_sum(header);
     const uint8_t* bytes = r.p + done;
     c = hex_words::encode<kPath>(bytes, block, c);
     sum += hex_words::sum_bytes(bytes, block);
