@@ -90,7 +90,10 @@ inline Word16 deinterleave(Word16 a, Word16 b) {
 // (in place: a 32-byte word is never passed by value where AVX is not on).
 template <typename Word>
 inline void to_digits(Word& n) {
-  const Word letter = reinterpret_cast<Word>(n > 9);
+  // Lanes of 0-15 compare the same signed, one instruction where an
+  // unsigned compare of bytes takes three.
+  typedef int8_t Signed __attribute__((vector_size(sizeof(Word))));
+  const Word letter = reinterpret_cast<Word>(reinterpret_cast<Signed>(n) > 9);
   n += '0' + (letter & 7);
 }
 
@@ -170,23 +173,6 @@ inline unsigned sum_bytes(const uint8_t* p, int n) {
   for (; i + 16 <= n; i += 16) s += sum16(p + i);
   for (; i < n; ++i) s += p[i];
   return s;
-}
-
-// The header bytes of a record held in a word, first byte lowest: their 16
-// digits at out, in one word (those after the header's own are written
-// over by the data that follows them), or on the scalar path the digits of
-// its n bytes through the table. Returns the end of the n bytes' digits.
-template <HexPath kPath>
-inline char* encode_header(uint64_t header, int n, char* out) {
-  if constexpr (kPath == HexPath::scalar) {
-    for (int i = 0; i < n; ++i) out = hex_table::put_byte(out, (header >> (8 * i)) & 0xFF);
-    return out;
-  } else {
-    Word16 b{};
-    std::memcpy(&b, &header, sizeof header);
-    store16(out, interleave<false>(digits_of(b >> 4), digits_of(b & 15)));
-    return out + 2 * n;
-  }
 }
 
 // The byte sum of the eight bytes of a word.

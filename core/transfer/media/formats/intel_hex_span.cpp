@@ -147,9 +147,11 @@ char* put_records(RecordRun& r, char* c, int block_size) {
     const unsigned ol = off & 0xFF;
     char* const rec = c;
     *c++ = ':';
-    // LL AAAA "00"
-    c = hex_words::encode_header<kPath>((static_cast<unsigned>(block) & 0xFF) | oh << 8 | ol << 16,
-                                        4, c);
+    c = hex_table::put_byte(c, static_cast<unsigned>(block) & 0xFF);
+    c = hex_table::put_byte(c, oh);
+    c = hex_table::put_byte(c, ol);
+    *c++ = '0';
+    *c++ = '0';
     const uint8_t* bytes = r.p + done;
     c = hex_words::encode<kPath>(bytes, block, c);
     const unsigned sum =

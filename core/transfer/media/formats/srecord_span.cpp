@@ -114,7 +114,10 @@ char* put_records(SrecRun& r, char* c, int block_size) {
     *c++ = static_cast<char>('0' + w - 1);
     // The count, then the address's w bytes, most significant first.
     const uint64_t header = (count & 0xFF) | uint64_t{__builtin_bswap32(a) >> (32 - 8 * w)} << 8;
-    c = hex_words::encode_header<kPath>(header, w + 1, c);
+    // All five bytes' digits through the table; those past the address are
+    // written over by the data.
+    for (int i = 0; i < 5; ++i) hex_table::put_byte(c + 2 * i, (header >> (8 * i)) & 0xFF);
+    c += 2 * (w + 1);
     unsigned sum = hex_words::word_sum(header);
     const uint8_t* bytes = r.p + done;
     c = hex_words::encode<kPath>(bytes, block, c);
