@@ -38,8 +38,9 @@ int read_records(Context& cx, int32_t at, int max, Span& span) {
     const uint8_t* q = next_record(taken, end, ':', text);
     // ":" LL AAAA TT, then the data and the checksum.
     if (q == nullptr || end - q < 9) break;
-    // A short data record (the usual 16 bytes) decoded in one go.
-    if (end - q > hex_words::kHeadDigits) {
+    // A short data record (the usual 16 bytes) decoded in one go (the
+    // scalar path keeps to the tables, a byte at a time).
+    if (kPath != HexPath::scalar && end - q > hex_words::kHeadDigits) {
       const hex_words::Head h = hex_words::decode_head<kPath>(q + 1);
       const uint64_t head = h.first8();
       const int len = head & 0xFF;

@@ -28,8 +28,9 @@ int read_records(Context& cx, int32_t at, int max, Span& span) {
     // "S" type count address data checksum; data records only.
     if (q == nullptr || end - q < 4 || q[1] < '1' || q[1] > '3') break;
     const int width = q[1] - '0' + 1;
-    // A short data record (the usual 16 bytes) decoded in one go.
-    if (end - q > 2 + hex_words::kHeadDigits) {
+    // A short data record (the usual 16 bytes) decoded in one go (the
+    // scalar path keeps to the tables, a byte at a time).
+    if (kPath != HexPath::scalar && end - q > 2 + hex_words::kHeadDigits) {
       const hex_words::Head h = hex_words::decode_head<kPath>(q + 2);
       const uint64_t head = h.first8();
       const int count = head & 0xFF;
