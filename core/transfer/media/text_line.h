@@ -4,6 +4,8 @@
 // record, which the unit reader delivers in pieces.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/transfer/media/span_media.h"
@@ -31,6 +33,17 @@ inline const uint8_t* next_record(const uint8_t* p, const uint8_t* end, uint8_t 
   if (text && p < end && *p == '\r') ++p;
   if (p < end && *p == '\n') ++p;
   return p < end && *p == start ? p : nullptr;
+}
+
+// The records of a writer's batch, all `len` characters long: one at
+// least, then more while the bytes last (done below n) and the room left
+// after each holds another of ask characters (room: at least ask, which the
+// batch reserved).
+inline int batch_records(int done, int n, int block, std::size_t room, std::size_t ask,
+                         std::size_t len) {
+  const int64_t by_bytes = (int64_t{n} - done + block - 1) / block;
+  const int64_t by_room = room < ask ? 1 : static_cast<int64_t>((room - ask) / len) + 1;
+  return static_cast<int>(std::max<int64_t>(1, std::min(by_bytes, by_room)));
 }
 
 }  // namespace rw

@@ -1,5 +1,6 @@
 // Intel hex in spans: runs of data records decoded straight from the read
 // file's buffer, and whole blocks encoded as records in the write file's.
+#include <algorithm>
 #include <cstring>
 
 #include "core/base/state/context.h"
@@ -141,12 +142,16 @@ char* put_records(RecordRun& r, char* c, int block_size) {
   const int block = kBlock > 0 ? kBlock : block_size;
   int done = r.done;
   int32_t wt = r.wt;
-  std::size_t room = r.room;
-  for (;;) {
+  // ":" LL AAAA "00" data CC (CR) LF; and the records the window still holds
+  // after the first (its end is at least a block past wt).
+  const std::size_t len = 12 + 2 * static_cast<std::size_t>(block) + (r.text ? 1 : 0);
+  const int64_t in_window = std::max<int64_t>(0, (r.window_end - wt - block) / block) + 1;
+  const int records = static_cast<int>(
+      std::min<int64_t>(batch_records(done, r.n, block, r.room, r.ask, len), in_window));
+  for (int k = 0; k < records; ++k) {
     const unsigned off = static_cast<unsigned>(wt - r.base);
     const unsigned oh = (off >> 8) & 0xFF;
     const unsigned ol = off & 0xFF;
-    char* const rec = c;
     *c++ = ':';
     c = hex_table::put_byte(c, static_cast<unsigned>(block) & 0xFF);
     c = hex_table::put_byte(c, oh);
@@ -160,10 +165,8 @@ char* put_records(RecordRun& r, char* c, int block_size) {
     c = hex_table::put_byte(c, (0x100u - (sum & 0xFF)) & 0xFF);
     if (r.text) *c++ = '\r';
     *c++ = '\n';
-    room -= static_cast<std::size_t>(c - rec);
     done += block;
     wt += block;
-    if (done >= r.n || room < r.ask || int64_t{wt} + block > r.window_end) break;
   }
   r.done = done;
   r.wt = wt;

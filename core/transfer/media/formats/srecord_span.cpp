@@ -108,9 +108,11 @@ char* put_records(SrecRun& r, char* c, int block_size) {
   const unsigned count = static_cast<unsigned>(block) + w + 1;
   int done = r.done;
   uint32_t a = r.address;
-  std::size_t room = r.room;
-  for (;;) {
-    char* const rec = c;
+  // "S" type, the count's digits, those of the address, data and checksum
+  // (count bytes), (CR) LF.
+  const std::size_t len = 4 + 2 * static_cast<std::size_t>(count) + (r.text ? 1 : 0) + 1;
+  const int records = batch_records(done, r.n, block, r.room, r.ask, len);
+  for (int k = 0; k < records; ++k) {
     *c++ = 'S';
     *c++ = static_cast<char>('0' + w - 1);
     // The count, then the address's w bytes, most significant first.
@@ -126,10 +128,8 @@ char* put_records(SrecRun& r, char* c, int block_size) {
     c = hex_table::put_byte(c, (sum ^ 0xFF) & 0xFF);
     if (r.text) *c++ = '\r';
     *c++ = '\n';
-    room -= static_cast<std::size_t>(c - rec);
     done += block;
     a += static_cast<uint32_t>(block);
-    if (done >= r.n || room < r.ask) break;
   }
   r.done = done;
   r.address = a;
