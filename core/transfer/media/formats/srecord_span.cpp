@@ -112,16 +112,29 @@ char* put_records(SrecRun& r, char* c, int block_size) {
   // (count bytes), (CR) LF.
   const std::size_t len = 4 + 2 * static_cast<std::size_t>(count) + (r.text ? 1 : 0) + 1;
   const int records = batch_records(done, r.n, block, r.room, r.ask, len);
+  // "S" type, the count and the address's digits but its lowest byte's, as
+  // the last record had them (they change once in 256 addresses), and the
+  // sum of those bytes.
+  char head[16] = {};
+  unsigned head_sum = 0;
+  uint32_t head_of = ~(a >> 8);
   for (int k = 0; k < records; ++k) {
-    *c++ = 'S';
-    *c++ = static_cast<char>('0' + w - 1);
-    // The count, then the address's w bytes, most significant first.
-    const uint64_t header = (count & 0xFF) | uint64_t{__builtin_bswap32(a) >> (32 - 8 * w)} << 8;
-    // All five bytes' digits through the table; those past the address are
-    // written over by the data.
-    for (int i = 0; i < 5; ++i) hex_table::put_byte(c + 2 * i, (header >> (8 * i)) & 0xFF);
-    c += 2 * (w + 1);
-    unsigned sum = hex_words::word_sum(header);
+    if ((a >> 8) != head_of) {
+      head_of = a >> 8;
+      head[0] = 'S';
+      head[1] = static_cast<char>('0' + w - 1);
+      // The count, then the address's w bytes, most significant first: all
+      // five bytes' digits through the table (those past the address are
+      // written over by the data).
+      const uint64_t header = (count & 0xFF) | uint64_t{__builtin_bswap32(a) >> (32 - 8 * w)} << 8;
+      for (int i = 0; i < 5; ++i) hex_table::put_byte(head + 2 + 2 * i, (header >> (8 * i)) & 0xFF);
+      head_sum = hex_words::word_sum(header) - (a & 0xFF);
+    }
+    // All 16 characters: those after the lowest byte's digits are written
+    // over by them and by the data.
+    std::memcpy(c, head, sizeof head);
+    c = hex_table::put_byte(c + 2 * w + 2, a & 0xFF);
+    unsigned sum = head_sum + (a & 0xFF);
     const uint8_t* bytes = r.p + done;
     c = hex_words::encode<kPath>(bytes, block, c);
     sum += hex_words::sum_bytes(bytes, block);
