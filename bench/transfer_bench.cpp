@@ -54,10 +54,23 @@ long peak_kib() {
   return u.ru_maxrss;
 }
 
+// The hex path ROMW_HEX_PATH chooses on this processor (a refusal on stderr).
+rw::HexPath hex_path() {
+  const rw::HexPathChoice choice =
+      rw::hex_path_named(std::getenv(rw::kHexPathEnvironment), rw::best_hex_path());
+  if (!choice.refusal.empty()) std::fputs(choice.refusal.c_str(), stderr);
+  return choice.path;
+}
+
+const char* hex_path_name(rw::HexPath p) {
+  return p == rw::HexPath::scalar ? "scalar" : p == rw::HexPath::sse2 ? "sse2" : "avx2";
+}
+
 // One Copy job from `in` to `out`; the elapsed seconds, or a negative value.
-double convert(const Conversion& c, const std::string& in, const std::string& out) {
+double convert(const Conversion& c, const std::string& in, const std::string& out,
+               rw::HexPath path) {
   rw::Context cx(rw::Program::romwriter_tty);
-  cx.media.hex_path = rw::hex_path_from_environment(cx.media.hex_path);
+  cx.media.hex_path = path;
   rw::JobParams& job = cx.job;
   job.read_fmt = c.read_code;
   job.write_fmt = c.write_code;
@@ -122,9 +135,11 @@ int main(int argc, char** argv) {
   std::string what = argv[1];
   if (what == "make-image" && argc == 4) return make_image(argv[2], std::atol(argv[3])) ? 0 : 1;
   if (const Conversion* c = find_conversion(what); c != nullptr && argc == 4) {
-    double s = convert(*c, argv[2], argv[3]);
+    const rw::HexPath path = hex_path();
+    double s = convert(*c, argv[2], argv[3], path);
     if (s < 0) return 1;
-    std::printf("%-9s %8.3f s  peak %ld KiB\n", c->name, s, peak_kib());
+    std::printf("%-9s %8.3f s  peak %ld KiB  hex %s\n", c->name, s, peak_kib(),
+                hex_path_name(path));
     return 0;
   }
   if (what == "all" && (argc == 3 || argc == 4)) {
@@ -141,8 +156,9 @@ int main(int argc, char** argv) {
                           {"bin2srec", "image.bin", "ours.s"},
                           {"srec2bin", "ours.s", "srec.bin"},
                           {"bin2even", "image.bin", "even.bin"}};
+    const rw::HexPath path = hex_path();
     for (const auto& s : steps) {
-      double t = convert(*find_conversion(s.name), dir + "/" + s.in, dir + "/" + s.out);
+      double t = convert(*find_conversion(s.name), dir + "/" + s.in, dir + "/" + s.out, path);
       if (t < 0) return 1;
       std::printf("%-9s %8.3f s  %7.1f MiB/s of image\n", s.name, t, static_cast<double>(mib) / t);
     }

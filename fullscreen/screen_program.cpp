@@ -53,7 +53,7 @@ int run_with(KeySource& keys, Console& console, InterruptSource& interrupt,
   cx.console = &console;
   const auto write_faults = WriteFaults::from_environment();
   cx.write_seam = write_faults.get();
-  cx.media.hex_path = hex_path_from_environment(cx.media.hex_path);
+  cx.media.hex_path = hex_path_from_environment(console);
   // ROMW_DIAGNOSE=1: a failed Write or Verify reads its window once more
   // for the diagnosis of its differences (romwriter_tty: --diagnose).
   const char* diagnose = std::getenv("ROMW_DIAGNOSE");

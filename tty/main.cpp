@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   cx.interrupt = &signals;
   const auto write_faults = rw::WriteFaults::from_environment();
   cx.write_seam = write_faults.get();
-  cx.media.hex_path = rw::hex_path_from_environment(cx.media.hex_path);
+  cx.media.hex_path = rw::hex_path_from_environment(console);
   // --repeat asks for each next part here, never on standard input.
   const auto terminal = batch.repeat ? rw::ControllingTerminal::open() : nullptr;
   int status = 0;

@@ -51,9 +51,10 @@ struct SinkRules {
 };
 
 // How the span path turns hex digits into bytes and back: a byte at a time
-// through the 256-entry tables (the reference), or sixteen at a time in
-// SSE2 words (every x86-64 has them).
-enum class HexPath : uint8_t { scalar, sse2 };
+// through the 256-entry tables (the reference), sixteen at a time in SSE2
+// words (every x86-64 has them), or with the 32 digits of sixteen bytes in
+// one AVX2 word (only where the processor has AVX2).
+enum class HexPath : uint8_t { scalar, sse2, avx2 };
 
 struct MediaState {
   MediaReader reader = nullptr;

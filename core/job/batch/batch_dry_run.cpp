@@ -1,5 +1,11 @@
 #include "core/job/batch/batch_dry_run.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <cstring>
+
 #include "core/base/services/console.h"
 #include "core/base/services/front_end.h"
 #include "core/base/services/message.h"
@@ -46,18 +52,44 @@ int16_t dry_wt(Context& cx, int16_t n) {
 
 // dry_wt on the bulk path: n bytes (whole blocks) counted as its unit calls
 // of a block each count them.
+// The units of FFh among the n bytes at p: every FFh byte (words false), or
+// both bytes of every FFFFh word at an even offset (words true).
+int64_t ff_units_of(const uint8_t* p, int n, bool words) {
+  int64_t ff = 0;
+  int i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: the lanes that match give 1 in each of their
+  // bytes, added up by PSADBW.
+  const __m128i ones = _mm_set1_epi8(-1);
+  const __m128i one = _mm_set1_epi8(1);
+  __m128i counts = _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i match = words ? _mm_cmpeq_epi16(v, ones) : _mm_cmpeq_epi8(v, ones);
+    counts = _mm_add_epi64(counts, _mm_sad_epu8(_mm_and_si128(match, one), _mm_setzero_si128()));
+  }
+  int64_t halves[2];
+  std::memcpy(halves, &counts, sizeof halves);
+  ff = halves[0] + halves[1];
+#endif
+  if (!words) {
+    for (; i < n; ++i) ff += p[i] == 0xFF ? 1 : 0;
+  } else {
+    for (; i + 1 < n; i += 2) ff += p[i] == 0xFF && p[i + 1] == 0xFF ? 2 : 0;
+  }
+  return ff;
+}
+
 int dry_span_wt(Context& cx, const uint8_t* p, int n) {
   TransferState& ts = run_state(cx);
   const int block = ts.block_size;
   const bool words = cx.device.setup.width != 0;
   int64_t ff = 0;
-  for (int at = 0; at + block <= n; at += block) {
-    const uint8_t* b = p + at;
-    if (!words) {
-      for (int i = 0; i < block; ++i) ff += b[i] == 0xFF ? 1 : 0;
-      continue;
-    }
-    for (int i = 0; i + 1 < block; i += 2) ff += b[i] == 0xFF && b[i + 1] == 0xFF ? 2 : 0;
+  if (!words || block % 2 == 0) {
+    // Whole blocks of even length: the words of each start at even offsets.
+    ff = ff_units_of(p, n / block * block, words);
+  } else {
+    for (int at = 0; at + block <= n; at += block) ff += ff_units_of(p + at, block - 1, true);
   }
   cx.media.report.ff_units += ff;
   ts.wt_adrs += n;

@@ -48,8 +48,7 @@ inline constexpr std::array<char, 512> kPairs = [] {
 
 // Writes the two upper-case digits of b (0-255) at p.
 inline char* put_byte(char* p, unsigned b) {
-  p[0] = kPairs[2 * (b & 0xFF)];
-  p[1] = kPairs[2 * (b & 0xFF) + 1];
+  std::memcpy(p, &kPairs[2 * (b & 0xFF)], 2);
   return p + 2;
 }
 

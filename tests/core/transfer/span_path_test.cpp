@@ -4,7 +4,8 @@
 // address records, long records, bad records, windows and offsets at every
 // position inside a block, every alignment mode and sinks with limits; the
 // buffer as a source too. The spans run on every path of the hex digits
-// (scalar and SSE2), each compared with the unit path.
+// (scalar, SSE2, and AVX2 where the processor has it), each compared with
+// the unit path.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include "core/transfer/buffer_memory.h"
 #include "core/transfer/media/text_record.h"
+#include "platform/hex_path_setting.h"
 #include "support/line_status.h"
 #include "transfer_fixture.h"
 
@@ -198,9 +200,16 @@ struct Outcome {
   int16_t err_count = 0;
 };
 
-constexpr HexPath kHexPaths[] = {HexPath::scalar, HexPath::sse2};
+// Every path this processor runs.
+std::vector<HexPath> hex_paths() {
+  std::vector<HexPath> paths = {HexPath::scalar, HexPath::sse2};
+  if (best_hex_path() == HexPath::avx2) paths.push_back(HexPath::avx2);
+  return paths;
+}
 
-std::string path_name(HexPath p) { return p == HexPath::scalar ? "scalar" : "sse2"; }
+std::string path_name(HexPath p) {
+  return p == HexPath::scalar ? "scalar" : p == HexPath::sse2 ? "sse2" : "avx2";
+}
 
 Outcome run_job(const Job& j, bool spans, HexPath hex = HexPath::sse2) {
   TransferJob t(Program::romwriter_tty);
@@ -279,7 +288,7 @@ int64_t expect_same(const Job& j, const std::string& job) {
   const Outcome unit = run_job(j, false);
   EXPECT_EQ(unit.report.span_bytes, 0) << job;
   int64_t spanned = -1;
-  for (const HexPath path : kHexPaths) {
+  for (const HexPath path : hex_paths()) {
     const std::string what = job + " (" + path_name(path) + ")";
     const Outcome span = run_job(j, true, path);
     const int64_t n = expect_same_outcome(span, unit, what);
@@ -391,6 +400,52 @@ TEST(SpanPath, ANonDigitInARecordWhoseChecksumFitsStopsEveryPathWhereTheUnitPath
           EXPECT_GT(expect_same(j, what), 0) << what;
         }
       }
+  }
+}
+
+// Records whose checksum is 00h and whose header holds many "0"s: any "0"
+// of the record (header, data or checksum) made a non-digit leaves a
+// checksum that fits were it read as 0 (what the vector decoders make of
+// it, their check of that character left out). Every path stops there as
+// the unit path does.
+TEST(SpanPath, ANonDigitAnywhereInARecordStopsEveryPathWhereTheUnitPathStops) {
+  TempDir dir;
+  // 10h + 0080h + the data: 70h more makes 00h (Intel hex); 13h + 0080h + the
+  // data + the checksum 00h: 6Ch more makes FFh (S1).
+  std::vector<uint8_t> ihex_data(16, 0);
+  ihex_data[5] = 0x70;
+  std::vector<uint8_t> srec_data(16, 0);
+  srec_data[9] = 0x6C;
+  const std::string ihex_bad = ihex_line(0, 0x80, ihex_data, true, false);
+  const std::string srec_bad = srec_line(1, 0x80, srec_data, true, false);
+  ASSERT_EQ(ihex_bad.substr(41, 2), "00");
+  ASSERT_EQ(srec_bad.substr(40, 2), "00");
+  const struct {
+    const char* what;
+    const std::string& line;
+    std::size_t first_digit;
+    int16_t code;
+  } records[] = {{"Intel hex", ihex_bad, 1, test::code::ihex32},
+                 {"S-record", srec_bad, 2, test::code::sformat}};
+  Rng rng{std::mt19937(17)};
+  for (const auto& r : records) {
+    std::string before = r.code == test::code::sformat ? "S0030000FC\r\n" : "";
+    for (unsigned a = 0; a < 0x80; a += 16) {
+      const std::vector<uint8_t> good = random_bytes(rng, 16);
+      before += r.code == test::code::sformat ? srec_line(1, a, good, true, false)
+                                              : ihex_line(0, a, good, true, false);
+    }
+    const std::string after = r.code == test::code::sformat ? "S9030000FC\r\n" : ":00000001FF\r\n";
+    for (std::size_t at = r.first_digit; at + 2 < r.line.size(); ++at) {
+      if (r.line[at] != '0') continue;
+      const char bad = kNonDigits[at % std::size(kNonDigits)];
+      std::string line = r.line;
+      line[at] = bad;
+      test::write_bytes("src.dat", before + line + after);
+      const Job j{r.code, test::code::binary, test::kAlignA, 0, kTotalAll, 0, -1};
+      const std::string what = std::string(r.what) + " character " + std::to_string(at);
+      EXPECT_GT(expect_same(j, what), 0) << what;
+    }
   }
 }
 

@@ -1,5 +1,8 @@
 // Intel hex in spans: runs of data records decoded straight from the read
 // file's buffer, and whole blocks encoded as records in the write file's.
+#include <algorithm>
+#include <cstring>
+
 #include "core/base/state/context.h"
 #include "core/transfer/media/formats/intel_hex.h"
 #include "core/transfer/media/hex_words.h"
@@ -36,6 +39,32 @@ int read_records(Context& cx, int32_t at, int max, Span& span) {
     const uint8_t* q = next_record(taken, end, ':', text);
     // ":" LL AAAA TT, then the data and the checksum.
     if (q == nullptr || end - q < 9) break;
+    // A short data record (the usual 16 bytes) decoded in one go (the
+    // scalar path keeps to the tables, a byte at a time).
+    if (kPath != HexPath::scalar && end - q > hex_words::kHeadDigits) {
+      const hex_words::Head h = hex_words::decode_head<kPath>(q + 1);
+      const uint64_t head = h.first8();
+      const int len = head & 0xFF;
+      const int bytes = len + 5;  // LL AAAA TT, the data, the checksum
+      if (((head >> 24) & 0xFF) == 0 && len > 0 && bytes <= hex_words::kHeadBytes) {
+        if (!h.digits_ok(bytes) || len > max - filled || chunks + 1 > Span::kChunks) break;
+        const int32_t offset = static_cast<int32_t>(((head & 0xFF00) | ((head >> 16) & 0xFF)));
+        if (offset + base != want || (h.sum(bytes) & 0xFF) != 0) break;
+        const hex_words::Word16 data = h.bytes_from<4>();
+        uint8_t* d = out + filled;
+        if (len == 16) {
+          hex_words::store16(d, data);
+        } else {
+          std::memcpy(d, &data, static_cast<std::size_t>(len));
+        }
+        src = at + filled;
+        filled += len;
+        span.ends[static_cast<std::size_t>(chunks++)] = filled;
+        want += len;
+        taken = q + 1 + 2 * bytes;
+        continue;
+      }
+    }
     // The header's digits (with the first data digits after them) as one word.
     uint8_t head[8];
     if (!(end - q >= 17 ? hex_words::decode8<kPath>(q + 1, head)
@@ -113,12 +142,16 @@ char* put_records(RecordRun& r, char* c, int block_size) {
   const int block = kBlock > 0 ? kBlock : block_size;
   int done = r.done;
   int32_t wt = r.wt;
-  std::size_t room = r.room;
-  for (;;) {
+  // ":" LL AAAA "00" data CC (CR) LF; and the records the window still holds
+  // after the first (its end is at least a block past wt).
+  const std::size_t len = 12 + 2 * static_cast<std::size_t>(block) + (r.text ? 1 : 0);
+  const int64_t in_window = std::max<int64_t>(0, (r.window_end - wt - block) / block) + 1;
+  const int records = static_cast<int>(
+      std::min<int64_t>(batch_records(done, r.n, block, r.room, r.ask, len), in_window));
+  for (int k = 0; k < records; ++k) {
     const unsigned off = static_cast<unsigned>(wt - r.base);
     const unsigned oh = (off >> 8) & 0xFF;
     const unsigned ol = off & 0xFF;
-    char* const rec = c;
     *c++ = ':';
     c = hex_table::put_byte(c, static_cast<unsigned>(block) & 0xFF);
     c = hex_table::put_byte(c, oh);
@@ -132,10 +165,8 @@ char* put_records(RecordRun& r, char* c, int block_size) {
     c = hex_table::put_byte(c, (0x100u - (sum & 0xFF)) & 0xFF);
     if (r.text) *c++ = '\r';
     *c++ = '\n';
-    room -= static_cast<std::size_t>(c - rec);
     done += block;
     wt += block;
-    if (done >= r.n || room < r.ask || int64_t{wt} + block > r.window_end) break;
   }
   r.done = done;
   r.wt = wt;
@@ -148,11 +179,38 @@ char* put_batch(RecordRun& r, char* c, int block) {
   return block == 16 ? put_records<kPath, 16>(r, c, block) : put_records<kPath, 0>(r, c, block);
 }
 
+ROMW_AVX2_ENTRY int read_records_avx2(Context& cx, int32_t at, int max, Span& span) {
+  return read_records<HexPath::avx2>(cx, at, max, span);
+}
+
+ROMW_AVX2_ENTRY char* put_batch_avx2(RecordRun& r, char* c, int block) {
+  return put_batch<HexPath::avx2>(r, c, block);
+}
+
+char* put_batch_on(HexPath path, RecordRun& r, char* c, int block) {
+  switch (path) {
+    case HexPath::scalar:
+      return put_batch<HexPath::scalar>(r, c, block);
+    case HexPath::sse2:
+      break;
+    case HexPath::avx2:
+      return put_batch_avx2(r, c, block);
+  }
+  return put_batch<HexPath::sse2>(r, c, block);
+}
+
 }  // namespace
 
 int ihex_span_rd(Context& cx, int32_t at, int max, Span& span) {
-  return cx.media.hex_path == HexPath::scalar ? read_records<HexPath::scalar>(cx, at, max, span)
-                                              : read_records<HexPath::sse2>(cx, at, max, span);
+  switch (cx.media.hex_path) {
+    case HexPath::scalar:
+      return read_records<HexPath::scalar>(cx, at, max, span);
+    case HexPath::sse2:
+      break;
+    case HexPath::avx2:
+      return read_records_avx2(cx, at, max, span);
+  }
+  return read_records<HexPath::sse2>(cx, at, max, span);
 }
 
 int ihex_span_wt(Context& cx, const uint8_t* p, int n) {
@@ -181,8 +239,7 @@ int ihex_span_wt(Context& cx, const uint8_t* p, int n) {
     const int64_t window_end = int64_t{st.base} + 0x10000;
     int32_t wt = ts.wt_adrs;
     RecordRun run{p, done, n, wt, st.base, room, ask, text, window_end};
-    char* c = cx.media.hex_path == HexPath::scalar ? put_batch<HexPath::scalar>(run, line, block)
-                                                   : put_batch<HexPath::sse2>(run, line, block);
+    char* c = put_batch_on(cx.media.hex_path, run, line, block);
     ts.wt_adrs = wt;
     f.commit(static_cast<std::size_t>(c - line));
   }

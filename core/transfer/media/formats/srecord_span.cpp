@@ -1,6 +1,8 @@
 // S-records in spans: runs of S1/S2/S3 data records decoded straight from the
 // read file's buffer, and whole blocks encoded as S3 records in the write
 // file's.
+#include <cstring>
+
 #include "core/base/state/context.h"
 #include "core/transfer/media/formats/srecord.h"
 #include "core/transfer/media/hex_words.h"
@@ -26,6 +28,37 @@ int read_records(Context& cx, int32_t at, int max, Span& span) {
     // "S" type count address data checksum; data records only.
     if (q == nullptr || end - q < 4 || q[1] < '1' || q[1] > '3') break;
     const int width = q[1] - '0' + 1;
+    // A short data record (the usual 16 bytes) decoded in one go (the
+    // scalar path keeps to the tables, a byte at a time).
+    if (kPath != HexPath::scalar && end - q > 2 + hex_words::kHeadDigits) {
+      const hex_words::Head h = hex_words::decode_head<kPath>(q + 2);
+      const uint64_t head = h.first8();
+      const int count = head & 0xFF;
+      const int len = count - width - 1;
+      const int bytes = count + 1;  // the count, the address, the data, the checksum
+      if (len > 0 && bytes <= hex_words::kHeadBytes) {
+        if (!h.digits_ok(bytes) || len > max - filled || span.chunks + 1 > Span::kChunks) break;
+        // The address's bytes, most significant first, after the count.
+        const uint32_t address =
+            __builtin_bswap32(static_cast<uint32_t>(head >> 8)) >> (32 - 8 * width);
+        if (int64_t{address} - cx.job.top_adrs != int64_t{at} + filled) break;
+        // The checksum is the complement of the sum of the bytes before it.
+        if ((h.sum(bytes) & 0xFF) != 0xFF) break;
+        const hex_words::Word16 data = width == 2   ? h.bytes_from<3>()
+                                       : width == 3 ? h.bytes_from<4>()
+                                                    : h.bytes_from<5>();
+        uint8_t* d = span.scratch.data() + filled;
+        if (len == 16) {
+          hex_words::store16(d, data);
+        } else {
+          std::memcpy(d, &data, static_cast<std::size_t>(len));
+        }
+        span.end_chunk(filled + len);
+        filled += len;
+        taken = q + 2 + 2 * bytes;
+        continue;
+      }
+    }
     uint8_t head[5];
     if (end - q < 4 + 2 * width || !hex_words::decode<kPath>(q + 2, 1 + width, head)) break;
     const int count = head[0];
@@ -75,28 +108,41 @@ char* put_records(SrecRun& r, char* c, int block_size) {
   const unsigned count = static_cast<unsigned>(block) + w + 1;
   int done = r.done;
   uint32_t a = r.address;
-  std::size_t room = r.room;
-  for (;;) {
-    char* const rec = c;
-    *c++ = 'S';
-    *c++ = static_cast<char>('0' + w - 1);
-    c = hex_table::put_byte(c, count & 0xFF);
-    unsigned sum = count;
-    for (int i = w - 1; i >= 0; --i) {
-      const unsigned b = (a >> (8 * i)) & 0xFF;
-      sum += b;
-      c = hex_table::put_byte(c, b);
+  // "S" type, the count's digits, those of the address, data and checksum
+  // (count bytes), (CR) LF.
+  const std::size_t len = 4 + 2 * static_cast<std::size_t>(count) + (r.text ? 1 : 0) + 1;
+  const int records = batch_records(done, r.n, block, r.room, r.ask, len);
+  // "S" type, the count and the address's digits but its lowest byte's, as
+  // the last record had them (they change once in 256 addresses), and the
+  // sum of those bytes.
+  char head[16] = {};
+  unsigned head_sum = 0;
+  uint32_t head_of = ~(a >> 8);
+  for (int k = 0; k < records; ++k) {
+    if ((a >> 8) != head_of) {
+      head_of = a >> 8;
+      head[0] = 'S';
+      head[1] = static_cast<char>('0' + w - 1);
+      // The count, then the address's w bytes, most significant first: all
+      // five bytes' digits through the table (those past the address are
+      // written over by the data).
+      const uint64_t header = (count & 0xFF) | uint64_t{__builtin_bswap32(a) >> (32 - 8 * w)} << 8;
+      for (int i = 0; i < 5; ++i) hex_table::put_byte(head + 2 + 2 * i, (header >> (8 * i)) & 0xFF);
+      head_sum = hex_words::word_sum(header) - (a & 0xFF);
     }
+    // All 16 characters: those after the lowest byte's digits are written
+    // over by them and by the data.
+    std::memcpy(c, head, sizeof head);
+    c = hex_table::put_byte(c + 2 * w + 2, a & 0xFF);
+    unsigned sum = head_sum + (a & 0xFF);
     const uint8_t* bytes = r.p + done;
     c = hex_words::encode<kPath>(bytes, block, c);
     sum += hex_words::sum_bytes(bytes, block);
     c = hex_table::put_byte(c, (sum ^ 0xFF) & 0xFF);
     if (r.text) *c++ = '\r';
     *c++ = '\n';
-    room -= static_cast<std::size_t>(c - rec);
     done += block;
     a += static_cast<uint32_t>(block);
-    if (done >= r.n || room < r.ask) break;
   }
   r.done = done;
   r.address = a;
@@ -109,11 +155,38 @@ char* put_batch(SrecRun& r, char* c, int block) {
   return block == 16 ? put_records<kPath, 16>(r, c, block) : put_records<kPath, 0>(r, c, block);
 }
 
+ROMW_AVX2_ENTRY int read_records_avx2(Context& cx, int32_t at, int max, Span& span) {
+  return read_records<HexPath::avx2>(cx, at, max, span);
+}
+
+ROMW_AVX2_ENTRY char* put_batch_avx2(SrecRun& r, char* c, int block) {
+  return put_batch<HexPath::avx2>(r, c, block);
+}
+
+char* put_batch_on(HexPath path, SrecRun& r, char* c, int block) {
+  switch (path) {
+    case HexPath::scalar:
+      return put_batch<HexPath::scalar>(r, c, block);
+    case HexPath::sse2:
+      break;
+    case HexPath::avx2:
+      return put_batch_avx2(r, c, block);
+  }
+  return put_batch<HexPath::sse2>(r, c, block);
+}
+
 }  // namespace
 
 int sfmt_span_rd(Context& cx, int32_t at, int max, Span& span) {
-  return cx.media.hex_path == HexPath::scalar ? read_records<HexPath::scalar>(cx, at, max, span)
-                                              : read_records<HexPath::sse2>(cx, at, max, span);
+  switch (cx.media.hex_path) {
+    case HexPath::scalar:
+      return read_records<HexPath::scalar>(cx, at, max, span);
+    case HexPath::sse2:
+      break;
+    case HexPath::avx2:
+      return read_records_avx2(cx, at, max, span);
+  }
+  return read_records<HexPath::sse2>(cx, at, max, span);
 }
 
 int sfmt_span_wt(Context& cx, const uint8_t* p, int n) {
@@ -142,8 +215,7 @@ int sfmt_span_wt(Context& cx, const uint8_t* p, int n) {
     const std::size_t room = f.capacity() - f.buffered_out();
     uint32_t a = static_cast<uint32_t>(ts.wt_adrs);
     SrecRun run{p, done, n, a, room, ask, text, width};
-    char* c = cx.media.hex_path == HexPath::scalar ? put_batch<HexPath::scalar>(run, line, block)
-                                                   : put_batch<HexPath::sse2>(run, line, block);
+    char* c = put_batch_on(cx.media.hex_path, run, line, block);
     ts.wt_adrs = static_cast<int32_t>(a);
     f.commit(static_cast<std::size_t>(c - line));
   }
