@@ -326,6 +326,132 @@ bool parse_long_number(std::string_view text, bool allow_negative, long long& va
   return true;
 }
 
+// A long option of the job (the device, the operation and its files, the
+// window) as the letters it stands for; false for any other.
+bool take_job_option(Translator& t, BatchArgs& out, const Split& s,
+                     const std::vector<std::string_view>& v) {
+  const std::string_view name(s.option->name);
+  switch (s.option->kind) {
+    case Kind::device:
+      t.letters("-R" + std::string(v[0]));
+      return true;
+    case Kind::write:
+      t.operation(name, "W");
+      t.file(false, v[0]);
+      return true;
+    case Kind::read:
+      t.operation(name, "R");
+      t.file(true, v[0]);
+      return true;
+    case Kind::verify:
+      t.operation(name, "V");
+      t.file(false, v[0]);
+      t.letters("-I" + std::to_string(t.rules_.first_medium_code));  // Rom verify
+      return true;
+    case Kind::blank_check:
+      t.operation(name, "E");
+      return true;
+    case Kind::erase:
+      t.operation(name, "RE");
+      return true;
+    case Kind::copy:
+      t.operation(name, "C");
+      t.file(false, v[0]);
+      t.file(true, v[1]);
+      return true;
+    case Kind::format:
+      t.format(v[0]);
+      return true;
+    case Kind::align:
+      t.letters("-L" + std::string(v[0]));
+      return true;
+    case Kind::top:
+      t.number(name, v[0], 'X', false);
+      out.window_given = true;
+      return true;
+    case Kind::count:
+      if (v[0] == "all") {
+        t.letters("-Y");
+      } else {
+        t.number(name, v[0], 'Y', false);
+        out.window_given = true;
+      }
+      return true;
+    case Kind::offset:
+      t.number(name, v[0], 'Z', true);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A long option that sets how the program runs (batch mode, the list,
+// the language, the log, serial numbers, repeats). The list's pattern may
+// be the next argument: `i` moves past it.
+void take_setting(Translator& t, BatchArgs& out, const Split& s,
+                  const std::vector<std::string_view>& v, std::span<const char* const> args,
+                  std::size_t& i) {
+  switch (s.option->kind) {
+    case Kind::batch:
+      out.batch = true;
+      break;
+    case Kind::dry_run:
+      out.dry_run = true;
+      out.batch = true;
+      break;
+    case Kind::list_devices:
+      out.list_devices = true;
+      out.list_pattern = s.joined ? std::string(s.value) : std::string();
+      // The pattern as the next argument ("--list-devices 27C256").
+      if (!s.joined && i + 1 < args.size() && args[i + 1][0] != '-') {
+        out.list_pattern = args[++i];
+      }
+      break;
+    case Kind::quiet:
+      out.quiet = true;
+      break;
+    case Kind::json:
+      out.json = true;
+      break;
+    case Kind::diagnose:
+      out.diagnose = true;
+      break;
+    case Kind::lang:
+      out.lang = lang_by_name(v[0]);
+      if (!out.lang) {
+        t.fail(strf("option '--lang': unknown language '%.*s' (ja, en)",
+                    static_cast<int>(v[0].size()), v[0].data()));
+      }
+      break;
+    case Kind::log:
+      if (v[0].empty()) t.fail("option '--log' requires a file name");
+      out.log_file = std::string(v[0]);
+      break;
+    case Kind::serial:
+      if (!parse_serial(v[0], out.serial)) {
+        t.fail(
+            strf("option '--serial': bad value '%.*s' (ADDR,START[,STEP[,FORMAT]] in "
+                 "hexadecimal; FORMAT le16, le32, be16, be32 or asciiN)",
+                 static_cast<int>(v[0].size()), v[0].data()));
+      }
+      break;
+    case Kind::serial_file:
+      if (v[0].empty()) t.fail("option '--serial-file' requires a file name");
+      out.serial.file = std::string(v[0]);
+      break;
+    case Kind::repeat:
+      out.repeat = true;
+      out.repeat_parts = 0;
+      if (s.joined && !parse_part_count(s.value, out.repeat_parts)) {
+        t.fail(strf("option '--repeat': bad value '%.*s' (the number of parts, decimal, from 1)",
+                    static_cast<int>(s.value.size()), s.value.data()));
+      }
+      break;
+    default:
+      break;
+  }
+}
+
 BatchArgs parse_batch_args(Program program, std::span<const char* const> args) {
   BatchArgs out;
   Translator t(program, out);
@@ -353,113 +479,7 @@ BatchArgs parse_batch_args(Program program, std::span<const char* const> args) {
     std::vector<std::string_view> v;
     if (s.joined) v.push_back(s.value);
     for (int k = 0; k < more; ++k) v.emplace_back(args[++i]);
-    const std::string_view name(s.option->name);
-    switch (s.option->kind) {
-      case Kind::device:
-        t.letters("-R" + std::string(v[0]));
-        break;
-      case Kind::write:
-        t.operation(name, "W");
-        t.file(false, v[0]);
-        break;
-      case Kind::read:
-        t.operation(name, "R");
-        t.file(true, v[0]);
-        break;
-      case Kind::verify:
-        t.operation(name, "V");
-        t.file(false, v[0]);
-        t.letters("-I" + std::to_string(t.rules_.first_medium_code));  // Rom verify
-        break;
-      case Kind::blank_check:
-        t.operation(name, "E");
-        break;
-      case Kind::erase:
-        t.operation(name, "RE");
-        break;
-      case Kind::copy:
-        t.operation(name, "C");
-        t.file(false, v[0]);
-        t.file(true, v[1]);
-        break;
-
-      case Kind::format:
-        t.format(v[0]);
-        break;
-      case Kind::align:
-        t.letters("-L" + std::string(v[0]));
-        break;
-      case Kind::top:
-        t.number(name, v[0], 'X', false);
-        out.window_given = true;
-        break;
-      case Kind::count:
-        if (v[0] == "all") {
-          t.letters("-Y");
-        } else {
-          t.number(name, v[0], 'Y', false);
-          out.window_given = true;
-        }
-        break;
-      case Kind::offset:
-        t.number(name, v[0], 'Z', true);
-        break;
-      case Kind::batch:
-        out.batch = true;
-        break;
-      case Kind::dry_run:
-        out.dry_run = true;
-        out.batch = true;
-        break;
-      case Kind::list_devices:
-        out.list_devices = true;
-        out.list_pattern = s.joined ? std::string(s.value) : std::string();
-        // The pattern as the next argument ("--list-devices 27C256").
-        if (!s.joined && i + 1 < args.size() && args[i + 1][0] != '-') {
-          out.list_pattern = args[++i];
-        }
-        break;
-      case Kind::quiet:
-        out.quiet = true;
-        break;
-      case Kind::json:
-        out.json = true;
-        break;
-      case Kind::diagnose:
-        out.diagnose = true;
-        break;
-      case Kind::lang:
-        out.lang = lang_by_name(v[0]);
-        if (!out.lang) {
-          t.fail(strf("option '--lang': unknown language '%.*s' (ja, en)",
-                      static_cast<int>(v[0].size()), v[0].data()));
-        }
-        break;
-      case Kind::log:
-        if (v[0].empty()) t.fail("option '--log' requires a file name");
-        out.log_file = std::string(v[0]);
-        break;
-      case Kind::serial:
-        if (!parse_serial(v[0], out.serial)) {
-          t.fail(
-              strf("option '--serial': bad value '%.*s' (ADDR,START[,STEP[,FORMAT]] in "
-                   "hexadecimal; FORMAT le16, le32, be16, be32 or asciiN)",
-                   static_cast<int>(v[0].size()), v[0].data()));
-        }
-        break;
-      case Kind::serial_file:
-        if (v[0].empty()) t.fail("option '--serial-file' requires a file name");
-        out.serial.file = std::string(v[0]);
-        break;
-      case Kind::repeat:
-        out.repeat = true;
-        out.repeat_parts = 0;
-        if (s.joined && !parse_part_count(s.value, out.repeat_parts)) {
-          t.fail(strf("option '--repeat': bad value '%.*s' (the number of parts, decimal, from 1)",
-                      static_cast<int>(s.value.size()), s.value.data()));
-        }
-        break;
-    }
+    if (!take_job_option(t, out, s, v)) take_setting(t, out, s, v, args, i);
   }
   if (out.json && !out.list_devices) t.fail("option '--json' goes with '--list-devices'");
   if (out.quiet && !out.batch) t.fail("option '--quiet' goes with '--batch'");
