@@ -64,8 +64,8 @@ struct Stride {
 // (each of them wholly buffered); the count taken. Each record's head is
 // decoded in one go (hex_words::Head).
 template <HexPath kPath, typename L>
-inline int take_records(const uint8_t* q, int n, Stride s, uint32_t a, uint8_t* out,
-                        int32_t* ends, int32_t filled) {
+inline int take_records(const uint8_t* q, int n, Stride s, uint32_t a, uint8_t* out, int32_t* ends,
+                        int32_t filled) {
   int k = 0;
   for (; k < n; ++k, q += s.stride, a += kData, filled += kData) {
     if (k > 0) {
@@ -90,20 +90,24 @@ inline int take_records(const uint8_t* q, int n, Stride s, uint32_t a, uint8_t* 
 // joined by a multiply-add, the constants held in registers for the run.
 template <typename L>
 __attribute__((target("avx2"))) inline int take_records_avx2(const uint8_t* q, int n, Stride s,
-                                                              uint32_t a, uint8_t* out,
-                                                              int32_t* ends, int32_t filled) {
+                                                             uint32_t a, uint8_t* out,
+                                                             int32_t* ends, int32_t filled) {
   // Classes: bit 0 a digit 0-9 (high 3, low 0-9), bit 1 a letter (high 4
   // or 6, low 1-6); a letter's value is its low four bits plus 9.
-  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  const __m256i nibble_c = _mm256_set1_epi8(0x0F);
   const __m256i by_high = _mm256_setr_epi8(0, 0, 0, 1, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,  //
                                            0, 0, 0, 1, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   const __m256i by_low = _mm256_setr_epi8(1, 3, 3, 3, 3, 3, 3, 1, 1, 1, 0, 0, 0, 0, 0, 0,  //
                                           1, 3, 3, 3, 3, 3, 3, 1, 1, 1, 0, 0, 0, 0, 0, 0);
   const __m256i plus = _mm256_setr_epi8(0, 0, 0, 0, 9, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0,  //
                                         0, 0, 0, 0, 9, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  const __m256i pair = _mm256_set1_epi16(0x0110);  // the first digit times 16, the second once
+  const __m256i pair_c = _mm256_set1_epi16(0x0110);  // the first digit times 16, the second once
   const __m256i zero = _mm256_setzero_si256();
   const __m128i zero4 = _mm256_castsi256_si128(zero);
+  // Held in registers for the run (the compiler would otherwise make some
+  // of them again for every record).
+  __m256i nibble = nibble_c, pair = pair_c;
+  __asm__("" : "+x"(nibble), "+x"(pair));
   // The digits from 32 characters (a) and from the last 16 (b) of a record.
   constexpr int kTail = L::kStartChars + 2 * L::kBytes - 16;
   int k = 0;
@@ -123,15 +127,16 @@ __attribute__((target("avx2"))) inline int take_records_avx2(const uint8_t* q, i
         _mm256_and_si256(_mm256_shuffle_epi8(by_high, ha), _mm256_shuffle_epi8(by_low, la));
     const __m128i class_b = _mm_and_si128(_mm_shuffle_epi8(_mm256_castsi256_si128(by_high), hb),
                                           _mm_shuffle_epi8(_mm256_castsi256_si128(by_low), lb));
-    const unsigned bad = static_cast<unsigned>(
-        _mm256_movemask_epi8(_mm256_cmpeq_epi8(class_a, zero)) |
-        _mm_movemask_epi8(_mm_cmpeq_epi8(class_b, zero4)));
+    const unsigned bad =
+        static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(class_a, zero)) |
+                              _mm_movemask_epi8(_mm_cmpeq_epi8(class_b, zero4)));
     if (bad != 0) break;
     const __m256i va = _mm256_add_epi8(la, _mm256_shuffle_epi8(plus, ha));
     const __m128i vb = _mm_add_epi8(lb, _mm_shuffle_epi8(_mm256_castsi256_si128(plus), hb));
     const __m256i wa = _mm256_maddubs_epi16(va, pair);
     // Bytes 0-15 of the record, and those from 16 on (the others 0).
-    const __m128i low = _mm_packus_epi16(_mm256_castsi256_si128(wa), _mm256_extracti128_si256(wa, 1));
+    const __m128i low =
+        _mm_packus_epi16(_mm256_castsi256_si128(wa), _mm256_extracti128_si256(wa, 1));
     const __m128i last8 =
         _mm_packus_epi16(_mm_maddubs_epi16(vb, _mm256_castsi256_si128(pair)), zero4);
     const __m128i high = _mm_srli_si128(last8, 24 - L::kBytes);
