@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -449,6 +450,86 @@ TEST(SpanPath, ANonDigitAnywhereInARecordStopsEveryPathWhereTheUnitPathStops) {
   }
 }
 
+// Runs of the usual records (16 bytes each, the same line end, one address
+// after the other) are taken several at a time; one record unlike the
+// others in the middle of such a run is met as the unit path meets it (it
+// stops the run, or goes on as the unit path goes on), and the records
+// before it still move as spans (at least seven of the eight).
+TEST(SpanPath, OneUnusualRecordInARunOfUsualOnesIsMetAsTheUnitPathMeetsIt) {
+  TempDir dir;
+  enum class Odd {
+    none,
+    shorter,
+    type,
+    jump_on,
+    jump_back,
+    bad_sum,
+    bad_digit,
+    lower_case,
+    blank,
+    start,
+    line_end
+  };
+  const struct {
+    const char* what;
+    Odd odd;
+    unsigned first;  // the run's first address; 16 records, the odd one the ninth
+  } cases[] = {
+      {"no odd record", Odd::none, 0x1000},
+      {"15 data bytes", Odd::shorter, 0x1000},
+      {"another type (Intel hex 03, an S2 among S1)", Odd::type, 0x1000},
+      {"a jump forward", Odd::jump_on, 0x1000},
+      {"a jump back", Odd::jump_back, 0x1000},
+      {"a bad checksum", Odd::bad_sum, 0x1000},
+      {"a non-digit in the checksum", Odd::bad_digit, 0x1000},
+      {"lower-case digits", Odd::lower_case, 0x1000},
+      {"an empty line before it", Odd::blank, 0x1000},
+      // The record where the stride puts it, after something else.
+      {"another start character", Odd::start, 0x1000},
+      {"a CR in place of the line end before it", Odd::line_end, 0x1000},
+      // The ninth record's address field wraps to 0000: a jump back, not the
+      // address after FFF0h + 16.
+      {"the 16-bit address field wrapped", Odd::none, 0xFF80},
+  };
+  Rng rng{std::mt19937(29)};
+  for (const auto& c : cases) {
+    for (const bool srec : {false, true}) {
+      std::string image = srec ? "S0030000FC\n" : "";
+      for (unsigned i = 0; i < 16; ++i) {
+        const bool odd = i == 8;
+        unsigned a = (c.first + 16 * i) & 0xFFFF;
+        std::vector<uint8_t> data = random_bytes(rng, 16);
+        int type = srec ? 1 : 0;
+        bool bad_sum = false;
+        if (odd) {
+          if (c.odd == Odd::shorter) data.pop_back();
+          if (c.odd == Odd::type) type = srec ? 2 : 3;
+          if (c.odd == Odd::jump_on) a += 0x20;
+          if (c.odd == Odd::jump_back) a -= 0x40;
+          bad_sum = c.odd == Odd::bad_sum;
+          if (c.odd == Odd::blank) image += "\n";
+        }
+        std::string line = srec ? srec_line(type, a, data, false, bad_sum)
+                                : ihex_line(type, a, data, false, bad_sum);
+        if (odd && c.odd == Odd::bad_digit) line[line.size() - 2] = 'G';
+        if (odd && c.odd == Odd::start) line[0] = srec ? 's' : ';';
+        if (odd && c.odd == Odd::line_end) image.back() = '\r';
+        if (odd && c.odd == Odd::lower_case) {
+          for (std::size_t k = srec ? 2 : 1; k < line.size(); ++k)
+            line[k] = static_cast<char>(std::tolower(static_cast<unsigned char>(line[k])));
+        }
+        image += line;
+      }
+      image += srec ? "S9030000FC\n" : ":00000001FF\n";
+      test::write_bytes("src.dat", image);
+      const int16_t code = srec ? test::code::sformat : test::code::ihex32;
+      const Job j{code, test::code::binary, test::kAlignA, 0, kTotalAll, 0, -1};
+      const std::string what = std::string(srec ? "S-record, " : "Intel hex, ") + c.what;
+      EXPECT_GE(expect_same(j, what), 7 * 16) << what;
+    }
+  }
+}
+
 // A record longer than one reader piece is delivered in two calls; the rest
 // of it comes before anything after it in the file, even a record that
 // continues at the address where the first piece ended (it overlaps the
@@ -519,11 +600,23 @@ TEST(SpanPath, WriteFailuresAndAddressErrorsAreMetInTheSameReaderCall) {
     int16_t write_code;
     const char* out;
     int32_t sink_limit;
+    bool usual = false;  // the source all of the usual records (16 bytes, one after another)
   };
   Rng rng{std::mt19937(7)};
   test::write_bytes("src.bin", test::pattern(0x30000 + 5));
   test::write_bytes("src.hex", random_ihex(rng, false));
   test::write_bytes("src.s", random_srec(rng, false));
+  std::string usual_hex;
+  std::string usual_srec;
+  for (uint32_t a = 0; a < 0x30000; a += 16) {
+    if (a % 0x10000 == 0)
+      usual_hex += ihex_line(4, 0, {0, static_cast<uint8_t>(a >> 16)}, false, false);
+    const std::vector<uint8_t> data = random_bytes(rng, 16);
+    usual_hex += ihex_line(0, a & 0xFFFF, data, false, false);
+    usual_srec += srec_line(2, a, data, false, false);
+  }
+  test::write_bytes("usual.hex", usual_hex + ":00000001FF\n");
+  test::write_bytes("usual.s", usual_srec + "S804000000FB\n");
   const Case cases[] = {
       {"binary to a full disk", test::code::binary, test::code::binary, "/dev/full", -1},
       {"Intel hex to a full disk", test::code::ihex32, test::code::ihex32, "/dev/full", -1},
@@ -534,50 +627,60 @@ TEST(SpanPath, WriteFailuresAndAddressErrorsAreMetInTheSameReaderCall) {
        0x2FFFF},
       {"hex as plain Intel hex beyond its window", test::code::ihex32, test::code::ihex, "out.hex",
        0x2FFFF},
+      {"usual Intel hex to a full disk", test::code::ihex32, test::code::binary, "/dev/full", -1,
+       true},
+      {"usual S-records to a full disk", test::code::sformat, test::code::binary, "/dev/full", -1,
+       true},
+      {"usual Intel hex as plain Intel hex beyond its window", test::code::ihex32, test::code::ihex,
+       "out.hex", 0x2FFFF, true},
   };
   for (const Case& c : cases) {
     if (std::string(c.out) == "/dev/full" && !std::filesystem::exists("/dev/full")) continue;
-    for (int32_t top : {0, 3, 0x21}) {
-      auto run = [&](bool spans) {
-        TransferJob t(Program::romwriter_tty);
-        t.cx.media.span_path = spans;
-        t.cx.job.top_adrs = top;
-        const std::string in = c.read_code == test::code::binary   ? "src.bin"
-                               : c.read_code == test::code::ihex32 ? "src.hex"
-                                                                   : "src.s";
-        t.cx.job.read_fmt = t.c(c.read_code);
-        t.cx.job.write_fmt = t.c(c.write_code);
-        t.cx.job.read_name = in;
-        t.cx.job.write_name = c.out;
-        EXPECT_EQ(bind_read_medium(t.cx, t.cx.job.read_fmt), 0);
-        EXPECT_EQ(bind_write_medium(t.cx, t.cx.job.write_fmt), 0);
-        if (c.sink_limit >= 0) t.cx.job.Maxad1b_wt = c.sink_limit;
-        EXPECT_EQ(open_read_file(t.cx), 0);
-        EXPECT_EQ(open_write_file(t.cx), 0);
-        Outcome o;
-        o.result = transfer(t.cx);
-        close_job_files(t.cx);
-        if (std::string(c.out) != "/dev/full") o.file = test::read_bytes(c.out);
-        o.lines = t.fe.lines;
-        o.console = t.console.out + t.console.err;
-        o.report = t.cx.media.report;
-        o.err_count = t.cx.job.err_count;
-        return o;
-      };
-      const Outcome unit = run(false);
-      const Outcome span = run(true);
-      const std::string what = std::string(c.what) + ", top " + std::to_string(top);
-      EXPECT_EQ(span.result, unit.result) << what;
-      // The same number of messages: every block of the reader call in
-      // which the failure came still reached the writer, none after it.
-      EXPECT_EQ(span.lines, unit.lines) << what;
-      EXPECT_EQ(span.console, unit.console) << what;
-      EXPECT_TRUE(span.file == unit.file) << what;
-      EXPECT_EQ(span.err_count, unit.err_count) << what;
-      EXPECT_EQ(span.report.data_bytes, unit.report.data_bytes) << what;
-      EXPECT_EQ(span.report.sums.crc32(), unit.report.sums.crc32()) << what;
-      EXPECT_GT(span.report.span_bytes, 0) << what;
-    }
+    for (const HexPath path : hex_paths())
+      for (int32_t top : {0, 3, 0x21}) {
+        auto run = [&](bool spans) {
+          TransferJob t(Program::romwriter_tty);
+          t.cx.media.span_path = spans;
+          t.cx.media.hex_path = path;
+          t.cx.job.top_adrs = top;
+          const std::string in = c.read_code == test::code::binary ? "src.bin"
+                                 : c.read_code == test::code::ihex32
+                                     ? (c.usual ? "usual.hex" : "src.hex")
+                                     : (c.usual ? "usual.s" : "src.s");
+          t.cx.job.read_fmt = t.c(c.read_code);
+          t.cx.job.write_fmt = t.c(c.write_code);
+          t.cx.job.read_name = in;
+          t.cx.job.write_name = c.out;
+          EXPECT_EQ(bind_read_medium(t.cx, t.cx.job.read_fmt), 0);
+          EXPECT_EQ(bind_write_medium(t.cx, t.cx.job.write_fmt), 0);
+          if (c.sink_limit >= 0) t.cx.job.Maxad1b_wt = c.sink_limit;
+          EXPECT_EQ(open_read_file(t.cx), 0);
+          EXPECT_EQ(open_write_file(t.cx), 0);
+          Outcome o;
+          o.result = transfer(t.cx);
+          close_job_files(t.cx);
+          if (std::string(c.out) != "/dev/full") o.file = test::read_bytes(c.out);
+          o.lines = t.fe.lines;
+          o.console = t.console.out + t.console.err;
+          o.report = t.cx.media.report;
+          o.err_count = t.cx.job.err_count;
+          return o;
+        };
+        const Outcome unit = run(false);
+        const Outcome span = run(true);
+        const std::string what =
+            std::string(c.what) + ", top " + std::to_string(top) + " (" + path_name(path) + ")";
+        EXPECT_EQ(span.result, unit.result) << what;
+        // The same number of messages: every block of the reader call in
+        // which the failure came still reached the writer, none after it.
+        EXPECT_EQ(span.lines, unit.lines) << what;
+        EXPECT_EQ(span.console, unit.console) << what;
+        EXPECT_TRUE(span.file == unit.file) << what;
+        EXPECT_EQ(span.err_count, unit.err_count) << what;
+        EXPECT_EQ(span.report.data_bytes, unit.report.data_bytes) << what;
+        EXPECT_EQ(span.report.sums.crc32(), unit.report.sums.crc32()) << what;
+        EXPECT_GT(span.report.span_bytes, 0) << what;
+      }
   }
 }
 

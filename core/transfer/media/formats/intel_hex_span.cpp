@@ -6,6 +6,7 @@
 #include "core/base/state/context.h"
 #include "core/transfer/media/formats/intel_hex.h"
 #include "core/transfer/media/hex_words.h"
+#include "core/transfer/media/record_runs.h"
 #include "core/transfer/media/span_media.h"
 #include "core/transfer/media/text_line.h"
 #include "core/transfer/transfer_state.h"
@@ -13,6 +14,9 @@
 namespace rw {
 
 namespace {
+
+// ":" "10" AAAA "00", 16 data bytes, the checksum: all bytes sum to 0.
+using UsualRecord = record_runs::Layout<1, 2, 4, record_runs::kData, 0>;
 
 template <HexPath kPath>
 int read_records(Context& cx, int32_t at, int max, Span& span) {
@@ -39,6 +43,25 @@ int read_records(Context& cx, int32_t at, int max, Span& span) {
     const uint8_t* q = next_record(taken, end, ':', text);
     // ":" LL AAAA TT, then the data and the checksum.
     if (q == nullptr || end - q < 9) break;
+    // A run of the usual records, several checked in a few compares each.
+    const int64_t run_offset = want - base;
+    if (kPath != HexPath::scalar && run_offset >= 0 && run_offset < 0x10000) {
+      constexpr int kData = record_runs::kData;
+      const int n =
+          static_cast<int>(std::min<int64_t>({(max - filled) / kData, Span::kChunks - chunks,
+                                              (0x10000 - run_offset + kData - 1) / kData}));
+      const record_runs::Run run = record_runs::take_run<kPath, UsualRecord>(
+          q, end, text, n, static_cast<uint32_t>(run_offset), out + filled,
+          span.ends.data() + chunks, filled);
+      if (run.records > 0) {
+        src = at + filled + kData * (run.records - 1);
+        filled += kData * run.records;
+        chunks += run.records;
+        want += kData * run.records;
+        taken = run.after;
+        continue;
+      }
+    }
     // A short data record (the usual 16 bytes) decoded in one go (the
     // scalar path keeps to the tables, a byte at a time).
     if (kPath != HexPath::scalar && end - q > hex_words::kHeadDigits) {

@@ -1,11 +1,13 @@
 // S-records in spans: runs of S1/S2/S3 data records decoded straight from the
 // read file's buffer, and whole blocks encoded as S3 records in the write
 // file's.
+#include <algorithm>
 #include <cstring>
 
 #include "core/base/state/context.h"
 #include "core/transfer/media/formats/srecord.h"
 #include "core/transfer/media/hex_words.h"
+#include "core/transfer/media/record_runs.h"
 #include "core/transfer/media/span_media.h"
 #include "core/transfer/media/text_line.h"
 #include "core/transfer/transfer_state.h"
@@ -13,6 +15,26 @@
 namespace rw {
 
 namespace {
+
+// "S" type, the count (the address, 16 data bytes and the checksum), the
+// address, the data, the checksum: all bytes sum to FFh.
+template <int kWidth>
+using UsualRecord =
+    record_runs::Layout<2, kWidth, 1 + kWidth, kWidth + record_runs::kData + 1, 0xFF>;
+
+// A run of the usual records of address width kWidth from q at address a
+// (counted from 0, not from top_adrs).
+template <HexPath kPath, int kWidth>
+record_runs::Run take_usual(const uint8_t* q, const uint8_t* end, bool text, int n, int64_t a,
+                            Span& span, int filled) {
+  constexpr int kData = record_runs::kData;
+  constexpr int64_t kLimit = int64_t{1} << (8 * kWidth);
+  if (a < 0 || a >= kLimit) return {};
+  n = static_cast<int>(std::min<int64_t>(n, (kLimit - a + kData - 1) / kData));
+  return record_runs::take_run<kPath, UsualRecord<kWidth>>(
+      q, end, text, n, static_cast<uint32_t>(a), span.scratch.data() + filled,
+      span.ends.data() + span.chunks, filled);
+}
 
 template <HexPath kPath>
 int read_records(Context& cx, int32_t at, int max, Span& span) {
@@ -28,6 +50,23 @@ int read_records(Context& cx, int32_t at, int max, Span& span) {
     // "S" type count address data checksum; data records only.
     if (q == nullptr || end - q < 4 || q[1] < '1' || q[1] > '3') break;
     const int width = q[1] - '0' + 1;
+    // A run of the usual records, several checked in a few compares each.
+    if (kPath != HexPath::scalar) {
+      constexpr int kData = record_runs::kData;
+      const int n = std::min((max - filled) / kData, Span::kChunks - span.chunks);
+      const int64_t a = int64_t{at} + filled + cx.job.top_adrs;
+      const bool text = f.text();
+      const record_runs::Run run =
+          width == 2   ? take_usual<kPath, 2>(q, end, text, n, a, span, filled)
+          : width == 3 ? take_usual<kPath, 3>(q, end, text, n, a, span, filled)
+                       : take_usual<kPath, 4>(q, end, text, n, a, span, filled);
+      if (run.records > 0) {
+        filled += kData * run.records;
+        span.chunks += run.records;
+        taken = run.after;
+        continue;
+      }
+    }
     // A short data record (the usual 16 bytes) decoded in one go (the
     // scalar path keeps to the tables, a byte at a time).
     if (kPath != HexPath::scalar && end - q > 2 + hex_words::kHeadDigits) {
