@@ -1,6 +1,8 @@
 // The dry run and the job log in-process: romwriter_tty's front end over the
 // simulated board seen through a tracing port, so that a dry run can be
 // shown to touch no port at all, and the job log read back as JSON Lines.
+#include "batch_in_process.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -18,49 +20,17 @@
 #include <vector>
 
 #include "core/base/state/context.h"
-#include "core/job/batch/batch_args.h"
-#include "core/job/batch/batch_run.h"
-#include "platform/board/default_board.h"
-#include "platform/board/trace_port.h"
-#include "support/fixed_clock.h"
 #include "support/fixtures.h"
 #include "support/outcome_cases.h"
 #include "support/temp_dir.h"
-#include "tty/tty_front_end.h"
 
 namespace rw {
 namespace {
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-  std::size_t port_accesses = 0;
-  int64_t span_bytes = 0;  // of the last run of the transfer engine
-};
+using RunResult = test::BatchRun;
 
-// One run of the program's long-option face in the current directory.
 RunResult run(const std::vector<std::string>& args, bool spans = true) {
-  Context cx(Program::romwriter_tty);
-  cx.media.span_path = spans;
-  test::ScriptConsole console;
-  test::FixedClock clock;
-  TtyFrontEnd fe(cx);
-  cx.console = &console;
-  cx.clock = &clock;
-  cx.fe = &fe;
-  const auto board = make_default_board(cx);
-  TracePort trace(board.get());
-  cx.port = &trace;
-  std::vector<const char*> argv;
-  for (const auto& a : args) argv.push_back(a.c_str());
-  RunResult r;
-  r.status = run_with_long_options(cx, parse_batch_args(Program::romwriter_tty, argv));
-  r.out = console.out;
-  r.err = console.err;
-  r.port_accesses = trace.log.size();
-  r.span_bytes = cx.media.report.span_bytes;
-  return r;
+  return test::run_batch(args, {.spans = spans});
 }
 
 std::vector<std::string> lines_starting(const std::string& text, const std::string& start) {

@@ -13,28 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "batch_in_process.h"
 #include "core/base/files/write_seam.h"
 #include "core/base/state/context.h"
-#include "core/job/batch/batch_args.h"
-#include "core/job/batch/batch_run.h"
-#include "platform/board/default_board.h"
-#include "platform/board/trace_port.h"
-#include "support/fixed_clock.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
-#include "tty/tty_front_end.h"
 
 namespace rw {
 namespace {
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-  std::size_t port_accesses = 0;
-  Cause first_cause = Cause::refused_parameter;
-  bool failed = false;
-};
+using RunResult = test::BatchRun;
 
 // Lets the first `pass` steps of the file replacements run, then fails
 // each with EIO; counts them.
@@ -49,25 +37,7 @@ class FailingSeam : public WriteSeam {
 };
 
 RunResult run(const std::vector<std::string>& args, WriteSeam* seam = nullptr) {
-  Context cx(Program::romwriter_tty);
-  cx.write_seam = seam;
-  test::ScriptConsole console;
-  test::FixedClock clock;
-  TtyFrontEnd fe(cx);
-  cx.console = &console;
-  cx.clock = &clock;
-  cx.fe = &fe;
-  const auto board = make_default_board(cx);
-  TracePort trace(board.get());
-  cx.port = &trace;
-  std::vector<const char*> argv;
-  for (const auto& a : args) argv.push_back(a.c_str());
-  RunResult r;
-  r.status = run_with_long_options(cx, parse_batch_args(Program::romwriter_tty, argv));
-  r.out = console.out;
-  r.err = console.err;
-  r.port_accesses = trace.log.size();
-  return r;
+  return test::run_batch(args, {.seam = seam});
 }
 
 std::string line_starting(const std::string& text, const std::string& start) {

@@ -14,17 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "../batch_in_process.h"
 #include "core/base/state/context.h"
-#include "core/job/batch/batch_args.h"
-#include "core/job/batch/batch_run.h"
 #include "core/job/batch/part_prompt.h"
-#include "platform/board/default_board.h"
-#include "platform/board/trace_port.h"
-#include "support/fixed_clock.h"
 #include "support/fixtures.h"
 #include "support/script_terminal.h"
 #include "support/temp_dir.h"
-#include "tty/tty_front_end.h"
 
 namespace rw {
 namespace {
@@ -59,28 +54,10 @@ class WatchingTerminal : public test::ScriptTerminal {
 // whose contents are noted at each question (in RunResult::seen).
 RunResult run(const std::vector<std::string>& args, const std::vector<std::string>& answers,
               bool terminal_given = true, const std::string& watched = "next.txt") {
-  Context cx(Program::romwriter_tty);
-  test::ScriptConsole console;
-  test::FixedClock clock;
-  TtyFrontEnd fe(cx);
-  cx.console = &console;
-  cx.clock = &clock;
-  cx.fe = &fe;
-  const auto board = make_default_board(cx);
-  TracePort trace(board.get());
-  cx.port = &trace;
   WatchingTerminal terminal(answers, watched);
-  std::vector<const char*> argv;
-  for (const auto& a : args) argv.push_back(a.c_str());
-  RunResult r;
-  r.status = run_with_long_options(cx, parse_batch_args(Program::romwriter_tty, argv),
-                                   terminal_given ? &terminal : nullptr);
-  r.out = console.out;
-  r.err = console.err;
-  r.port_accesses = trace.log.size();
-  r.questions = terminal.questions;
-  r.seen = terminal.seen;
-  return r;
+  const test::BatchRun b =
+      test::run_batch(args, {.terminal = terminal_given ? &terminal : nullptr});
+  return {b.status, b.out, b.err, b.port_accesses, terminal.questions, terminal.seen};
 }
 
 std::vector<std::string> lines_starting(const std::string& text, const std::string& start) {
