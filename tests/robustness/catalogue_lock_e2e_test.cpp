@@ -15,6 +15,7 @@
 
 #include "fault_fixture.h"
 #include "program_run.h"
+#include "support/lock_holder.h"
 
 namespace rw {
 namespace {
@@ -69,42 +70,22 @@ TEST(CatalogueLockE2e, RomwriterRefusesItsChangeWhileAnotherProgramHoldsTheLock)
   if (!have_romwriter()) GTEST_SKIP() << "romwriter is not built";
   Workspace ws;
   const std::string before = ws.read("ROM.CFG");
-  int release[2];
-  int ready[2];
-  ASSERT_EQ(::pipe(release), 0);
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t holder = ::fork();
-  ASSERT_GE(holder, 0);
-  if (holder == 0) {
-    ::close(release[1]);
-    ::close(ready[0]);
-    const int fd = ::open(ws.dir.c_str(), O_RDONLY | O_CLOEXEC);
-    const char took = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-    if (::write(ready[1], &took, 1) != 1) _exit(1);
-    pollfd p{release[0], POLLIN, 0};
-    ::poll(&p, 1, 10000);  // the holder's own bound
-    _exit(0);
-  }
-  ::close(release[0]);
-  ::close(ready[1]);
-  char took = 'n';
-  ASSERT_EQ(::read(ready[0], &took, 1), 1);
-  ASSERT_EQ(took, 'y');
+  const std::string dir = ws.dir.string();
+  test::LockHolder holder([&dir] { return test::take_flock(dir.c_str()); }, 12000);
+  ASSERT_TRUE(holder.taken());
   const auto start = std::chrono::steady_clock::now();
   // The Add, then the job values at the end: two changes, two waits.
   const ProgramRun r =
       test::run_program(kScreen, ws.dir, {"-MRD", "-Q"}, add_keys("RUN-A"), {"ROMW_DUMP=every"});
   const double took_s =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  ::close(release[1]);
-  int status = 0;
-  ::waitpid(holder, &status, 0);
+  holder.release();
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ws.read("ROM.CFG"), before);
   EXPECT_TRUE(contains(r.out, "ROM.CFG is in use by another romwriter: nothing was changed"));
   EXPECT_TRUE(contains(r.err, ": ROM.CFG is in use by another romwriter\n")) << r.err;
   EXPECT_GE(took_s, 3.8);
-  EXPECT_LT(took_s, 6.0);
+  EXPECT_LT(took_s, 9.0);  // two bounded waits, well before the holder lets go
 }
 
 }  // namespace

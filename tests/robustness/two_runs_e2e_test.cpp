@@ -16,6 +16,7 @@
 #include "fault_fixture.h"
 #include "platform/board/ioport_board.h"
 #include "program_run.h"
+#include "support/lock_holder.h"
 
 namespace rw {
 namespace {
@@ -27,51 +28,6 @@ using test::Workspace;
 bool contains(const std::string& text, const std::string& what) {
   return text.find(what) != std::string::npos;
 }
-
-// Another process that takes the lock called name and holds it until the
-// object goes.
-class Holder {
- public:
-  explicit Holder(const std::string& name) {
-    int ready[2];
-    if (::pipe(ready) != 0 || ::pipe(release_) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(ready[0]);
-      ::close(release_[1]);
-      ProcessLock lock;
-      const char took = lock.take(name) ? 'y' : 'n';
-      if (::write(ready[1], &took, 1) != 1) _exit(1);
-      char c;
-      while (::read(release_[0], &c, 1) > 0) {
-      }
-      _exit(0);
-    }
-    ::close(ready[1]);
-    ::close(release_[0]);
-    char took = 'n';
-    taken_ = ::read(ready[0], &took, 1) == 1 && took == 'y';
-    ::close(ready[0]);
-  }
-  ~Holder() { release(); }
-  Holder(const Holder&) = delete;
-  Holder& operator=(const Holder&) = delete;
-
-  bool taken() const { return taken_; }
-  pid_t pid() const { return pid_; }
-  void release() {
-    if (pid_ <= 0) return;
-    ::close(release_[1]);
-    int ws = 0;
-    ::waitpid(pid_, &ws, 0);
-    pid_ = -1;
-  }
-
- private:
-  int release_[2] = {-1, -1};
-  pid_t pid_ = -1;
-  bool taken_ = false;
-};
 
 struct LockCase {
   const char* what;
@@ -141,7 +97,14 @@ TEST(TwoRunsE2e, ASecondRunIsRefusedWhileAnotherProcessHoldsThePartOrTheBoard) {
     Workspace ws;
     ws.write("IN.BIN", test::image_bytes(0x8000, 5));
     ws.write("SOCKET.BIN", erased);
-    Holder holder(c.lock_name(ws));
+    // Another process holds the lock called that name, 20 s at most.
+    const std::string name = c.lock_name(ws);
+    test::LockHolder holder(
+        [&name] {
+          auto* lock = new ProcessLock;  // held until that process ends
+          return lock->take(name);
+        },
+        20000);
     ASSERT_TRUE(holder.taken());
     const ProgramRun r = test::run_program(kTty, ws.dir, c.args, "", c.env);
     EXPECT_EQ(r.status, c.status) << r.err;

@@ -24,6 +24,7 @@
 #include "core/job/job_config.h"
 #include "editor_fixture.h"
 #include "fullscreen/editors/rom_define.h"
+#include "support/lock_holder.h"
 
 namespace rw {
 namespace {
@@ -36,53 +37,18 @@ using test::rom_cfg;
 const CfgRecord kCurrent{"27256", 7, "6V", "12.5V"};
 const char* const kLocked = ".";  // the directory of the test's ROM.CFG
 
+// Another process locks ROM.CFG's directory, as any romwriter does, and
+// keeps it 8 s at most: longer than a change waits, and short enough that a
+// change that waited without a bound still ends.
+constexpr int kHoldMs = 8000;
+std::function<bool()> locker() {
+  return [] { return test::take_flock(kLocked); };
+}
+
 // Keys of an Add of a device called name (the first item of every list).
 std::string add_keys(const std::string& name) {
   return "A" + name + "{enter}{enter}{enter}{enter}{enter}{enter}15{enter}{enter}{enter}";
 }
-
-// Another process that locks ROM.CFG's directory, as any romwriter does,
-// and keeps it for 8 s, or until release(): longer than a change waits, and
-// short enough that a change that waited without a bound still ends.
-class LockHolder {
- public:
-  LockHolder() {
-    int ready[2];
-    if (::pipe(ready) != 0 || ::pipe(release_) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(ready[0]);
-      ::close(release_[1]);
-      const int fd = ::open(kLocked, O_RDONLY | O_CLOEXEC);
-      const char took = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-      if (::write(ready[1], &took, 1) != 1) _exit(1);
-      pollfd p{release_[0], POLLIN, 0};
-      ::poll(&p, 1, 8000);
-      _exit(0);
-    }
-    ::close(ready[1]);
-    ::close(release_[0]);
-    char took = 'n';
-    taken_ = ::read(ready[0], &took, 1) == 1 && took == 'y';
-    ::close(ready[0]);
-  }
-  ~LockHolder() { release(); }
-  LockHolder(const LockHolder&) = delete;
-  LockHolder& operator=(const LockHolder&) = delete;
-  bool taken() const { return taken_; }
-  void release() {
-    if (pid_ <= 0) return;
-    ::close(release_[1]);
-    int ws = 0;
-    ::waitpid(pid_, &ws, 0);
-    pid_ = -1;
-  }
-
- private:
-  int release_[2] = {-1, -1};
-  pid_t pid_ = -1;
-  bool taken_ = false;
-};
 
 // Whether someone holds the lock now: a lock of our own open file
 // description is refused while any other one, in this process or another,
@@ -189,7 +155,7 @@ TEST_F(CatalogueLockTest, AChangeWaitsTwoSecondsForAnotherHolderThenIsRefusedWri
     cx.job.read_name = "NEW.HEX";
     const std::string before = read_file("ROM.CFG");
     fe.posted.clear();
-    LockHolder other;
+    test::LockHolder other(locker(), kHoldMs);
     ASSERT_TRUE(other.taken());
     const auto start = Clock::now();
     const int result = w.run(*this);
@@ -206,7 +172,7 @@ TEST_F(CatalogueLockTest, AChangeWaitsTwoSecondsForAnotherHolderThenIsRefusedWri
 
 TEST_F(CatalogueLockTest, TheJobValuesRefusedAtTheEndSayWhyOnStandardError) {
   open_workspace();
-  LockHolder other;
+  test::LockHolder other(locker(), kHoldMs);
   ASSERT_TRUE(other.taken());
   EXPECT_EQ(job_save_at_exit(cx), -1);
   EXPECT_NE(console.err.find("is in use by another romwriter\n"), std::string::npos) << console.err;
@@ -214,7 +180,7 @@ TEST_F(CatalogueLockTest, TheJobValuesRefusedAtTheEndSayWhyOnStandardError) {
 
 TEST_F(CatalogueLockTest, TheEditorRefusedByTheLockSaysSoOnItsBottomRow) {
   open_workspace();
-  LockHolder other;
+  test::LockHolder other(locker(), kHoldMs);
   ASSERT_TRUE(other.taken());
   ASSERT_TRUE(edit(add_keys("NEWA") + "{esc}"));
   EXPECT_EQ(screen_line(last_wait(), 23).substr(0, 38), "ROM.CFG is in use by another romwriter");
