@@ -82,7 +82,8 @@ void fill_job(const Context& cx, JobRecord& r) {
   if (j.exec_mode == "R" || j.exec_mode == "C") r.files.push_back(write_file(cx));
   r.has_window =
       j.exec_mode == "W" || j.exec_mode == "R" || j.exec_mode == "V" || j.exec_mode == "C";
-  r.has_serial = cx.media.serial.given && j.exec_mode == "W";
+  // A part refused because the numbers are used up got none.
+  r.has_serial = cx.media.serial.given && !cx.media.serial.used_up && j.exec_mode == "W";
   r.serial = cx.media.serial.value;
   r.top = j.top_adrs;
   r.total = j.total_ad_n;

@@ -236,7 +236,11 @@ TEST_F(RepeatRun, NoTerminalOrAUsageErrorStopsBeforeTheNextPart) {
     const RunResult full = run(args, {"", "", ""});
     EXPECT_EQ(full.status, 2) << full.err;
     EXPECT_EQ(full.questions.size(), 1u);
-    EXPECT_EQ(log_lines().size(), 2u);
+    ASSERT_EQ(log_lines().size(), 2u);
+    // Past ffffffff the refused part's record names no number.
+    if (c.file) {
+      EXPECT_EQ(field(log_lines()[1], "serial"), "");
+    }
     EXPECT_FALSE(exists("part002.img"));
     EXPECT_TRUE(
         full.err.ends_with(std::string("2 parts: 1 OK, 1 FAILED (part 2: ") + c.why + ")\n"))
